@@ -1,0 +1,42 @@
+#pragma once
+// The document's bytes: one growable array that owns its memory.
+//
+// The array lives in an anonymous mapping rather than on the heap so that a
+// file of hundreds of megabytes gets huge pages (cheap to touch the first
+// time) and growth can move the mapping instead of copying it.
+
+#include <cstddef>
+#include <cstdint>
+
+class AutoList {
+public:
+  AutoList() = default;
+  AutoList(const AutoList&) = delete;
+  AutoList& operator=(const AutoList&) = delete;
+  ~AutoList() { Release(); }
+
+  unsigned char* Data = nullptr; // null until the first growth and again after Release
+  int32_t Length = 0;            // bytes in use
+  int32_t Capacity = 0;          // bytes the document may grow to without reallocating
+
+  // Frees the array: Data null, Length and Capacity 0.
+  void Release();
+
+  size_t MappedBytes() const { return Mapped; }
+
+private:
+  friend void GrowBuffer(AutoList& buffer, int64_t n);
+  size_t Mapped = 0; // real size of the mapping, a whole number of pages
+};
+
+// The largest capacity a signed 32-bit count can describe.
+inline constexpr int64_t MaxCapacity = INT32_MAX;
+
+// Enlarges Capacity by n bytes, keeping the first Length bytes. Throws
+// std::bad_alloc when the memory cannot be had or the new capacity would pass
+// MaxCapacity; the buffer is then exactly as it was.
+void GrowBuffer(AutoList& buffer, int64_t n);
+
+// How much an append grows a full buffer: doubling from 16 bytes, but never
+// past MaxCapacity, so a document near the limit can still take its last bytes.
+int64_t AppendGrowth(int32_t capacity);

@@ -1,0 +1,94 @@
+// Cursor movement, scrolling, clicks, keys and the wheel.
+#include "Editor.h"
+
+#include "KeyMap.h"
+#include "Positions.h"
+
+#include <algorithm>
+
+void Editor::MoveCursor(int64_t target) {
+  const int64_t lastLine = std::max(LineCount - 1, 0);
+  const int64_t oldLine = LineOfNibble(Cursor);
+  const int newNibble = NibbleInLine(target);
+  const int64_t newLine = LineOfNibble(target);
+  const int64_t line = std::clamp<int64_t>(newLine, 0, lastLine);
+
+  // A jump of more than one line moves the view along while the cursor is on
+  // screen, so the cursor keeps its screen row; the distance is taken before
+  // clamping, so Page Down at the end still scrolls the last line up.
+  const int64_t d = newLine - oldLine;
+  int64_t top = TopLine;
+  if ((d > 1 || d < -1) && TopLine <= oldLine && oldLine < int64_t{TopLine} + VisibleRows)
+    top += d;
+  top = std::clamp<int64_t>(top, 0, lastLine);
+  top = std::min(std::max(top, line - VisibleRows + 1), line); // keep the cursor's line on screen
+
+  if (top != TopLine) {
+    TopLine = static_cast<int32_t>(top);
+    TablesDirty = ScrollDirty = StatusDirty = true;
+  }
+  const int64_t position = line * NibblesPerLine + newNibble;
+  if (position != Cursor) {
+    Cursor = position;
+    StatusDirty = true;
+  }
+  RefreshDirty();
+}
+
+void Editor::ScrollTo(int64_t line) {
+  const int64_t top = std::clamp<int64_t>(line, 0, std::max(LineCount - 1, 0));
+  if (top != TopLine) {
+    TopLine = static_cast<int32_t>(top);
+    TablesDirty = ScrollDirty = StatusDirty = true;
+  }
+  RefreshDirty();
+}
+
+void Editor::PointToCursor(int xPx, int yPx) {
+  if (VisibleRows < 1 || CharWidth < 1 || CharHeight < 1)
+    return; // no whole row to click on
+  const int column = std::clamp((xPx - 1) / CharWidth, 0, HexRowChars - 1);
+  const int row = std::clamp((yPx - 1) / CharHeight, 0, VisibleRows - 1);
+  // The line is not clamped to the document: a click below the last line
+  // rests there, showing no values and taking no input.
+  const int64_t position = (int64_t{row} + TopLine) * NibblesPerLine + NibbleOfHexColumn(column);
+  if (position != Cursor) {
+    Cursor = position;
+    StatusDirty = true;
+  }
+  UpdateStatus();
+}
+
+void Editor::DataTableKeyDown(int virtualKey, bool ctrl) {
+  const KeyAction action = MapKey(virtualKey, ctrl);
+  const int64_t page = int64_t{NibblesPerLine} * ScrollPage;
+  const int64_t lineStart = Cursor - NibbleInLine(Cursor);
+  switch (action.Command) {
+  case KeyCommand::None: return;
+  case KeyCommand::Backspace: return DeleteByte(VkBack);
+  case KeyCommand::Delete: return DeleteByte(VkDelete);
+  case KeyCommand::PageUp: return MoveCursor(Cursor - page);
+  case KeyCommand::PageDown: return MoveCursor(Cursor + page);
+  case KeyCommand::LineEnd: return MoveCursor(lineStart + NibblesPerLine - 1);
+  case KeyCommand::LineStart: return MoveCursor(lineStart);
+  case KeyCommand::Left: return MoveCursor(Cursor - 1);
+  case KeyCommand::Up: return MoveCursor(Cursor - NibblesPerLine);
+  case KeyCommand::Right: return MoveCursor(Cursor + 1);
+  case KeyCommand::Down: return MoveCursor(Cursor + NibblesPerLine);
+  case KeyCommand::DocumentStart: return MoveCursor(0);
+  case KeyCommand::DocumentEnd: return MoveCursor(AppendPosition() - 1);
+  case KeyCommand::Nibble: return EnterNibble(action.NibbleValue);
+  }
+}
+
+void Editor::MouseWheel(int angleDelta) {
+  constexpr int Notch = 120;
+  constexpr int NibblesPerNotch = 4 * NibblesPerLine;
+  WheelRemainder += angleDelta;
+  const int notches = WheelRemainder / Notch; // toward zero: a partial notch waits
+  if (notches == 0)
+    return;
+  WheelRemainder -= notches * Notch;
+  // Rolling away from the user (positive) moves toward the start.
+  MoveCursor(Cursor - int64_t{notches} * NibblesPerNotch);
+}

@@ -1,0 +1,77 @@
+#include "Editor.h"
+
+#include "Positions.h"
+
+#include <algorithm>
+
+void Editor::UpdateDocument() {
+  View.EnableDocumentActions(Buffer.Length != 0);
+  VisibleRows = (View.DataTableHeightPx() - 2) / std::max(CharHeight, 1);
+  LineCount = LineCountFor(Buffer.Length);
+  // Setting the range may move the scroll bar, which comes back as ScrollTo
+  // and is clamped there against the line count just computed.
+  ScrollMax = LineCount + VisibleRows - 2;
+  View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage);
+
+  const int32_t top = std::clamp(TopLine, 0, LineCount - 1);
+  if (top != TopLine) {
+    TopLine = top;
+    TablesDirty = ScrollDirty = StatusDirty = true;
+  }
+  const int64_t cursor = std::clamp<int64_t>(Cursor, 0, int64_t{LineCount} * NibblesPerLine - 1);
+  if (cursor != Cursor) {
+    Cursor = cursor;
+    StatusDirty = true;
+  }
+  RefreshAll();
+  ApplyLayout();
+}
+
+void Editor::RefreshAll() {
+  DrawTables();
+  UpdateStatus();
+  UpdateScrollPos();
+}
+
+void Editor::RefreshDirty() {
+  if (TablesDirty)
+    DrawTables();
+  if (StatusDirty)
+    UpdateStatus();
+  if (ScrollDirty)
+    UpdateScrollPos();
+}
+
+void Editor::UpdateScrollPos() {
+  // The scroll bar reports a changed position back through ScrollTo, which
+  // finds TopLine unchanged; ScrollDirty is still set then, so the position is
+  // written once more with the same value and nothing else happens.
+  View.SetScrollPos(TopLine);
+  ScrollDirty = false;
+}
+
+void Editor::ApplyLayout() {
+  VisibleRows = (View.DataTableHeightPx() - 2) / std::max(CharHeight, 1);
+  const int32_t rows = std::max(VisibleRows, 1);
+  ScrollPage = std::max(std::min(rows, ScrollMax + 1), 1);
+  View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage);
+  DrawTables();
+}
+
+void Editor::ResetView() {
+  if (TopLine != 0) {
+    TopLine = 0;
+    TablesDirty = ScrollDirty = StatusDirty = true;
+  }
+  if (Cursor != 0) {
+    Cursor = 0;
+    StatusDirty = true;
+  }
+}
+
+void Editor::CloseDocument() {
+  if (!HoldsDocument())
+    return;
+  Buffer.Release();
+  UpdateDocument();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What the editing core needs of the window: three data panes and the ruler,
+// the scroll bar, the status panels and the document actions. The main
+// window implements it with Qt; the core's tests with a recording fake.
+
+#include <string_view>
+
+enum class Pane { Ruler, Addr, Data, Char };
+
+class EditorView {
+public:
+  virtual ~EditorView() = default;
+
+  // False until the window's components exist; drawing waits until then.
+  virtual bool IsVisible() const = 0;
+
+  // Replaces a pane's whole text; a text equal to the current one is ignored,
+  // which keeps the pane's selection. A new text leaves no selection.
+  virtual void SetPaneText(Pane pane, std::string_view text) = 0;
+  // Selects from start over a signed length: start 5, length -1 selects the
+  // single character at 4. Length 0 removes the selection.
+  virtual void SelectInPane(Pane pane, int start, int length) = 0;
+  // Overwrites one character of one row in place, keeping the selection.
+  virtual void ReplacePaneChar(Pane pane, int row, int column, char c) = 0;
+  virtual void RepaintDataTable() = 0;
+
+  virtual int DataTableHeightPx() const = 0;
+
+  // The scroll bar: positions 0 ... highest, stepping pageStep at a time. A
+  // position that changes, from here or from the user, comes back to the
+  // core as ScrollTo.
+  virtual void SetScrollBar(int highest, int pageStep) = 0;
+  virtual void SetScrollPos(int position) = 0;
+
+  virtual void SetPanelText(int panel, std::string_view text) = 0;
+
+  // Save, Save As and Close: enabled while the document is not empty.
+  virtual void EnableDocumentActions(bool enabled) = 0;
+};

@@ -1,0 +1,48 @@
+// Drawing the page and placing the cursor highlight.
+#include "Editor.h"
+
+#include "Positions.h"
+#include "ValueReadings.h"
+
+void Editor::DrawTables() {
+  if (!View.IsVisible())
+    return; // TablesDirty stays set: the first draw after showing does the work
+  RenderPage(Buffer.Data, Buffer.Length, TopLine, VisibleRows, Page);
+  View.SetPaneText(Pane::Addr, Page.Addr);
+  View.SetPaneText(Pane::Data, Page.Hex);
+  View.SetPaneText(Pane::Char, Page.Chars);
+  View.RepaintDataTable();
+  TablesDirty = false;
+}
+
+namespace {
+
+// Selects the single character at position x, leaving the caret before it.
+void Highlight(EditorView& view, Pane pane, int x) { view.SelectInPane(pane, x + 1, -1); }
+
+} // namespace
+
+void Editor::UpdateStatus() {
+  const int nibble = NibbleInLine(Cursor);
+  const int64_t row = LineOfNibble(Cursor) - TopLine;
+  const int hexColumn = HexColumnOfNibble(nibble);
+
+  // The ruler marks the column even while the cursor's row is off screen.
+  Highlight(View, Pane::Ruler, hexColumn);
+  if (row >= 0 && row < VisibleRows) {
+    const int r = static_cast<int>(row);
+    Highlight(View, Pane::Data, r * HexRowStride + hexColumn);
+    // The whole address with its line break, caret at the start of the row.
+    View.SelectInPane(Pane::Addr, r * AddrRowStride + AddrRowStride, -AddrRowStride);
+    Highlight(View, Pane::Char, r * CharRowStride + CharColumnOfByte(nibble / 2));
+  } else {
+    View.SelectInPane(Pane::Data, 0, 0);
+    View.SelectInPane(Pane::Addr, 0, 0);
+    View.SelectInPane(Pane::Char, 0, 0);
+  }
+
+  const PanelTexts panels = ReadValues(Buffer.Data, Buffer.Length, Cursor / 2, DecimalSeparator);
+  for (int panel = PanelCount - 1; panel >= 0; --panel)
+    View.SetPanelText(panel, panels[panel]);
+  StatusDirty = false;
+}

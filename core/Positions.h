@@ -1,0 +1,46 @@
+#pragma once
+// Position arithmetic shared by rendering, cursor movement and editing.
+//
+// The cursor counts nibbles: line * 32 + nibble-in-line. Even positions are
+// high nibbles; position 2 * Length is the append position. Positions are
+// 64-bit because a document may hold up to 2^31 - 1 bytes, which is more
+// nibbles than a 32-bit count can hold.
+
+#include <cstdint>
+
+inline constexpr int BytesPerLine = 16;
+inline constexpr int NibblesPerLine = 32;
+
+// Every pane row is a fixed number of characters followed by one '\n', so a
+// character's position in a pane's text is row * stride + column.
+inline constexpr int AddrRowChars = 10; // " 0000:0000"
+inline constexpr int HexRowChars = 49;  // a blank, 16 two-digit groups, a double blank in the middle
+inline constexpr int CharRowChars = 18; // a blank, 8 characters, a blank, 8 characters
+inline constexpr int AddrRowStride = AddrRowChars + 1;
+inline constexpr int HexRowStride = HexRowChars + 1;
+inline constexpr int CharRowStride = CharRowChars + 1;
+
+constexpr int64_t LineOfNibble(int64_t nibble) { return nibble >> 5; } // arithmetic: -1 is line -1
+constexpr int NibbleInLine(int64_t nibble) { return static_cast<int>(nibble & 31); }
+
+// Lines the document occupies, counting the append line; never less than 1.
+constexpr int32_t LineCountFor(int32_t length) { return static_cast<int32_t>((int64_t{length} + 16) / 16); }
+
+// Column of a nibble's digit in a hex row, and in the ruler above it.
+constexpr int HexColumnOfNibble(int nibbleInLine) {
+  return nibbleInLine / 2 * 3 + nibbleInLine % 2 + (nibbleInLine >= 16 ? 1 : 0) + 1;
+}
+// Column of a hex row's first digit for byte j of the line.
+constexpr int HexColumnOfByte(int byteInLine) { return HexColumnOfNibble(byteInLine * 2); }
+// Column of byte j's character in a character row.
+constexpr int CharColumnOfByte(int byteInLine) { return byteInLine + (byteInLine > 7 ? 1 : 0) + 1; }
+
+// The nibble whose digit stands in a hex-row column; a blank belongs to the
+// high nibble of the byte to its right.
+constexpr int NibbleOfHexColumn(int column) {
+  if (column >= 25)
+    --column;
+  if (column % 3 != 0)
+    --column;
+  return column - column / 3;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// An editor wired to a fake window of 32 rows, 8 x 13 pixel cells.
+
+#include "Editor.h"
+#include "FakeView.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+struct EditorFixture {
+  static constexpr int CellWidth = 8;
+  static constexpr int CellHeight = 13;
+
+  FakeView View;
+  Editor Ed{View};
+
+  explicit EditorFixture(int rows = 32) {
+    View.HeightPx = rows * CellHeight + 2;
+    View.OnScrollChange = [this](int position) { Ed.ScrollTo(position); };
+    Ed.CharHeight = CellHeight;
+    Ed.CharWidth = CellWidth;
+    Ed.ApplyLayout();
+    Ed.UpdateDocument();
+  }
+
+  // Loads bytes as a file would: exact capacity, view reset, full redraw.
+  void Load(const std::vector<unsigned char>& bytes) {
+    Ed.Buffer.Release();
+    GrowBuffer(Ed.Buffer, int64_t(bytes.size()));
+    Ed.Buffer.Length = int32_t(bytes.size());
+    if (!bytes.empty())
+      std::memcpy(Ed.Buffer.Data, bytes.data(), bytes.size());
+    Ed.ResetView();
+    Ed.UpdateDocument();
+    Ed.Modified = false;
+  }
+
+  void LoadSize(size_t n) {
+    std::vector<unsigned char> bytes(n);
+    for (size_t i = 0; i < n; ++i)
+      bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    Load(bytes);
+  }
+
+  std::vector<unsigned char> Bytes() const {
+    return {Ed.Buffer.Data, Ed.Buffer.Data + Ed.Buffer.Length};
+  }
+
+  void Resize(int rows) {
+    View.HeightPx = rows * CellHeight + 2;
+    Ed.ApplyLayout();
+  }
+};

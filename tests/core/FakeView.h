@@ -1,0 +1,56 @@
+#pragma once
+// A recording stand-in for the window's panes, scroll bar and panels. It
+// behaves as the real panes do where the core relies on it: an identical
+// text is ignored and keeps the selection, a new text drops it, and a
+// scroll bar position that changes is reported back as ScrollTo.
+
+#include "EditorView.h"
+#include "RowFormat.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct FakeSelection {
+  int Start = 0;
+  int Length = 0;
+  bool operator==(const FakeSelection&) const = default;
+};
+
+class FakeView : public EditorView {
+public:
+  FakeView();
+  bool Visible = true;
+  int HeightPx = 32 * 13 + 2;
+  std::map<Pane, std::string> Texts;
+  std::map<Pane, FakeSelection> Selections;
+  std::map<Pane, int> TextReplacements; // whole-text replacements that changed something
+  int CharPatches = 0;
+  int ScrollHighest = 0;
+  int ScrollPageStep = 0;
+  int ScrollPosition = 0;
+  std::array<std::string, 6> Panels;
+  bool ActionsEnabled = true;
+  std::function<void(int)> OnScrollChange; // the scroll bar's change event
+
+  bool IsVisible() const override { return Visible; }
+  void SetPaneText(Pane pane, std::string_view text) override;
+  void SelectInPane(Pane pane, int start, int length) override;
+  void ReplacePaneChar(Pane pane, int row, int column, char c) override;
+  void RepaintDataTable() override {}
+  int DataTableHeightPx() const override { return HeightPx; }
+  void SetScrollBar(int highest, int pageStep) override;
+  void SetScrollPos(int position) override;
+  void SetPanelText(int panel, std::string_view text) override { Panels.at(panel) = text; }
+  void EnableDocumentActions(bool enabled) override { ActionsEnabled = enabled; }
+
+  // The text of one row of a pane, without its line break.
+  std::string Row(Pane pane, int row) const;
+  // The characters a selection covers.
+  std::string Selected(Pane pane) const;
+
+private:
+  void MoveScrollTo(int position);
+};

@@ -1,0 +1,63 @@
+# Shared by the real-window checks: an Xvfb of their own on a free display,
+# stopped by PID when the check ends, and small helpers to wait on windows.
+
+XVFB_PID=""
+APP_PIDS=()
+
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  done
+  echo "no free display for Xvfb" >&2
+  return 1
+}
+
+stop_all() {
+  local pid
+  for pid in "${APP_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${APP_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  if [[ -n "$XVFB_PID" ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+}
+
+# wait_for_window NAME [SECONDS]: prints the id of a visible window whose title is NAME.
+wait_for_window() {
+  local name=$1 seconds=${2:-15} id
+  for _ in $(seq 1 $((seconds * 20))); do
+    id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$name" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null | head -n1)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "window '$name' did not appear" >&2
+  return 1
+}
+
+# wait_gone NAME [SECONDS]: waits until no visible window is titled NAME.
+wait_gone() {
+  local name=$1 seconds=${2:-10}
+  for _ in $(seq 1 $((seconds * 20))); do
+    xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}

@@ -1,0 +1,150 @@
+// The main window offscreen: geometry, loading, the page reaching the panes.
+#include "Application.h"
+#include "HexPane.h"
+#include "Main.h"
+#include "Positions.h"
+#include "ScriptedDialogs.h"
+#include "Strings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <sys/stat.h>
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Dir;
+
+  QString MakeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = Dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+  }
+
+private slots:
+  void geometryFollowsTheFont() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    const Editor& ed = form.Ed();
+    HexPane* data = form.Table(Pane::Data);
+    QCOMPARE(data->height(), 32 * ed.CharHeight + 2);
+    QCOMPARE(ed.VisibleRows, 32);
+    QCOMPARE(form.width(), 80 * ed.CharWidth + form.ScrollBar()->width());
+    QCOMPARE(data->width(), 50 * ed.CharWidth);
+    // The cell of row r, column c starts at 1 + c * width, 1 + r * height.
+    for (int row : {0, 1, 31})
+      for (int column : {0, 1, 25, 48}) {
+        QTextCursor cursor(data->document()->findBlockByNumber(row));
+        cursor.setPosition(cursor.position() + column);
+        const QRect caret = data->cursorRect(cursor);
+        QCOMPARE(caret.left(), 1 + column * ed.CharWidth);
+        QCOMPARE(caret.top(), 1 + row * ed.CharHeight);
+      }
+    QCOMPARE(form.Table(Pane::Ruler)->mapTo(&form, QPoint()).x(), data->mapTo(&form, QPoint()).x());
+  }
+
+  void resizeKeepsTheWidthAndShowsMoreRows() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    const int width = form.width();
+    const int ch = form.Ed().CharHeight;
+    form.resize(width + 100, form.height() + 8 * ch);
+    QTRY_COMPARE(form.Ed().VisibleRows, 40);
+    QCOMPARE(form.width(), width);
+    QCOMPARE(form.Table(Pane::Addr)->document()->blockCount(), 40);
+  }
+
+  void openShowsThePageAndCaption() {
+    ScriptedDialogs dialogs;
+    QByteArray bytes;
+    for (int i = 0; i < 20; ++i)
+      bytes.append(char(0x41 + i));
+    const QString path = MakeFile(QStringLiteral("twenty.bin"), bytes);
+    TFormMain form(path.toStdString());
+    QVERIFY(dialogs.Boxes.isEmpty());
+    QCOMPARE(form.windowTitle(), QStringLiteral("twenty.bin - Kelvane"));
+    QCOMPARE(form.SaveProposal(), path);
+    QVERIFY(form.Action("AFileSave")->isEnabled());
+    HexPane* data = form.Table(Pane::Data);
+    QCOMPARE(data->document()->findBlockByNumber(0).text(),
+             QStringLiteral(" 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50"));
+    QCOMPARE(form.Table(Pane::Char)->document()->findBlockByNumber(1).text(), QStringLiteral(" QRST") + QString(13, ' '));
+    QCOMPARE(form.Table(Pane::Addr)->document()->findBlockByNumber(31).text(), QStringLiteral(" 0000:01F0"));
+    QCOMPARE(data->textCursor().selectedText(), QStringLiteral("4"));
+    QCOMPARE(form.Table(Pane::Ruler)->textCursor().selectedText(), QStringLiteral("+"));
+    QCOMPARE(form.StatusPanel(0)->text(), QStringLiteral(" 65  65"));
+  }
+
+  void zeroByteFileKeepsTheWindowFree() {
+    ScriptedDialogs dialogs;
+    const QString path = MakeFile(QStringLiteral("empty.bin"), {});
+    TFormMain form(path.toStdString());
+    QCOMPARE(form.windowTitle(), QStringLiteral("empty.bin - Kelvane"));
+    QVERIFY(!form.Ed().HoldsDocument());
+    QVERIFY(!form.Action("AFileSave")->isEnabled());
+  }
+
+  void openFailuresShowTheBoxAndAnEmptyWindow_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("message");
+    QTest::newRow("missing") << Dir.filePath(QStringLiteral("no such file")) << int(MsgCannotOpen);
+    QTest::newRow("directory") << Dir.path() << int(MsgCannotOpen);
+    QTest::newRow("fifo") << Dir.filePath(QStringLiteral("fifo")) << int(MsgCannotOpen);
+    QTest::newRow("2 GiB") << Dir.filePath(QStringLiteral("huge.bin")) << int(MsgOutOfMemory);
+    QTest::newRow("unmatched quote") << QStringLiteral("\"") + Dir.filePath(QStringLiteral("x")) << int(MsgCannotOpen);
+  }
+  void openFailuresShowTheBoxAndAnEmptyWindow() {
+    QFETCH(QString, name);
+    QFETCH(int, message);
+    mkfifo(QFile::encodeName(Dir.filePath(QStringLiteral("fifo"))).constData(), 0600);
+    QFile huge(Dir.filePath(QStringLiteral("huge.bin")));
+    huge.open(QIODevice::WriteOnly);
+    huge.resize(qint64(2) << 30); // sparse: costs no disk
+    huge.close();
+
+    ScriptedDialogs dialogs;
+    TFormMain form(name.toStdString());
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::Ok);
+    const QString shown = message == MsgCannotOpen ? FmtMessage(message, name) : FmtMessage(message);
+    QCOMPARE(dialogs.Boxes[0].Text, shown);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kelvane"));
+    QVERIFY(!form.Ed().HoldsDocument());
+    QVERIFY(!form.Action("AFileSave")->isEnabled());
+    QVERIFY(!form.Action("AFileSaveAs")->isEnabled());
+    QVERIFY(!form.Action("AFileClose")->isEnabled());
+    QCOMPARE(form.SaveProposal(), QStringLiteral("無題"));
+    QCOMPARE(form.Ed().LineCount, 1);
+  }
+
+  void fileNamesAreNeverToolkitOptions() {
+    ScriptedDialogs dialogs;
+    const QString path = MakeFile(QStringLiteral("-platform"), QByteArray("xy"));
+    QDir::setCurrent(Dir.path());
+    TFormMain form("-platform");
+    QCOMPARE(form.windowTitle(), QStringLiteral("-platform - Kelvane"));
+    QCOMPARE(form.Ed().Buffer.Length, 2);
+  }
+
+  void messagesTakeTheNameAsText() {
+    QCOMPARE(FmtMessage(MsgCannotOpen, QStringLiteral("a %s b %d")), QStringLiteral("ファイル a %s b %d は開けません"));
+    QCOMPARE(FmtMessage(MsgUntitled), QStringLiteral("無題"));
+    QCOMPARE(CaptionFor(QStringLiteral("/tmp/dir/x.bin"), QStringLiteral("Kelvane")), QStringLiteral("x.bin - Kelvane"));
+    QCOMPARE(CaptionFor(QString(), QStringLiteral("Kelvane")), QStringLiteral("Kelvane"));
+  }
+};
+
+int main(int argc, char** argv) {
+  Application app(argc, argv);
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowTest.moc"

@@ -1,0 +1,47 @@
+#pragma once
+// Answers the program's modal questions from a script and records them.
+
+#include "Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+#include <stdexcept>
+
+struct AskedBox {
+  BoxKind Kind;
+  BoxButtons Buttons;
+  QString Text;
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+  ScriptedDialogs() { SetDialogs(this); }
+  ~ScriptedDialogs() override { SetDialogs(nullptr); }
+
+  std::deque<Answer> Answers;                    // for message boxes, in order
+  QStringList FileNames; // for file dialogs, in order; a null string cancels
+  QList<AskedBox> Boxes;
+  QStringList Proposals; // what each file dialog proposed
+
+  Answer MessageBox(QWidget*, BoxKind kind, BoxButtons buttons, const QString& text) override {
+    Boxes.append({kind, buttons, text});
+    if (Answers.empty())
+      return buttons == BoxButtons::Ok ? Answer::Ok : Answer::Cancel;
+    const Answer answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  std::optional<QString> OpenFileName(QWidget*, const QString& proposal) override { return Next(proposal); }
+  std::optional<QString> SaveFileName(QWidget*, const QString& proposal) override { return Next(proposal); }
+
+private:
+  std::optional<QString> Next(const QString& proposal) {
+    Proposals.append(proposal);
+    if (FileNames.empty())
+      return std::nullopt;
+    const QString name = FileNames.takeFirst();
+    if (name.isNull())
+      return std::nullopt;
+    return name;
+  }
+};

@@ -1,0 +1,24 @@
+#include "Application.h"
+
+#include "Dialogs.h"
+#include "Strings.h"
+
+#include <exception>
+#include <new>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    ShowUnhandledError(QString::fromUtf8(LoadStr(MsgOutOfMemory)));
+  } catch (const std::exception& error) {
+    ShowUnhandledError(QString::fromLocal8Bit(error.what()));
+  }
+  return false;
+}
+
+void ShowUnhandledError(const QString& text) {
+  CurrentDialogs().MessageBox(QApplication::activeWindow(), BoxKind::Error, BoxButtons::Ok, text);
+}

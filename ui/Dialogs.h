@@ -1,0 +1,28 @@
+#pragma once
+// Every modal question the program asks goes through here, so that tests can
+// answer in place of a person.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+enum class BoxKind { Warning, Error };       // titles "警告" and "エラー"
+enum class BoxButtons { YesNoCancel, YesNo, Ok };
+enum class Answer { Yes, No, Ok, Cancel };
+
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+  virtual Answer MessageBox(QWidget* parent, BoxKind kind, BoxButtons buttons, const QString& text) = 0;
+  // The chosen name, or nothing when the dialog was cancelled.
+  virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& proposal) = 0;
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& proposal) = 0;
+};
+
+// The dialogs in use: Qt's own unless a test installed others.
+Dialogs& CurrentDialogs();
+void SetDialogs(Dialogs* dialogs); // nullptr restores Qt's
+
+// The label of the one file filter; it lists every file, names without a dot included.
+inline constexpr char AllFilesFilter[] = "すべてのﾌｧｲﾙ (*.*) (*)";

@@ -1,0 +1,178 @@
+#include "DocumentFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes a descriptor when the routine is left.
+class FileHandle {
+public:
+  explicit FileHandle(int fd) : Fd(fd) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { Close(); }
+  int Get() const { return Fd; }
+  bool IsOpen() const { return Fd >= 0; }
+  // Closing can report a failed delayed write, so savers ask for its result.
+  bool Close() {
+    if (Fd < 0)
+      return true;
+    const bool ok = close(Fd) == 0;
+    Fd = -1;
+    return ok;
+  }
+
+private:
+  int Fd;
+};
+
+// Large chunks keep the system-call count low; the kernel caps one read or
+// write at just under 2 GiB anyway.
+constexpr size_t Chunk = size_t{1} << 30;
+
+WriteFunction WriteCall = nullptr;
+
+bool ReadAll(int fd, unsigned char* data, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const size_t want = length - done < Chunk ? length - done : Chunk;
+    const ssize_t got = read(fd, data + done, want);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false; // an error, or the file shrank since its size was read
+    done += size_t(got);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const size_t want = length - done < Chunk ? length - done : Chunk;
+    const ssize_t put = WriteCall ? WriteCall(fd, data + done, want) : write(fd, data + done, want);
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+void SyncFolder(const std::string& folder) {
+  FileHandle dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.IsOpen())
+    fsync(dir.Get());
+}
+
+SaveResult WriteInPlace(const std::string& path, const unsigned char* data, size_t length) {
+  FileHandle file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!file.IsOpen())
+    return SaveResult::CannotCreate;
+  if (!WriteAll(file.Get(), data, length))
+    return SaveResult::WriteFailed;
+  struct stat info {};
+  const bool regular = fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
+  if (regular && fsync(file.Get()) != 0)
+    return SaveResult::WriteFailed;
+  return file.Close() ? SaveResult::Saved : SaveResult::WriteFailed;
+}
+
+} // namespace
+
+void SetWriteFunction(WriteFunction write) { WriteCall = write; }
+
+LoadResult LoadDocument(const std::string& path, AutoList& buffer) {
+  FileHandle file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.IsOpen())
+    return LoadResult::CannotOpen;
+  struct stat info {};
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return LoadResult::CannotOpen;
+  if (info.st_size > MaxCapacity)
+    return LoadResult::OutOfMemory;
+  const auto size = static_cast<int32_t>(info.st_size);
+  if (size == 0) {
+    buffer.Length = 0;
+    return LoadResult::Loaded;
+  }
+  try {
+    if (size - buffer.Capacity > 0)
+      GrowBuffer(buffer, size - buffer.Capacity);
+  } catch (const std::bad_alloc&) {
+    return LoadResult::OutOfMemory;
+  }
+  if (!ReadAll(file.Get(), buffer.Data, size_t(size))) {
+    buffer.Release();
+    return LoadResult::CannotOpen;
+  }
+  buffer.Length = size;
+  return LoadResult::Loaded;
+}
+
+SaveResult SaveDocument(const std::string& path, const unsigned char* data, size_t length) {
+  std::string target = path;
+  struct stat old {};
+  const bool exists = stat(path.c_str(), &old) == 0;
+  if (exists) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved))
+      target = resolved; // replace the link's target, not the link
+    if (access(target.c_str(), W_OK) != 0)
+      return SaveResult::CannotCreate; // the user may not write it: do not sidestep that by renaming
+    if (!S_ISREG(old.st_mode) || old.st_nlink > 1)
+      return WriteInPlace(target, data, length);
+  }
+
+  const std::string folder = FolderOf(target);
+  std::string temporary = folder + "/." + NameOf(target) + ".kelvane-XXXXXX";
+  FileHandle file(mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file.IsOpen()) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS)
+      return WriteInPlace(target, data, length); // the folder takes no new file
+    return SaveResult::CannotCreate;
+  }
+  const bool written = WriteAll(file.Get(), data, length) && fsync(file.Get()) == 0;
+  // The new file takes the old one's owner and permission bits; where the
+  // owner cannot be given away it keeps at least the group.
+  bool attributesKept = true;
+  if (exists) {
+    if (fchown(file.Get(), old.st_uid, old.st_gid) != 0)
+      attributesKept = fchown(file.Get(), uid_t(-1), old.st_gid) == 0;
+    attributesKept = fchmod(file.Get(), old.st_mode & 07777) == 0 && attributesKept;
+  } else {
+    attributesKept = fchmod(file.Get(), NewFileMode()) == 0;
+  }
+  (void)attributesKept; // a copy with the saver's defaults still beats no copy
+  if (!written || !file.Close() || rename(temporary.c_str(), target.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return SaveResult::WriteFailed;
+  }
+  SyncFolder(folder);
+  return SaveResult::Saved;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One of the four text panes: the ruler, addresses, hex bytes, characters.
+//
+// The pane only shows text. It never moves its own caret, scrolls or takes a
+// drop; keys and mouse events go to whoever set the handlers, and the wheel
+// goes on to the window.
+
+#include <QPlainTextEdit>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class HexPane : public QPlainTextEdit {
+public:
+  explicit HexPane(const QFont& font, QWidget* parent = nullptr);
+
+  std::function<void(int virtualKey, bool ctrl)> OnKeyDown;
+  std::function<void(int xPx, int yPx, Qt::MouseButtons buttons)> OnMouseDown, OnMouseMove, OnMouseUp;
+
+  // A text equal to the shown one is ignored, so the selection stays.
+  void SetText(std::string_view text);
+  void Select(int start, int length);
+  void ReplaceChar(int row, int column, char c, int rowStride);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  std::string Shown; // what the pane holds, to skip identical texts cheaply
+};
+
+// The classic virtual-key code of a key event, 0 for keys the editor ignores.
+int VirtualKeyOf(const QKeyEvent& event);

@@ -1,0 +1,105 @@
+#pragma once
+// The main window: one document, its panes, scroll bar, status panels and
+// file commands. The editing core does the work; the window wires Qt's
+// events to it and shows what it asks for.
+
+#include "Editor.h"
+#include "EditorView.h"
+
+#include <QMainWindow>
+#include <array>
+#include <string>
+
+class HexPane;
+class QAction;
+class QLabel;
+class QScrollBar;
+class TFormAbout;
+
+class TFormMain : public QMainWindow, public EditorView {
+public:
+  // Builds the window and opens commandLineFile when it is not empty.
+  explicit TFormMain(const std::string& commandLineFile = {}, QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // Loads name here while the window is free, else starts another instance for it.
+  bool OpenFile(const QString& name);
+  bool OpenFiles(const QStringList& names);
+  bool OpenWithDialog();
+  bool NewWindow();
+  bool SaveFile();
+  bool SaveFileAs();
+  // Asks about unsaved changes, then empties the window; false when the user cancelled.
+  bool CloseFile();
+
+  // For tests and the window's own wiring.
+  Editor& Ed() { return Editor_; }
+  const QString& FileName() const { return FileName_; }
+  const QString& SaveProposal() const { return SaveDialogName; }
+  HexPane* Table(Pane pane) const;
+  QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
+  QScrollBar* ScrollBar() const { return ScrollBarV; }
+  QAction* Action(const char* name) const;
+  int FixedClientWidth() const { return FixedClientWidth_; }
+
+  // The editing core's view of the window.
+  bool IsVisible() const override { return Built; }
+  void SetPaneText(Pane pane, std::string_view text) override;
+  void SelectInPane(Pane pane, int start, int length) override;
+  void ReplacePaneChar(Pane pane, int row, int column, char c) override;
+  void RepaintDataTable() override;
+  int DataTableHeightPx() const override;
+  void SetScrollBar(int highest, int pageStep) override;
+  void SetScrollPos(int position) override;
+  void SetPanelText(int panel, std::string_view text) override;
+  void EnableDocumentActions(bool enabled) override;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateActions();
+  void CreateMenuAndToolBar();
+  void CreatePanes();
+  void CreateStatusBar();
+  void FixGeometry();
+  void SetCaption();
+  void AFileExitExecute();
+  void AHelpAboutExecute();
+  QString FmtFile(int id, const QString& name) const;
+
+  Editor Editor_{*this};
+  QString BaseCaption;
+  QString FileName_;     // as it was opened or chosen, for captions and messages
+  std::string FilePath;  // absolute, so saves reach the file whatever the current folder
+  QString SaveDialogName;
+  QString OpenDialogName;
+  int FixedClientWidth_ = 0;
+  bool Built = false;
+
+  QFont PaneFont;
+  HexPane* TopTable = nullptr;
+  HexPane* AddrTable = nullptr;
+  HexPane* DataTable = nullptr;
+  HexPane* CharTable = nullptr;
+  QScrollBar* ScrollBarV = nullptr;
+  std::array<QLabel*, 6> Panels{};
+  QAction* AFileNew = nullptr;
+  QAction* AFileOpen = nullptr;
+  QAction* AFileSave = nullptr;
+  QAction* AFileSaveAs = nullptr;
+  QAction* AFileClose = nullptr;
+  QAction* AFileExit = nullptr;
+  QAction* AHelpAbout = nullptr;
+  TFormAbout* FormAbout = nullptr;
+};
+
+// The message text of id with the file name put in for its %s.
+QString FmtMessage(int id, const QString& argument = {});
+
+// The window caption for a file name: "name - Kelvane", or "Kelvane" alone.
+QString CaptionFor(const QString& fileName, const QString& baseCaption);

@@ -1,0 +1,82 @@
+// The main window as the editing core sees it, and the window events that
+// reach the core.
+#include "Main.h"
+
+#include "Bcbutil.h"
+#include "HexPane.h"
+#include "Positions.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+void TFormMain::SetPaneText(Pane pane, std::string_view text) { Table(pane)->SetText(text); }
+
+void TFormMain::SelectInPane(Pane pane, int start, int length) { Table(pane)->Select(start, length); }
+
+void TFormMain::ReplacePaneChar(Pane pane, int row, int column, char c) {
+  const int stride = pane == Pane::Data ? HexRowStride : pane == Pane::Char ? CharRowStride : AddrRowStride;
+  Table(pane)->ReplaceChar(row, column, c, stride);
+}
+
+void TFormMain::RepaintDataTable() { DataTable->viewport()->update(); }
+
+int TFormMain::DataTableHeightPx() const { return DataTable->height(); }
+
+void TFormMain::SetScrollBar(int highest, int pageStep) {
+  // A range that no longer holds the position moves it, which comes back
+  // through valueChanged as ScrollTo.
+  ScrollBarV->setPageStep(pageStep);
+  ScrollBarV->setRange(0, highest);
+}
+
+void TFormMain::SetScrollPos(int position) { ScrollBarV->setValue(position); }
+
+void TFormMain::SetPanelText(int panel, std::string_view text) {
+  Panels[size_t(panel)]->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
+void TFormMain::EnableDocumentActions(bool enabled) {
+  for (QAction* action : {AFileSave, AFileSaveAs, AFileClose})
+    action->setEnabled(enabled);
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (CloseFile())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TFormMain::wheelEvent(QWheelEvent* event) {
+  Editor_.MouseWheel(event->angleDelta().y());
+  event->accept();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  // The page follows the hex pane's height; the font has been measured by
+  // the time the pane first gets a size.
+  if (watched == DataTable && event->type() == QEvent::Resize && Built && Editor_.CharHeight != 0)
+    Editor_.ApplyLayout();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!GetDroppedFiles(*event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+  const QStringList names = GetDroppedFiles(*event->mimeData());
+  event->acceptProposedAction();
+  OpenFiles(names);
+  if (names.size() == 1) {
+    raise();
+    activateWindow();
+  }
+}

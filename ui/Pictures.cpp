@@ -1,0 +1,36 @@
+#include "Pictures.h"
+
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+namespace {
+
+// Built from a pixmap rather than a file name so that a missing resource
+// shows up as a null icon instead of an icon that silently draws nothing.
+QIcon IconFrom(std::initializer_list<const char*> paths) {
+  QIcon icon;
+  for (const char* path : paths)
+    icon.addPixmap(QPixmap(QString::fromLatin1(path)));
+  return icon;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+  return IconFrom({":/icons/kelvane-16.xpm", ":/icons/kelvane-32.xpm"});
+}
+
+QIcon ToolBarPicture(int index) {
+  static constexpr std::array<const char*, 3> kPaths = {
+      ":/icons/new.xpm",
+      ":/icons/open.xpm",
+      ":/icons/save.xpm",
+  };
+  if (index < 0 || index >= static_cast<int>(kPaths.size()))
+    return QIcon();
+  return IconFrom({kPaths[static_cast<std::size_t>(index)]});
+}

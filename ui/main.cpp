@@ -1,0 +1,16 @@
+// Program entry: the command line names at most one file.
+#include "Application.h"
+#include "Bcbutil.h"
+#include "Main.h"
+
+int main(int argc, char** argv) {
+  const std::string commandLineFile = CommandLineTail(argc, argv);
+  // Qt sees only the program's name, so that no file name is ever taken as
+  // one of its options: a file called -platform opens as a file.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  Application app(qtArgc, qtArgv);
+  app.setApplicationName(QStringLiteral("Kelvane"));
+  TFormMain form(commandLineFile);
+  return app.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Command line, launching further instances and dropped files.
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QMimeData;
+
+// The file name part of the command line: the arguments after the program's
+// own name joined by single blanks, so that an unquoted name with blanks
+// still arrives as one name.
+std::string CommandLineTail(int argc, const char* const* argv);
+
+// The file name in a command-line tail: the text itself, or, when it starts
+// with a double quote, what stands between that quote and the next one. An
+// unmatched quote is kept as part of the name.
+std::string StripQuotes(const std::string& text);
+
+// Starts the program at path with one argument (or none) without waiting for
+// it and without a shell; the new process's id, or -1 when it did not start.
+int LaunchProgramWith(const QString& path, const QString& argument);
+int LaunchProgram(const QString& path);
+
+// Tests record launches instead of starting processes.
+using LaunchFunction = std::function<int(const QString& path, const QStringList& arguments)>;
+void SetLaunchFunction(LaunchFunction launch); // an empty function restores the real launch
+
+// The local files a drop carries, in the order given; other URLs are ignored.
+QStringList GetDroppedFiles(const QMimeData& drop);
