@@ -86,7 +86,11 @@ void HexPane::mouseReleaseEvent(QMouseEvent* event) {
 
 void HexPane::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
-void HexPane::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void HexPane::wheelEvent(QWheelEvent* event) {
+  if (OnWheel)
+    OnWheel(event->angleDelta().y());
+  event->accept(); // the pane's own scrolling never runs
+}
 
 void HexPane::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 

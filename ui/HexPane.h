@@ -2,8 +2,7 @@
 // One of the four text panes: the ruler, addresses, hex bytes, characters.
 //
 // The pane only shows text. It never moves its own caret, scrolls or takes a
-// drop; keys and mouse events go to whoever set the handlers, and the wheel
-// goes on to the window.
+// drop; keys, mouse and wheel events go to whoever set the handlers.
 
 #include <QPlainTextEdit>
 #include <functional>
@@ -16,6 +15,7 @@ public:
 
   std::function<void(int virtualKey, bool ctrl)> OnKeyDown;
   std::function<void(int xPx, int yPx, Qt::MouseButtons buttons)> OnMouseDown, OnMouseMove, OnMouseUp;
+  std::function<void(int angleDelta)> OnWheel;
 
   // A text equal to the shown one is ignored, so the selection stays.
   void SetText(std::string_view text);

@@ -218,6 +218,8 @@ void TFormMain::CreatePanes() {
     if (buttons.testFlag(Qt::LeftButton))
       Editor_.PointToCursor(x, y);
   };
+  for (HexPane* pane : {TopTable, AddrTable, DataTable, CharTable})
+    pane->OnWheel = [this](int angleDelta) { Editor_.MouseWheel(angleDelta); };
   connect(ScrollBarV, &QScrollBar::valueChanged, this, [this](int position) { Editor_.ScrollTo(position); });
   DataTable->installEventFilter(this);
 }

@@ -1,0 +1,139 @@
+// Keys, clicks, the wheel and the scroll bar reaching the core through the
+// real window, offscreen.
+#include "Application.h"
+#include "HexPane.h"
+#include "Main.h"
+#include "Positions.h"
+#include "ScriptedDialogs.h"
+#include "Strings.h"
+
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+class InputWiringTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Dir;
+
+  QString MakeFile(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+      bytes[i] = char(i);
+    const QString path = Dir.filePath(QStringLiteral("f%1.bin").arg(size));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+  }
+
+  static QPoint Cell(const TFormMain& form, int row, int column) {
+    const Editor& ed = const_cast<TFormMain&>(form).Ed();
+    return {1 + column * ed.CharWidth + ed.CharWidth / 2, 1 + row * ed.CharHeight + ed.CharHeight / 2};
+  }
+
+  static void Wheel(QWidget* target, int delta) {
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  }
+
+private slots:
+  void keysMoveAndTypeAndAreConsumed() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(4096).toStdString());
+    HexPane* data = form.Table(Pane::Data);
+    Editor& ed = form.Ed();
+    QTest::keyClick(data, Qt::Key_Right);
+    QTest::keyClick(data, Qt::Key_Down);
+    QCOMPARE(ed.Cursor, 33);
+    QTest::keyClick(data, Qt::Key_C, Qt::ShiftModifier);
+    QTest::keyClick(data, Qt::Key_7, Qt::KeypadModifier);
+    QCOMPARE(ed.Buffer.Data[16], 0x1C);
+    QCOMPARE(ed.Buffer.Data[17], 0x71);
+    QVERIFY(ed.Modified);
+    QCOMPARE(data->document()->findBlockByNumber(1).text().mid(1, 5), QStringLiteral("1C 71"));
+    QTest::keyClick(data, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(ed.Cursor, 2 * 4096 - 1);
+    QCOMPARE(data->verticalScrollBar()->value(), 0); // the pane itself never scrolled
+    QTest::keyClick(data, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(ed.Cursor, 0);
+    QCOMPARE(ed.TopLine, 0);
+    QTest::keyClick(data, Qt::Key_PageDown);
+    QCOMPARE(ed.Cursor, 32 * 32);
+    QCOMPARE(form.ScrollBar()->value(), 32);
+    QTest::keyClick(data, Qt::Key_Delete);
+    QCOMPARE(ed.Buffer.Length, 4095);
+  }
+
+  void clicksAndDragsSelectTheDigitUnderThePointer() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(4096).toStdString());
+    QWidget* viewport = form.Table(Pane::Data)->viewport();
+    Editor& ed = form.Ed();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, Cell(form, 2, 25)); // the second blank in the middle
+    QCOMPARE(ed.Cursor, 2 * 32 + 16);
+    QCOMPARE(form.Table(Pane::Data)->textCursor().selectedText(), QStringLiteral("2"));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, Cell(form, 3, 48));
+    QCOMPARE(ed.Cursor, 3 * 32 + 31);
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, Cell(form, 0, 1));
+    QMouseEvent drag(QEvent::MouseMove, Cell(form, 5, 5), viewport->mapToGlobal(Cell(form, 5, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QCOMPARE(ed.Cursor, 5 * 32 + 3);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, Cell(form, 6, 4));
+    QCOMPARE(ed.Cursor, 6 * 32 + 2);
+    QMouseEvent hover(QEvent::MouseMove, Cell(form, 1, 1), viewport->mapToGlobal(Cell(form, 1, 1)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &hover);
+    QCOMPARE(ed.Cursor, 6 * 32 + 2); // moving without the button held does nothing
+  }
+
+  void wheelAndScrollBar() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(4096).toStdString());
+    Editor& ed = form.Ed();
+    Wheel(form.Table(Pane::Data)->viewport(), -120);
+    QCOMPARE(ed.Cursor, 128);
+    for (int i = 0; i < 3; ++i)
+      Wheel(form.Table(Pane::Char)->viewport(), -40); // a fine-grained wheel adds up to one notch
+    QCOMPARE(ed.Cursor, 256);
+    Wheel(form.Table(Pane::Data)->viewport(), 120);
+    QCOMPARE(ed.Cursor, 128);
+    form.ScrollBar()->setValue(100);
+    QCOMPARE(ed.TopLine, 100);
+    QCOMPARE(form.Table(Pane::Addr)->document()->firstBlock().text(), QStringLiteral(" 0000:0640"));
+    QCOMPARE(form.Table(Pane::Data)->textCursor().hasSelection(), false);
+    QCOMPARE(form.ScrollBar()->maximum(), ed.LineCount - 1);
+    QCOMPARE(form.ScrollBar()->pageStep(), 32);
+  }
+
+  void outOfMemoryWhileAppendingShowsTheBoxAndKeepsWorking() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(5).toStdString());
+    Editor& ed = form.Ed();
+    // A full buffer at the largest capacity; the mapping is lazy, so this is cheap.
+    GrowBuffer(ed.Buffer, MaxCapacity - ed.Buffer.Capacity);
+    ed.Buffer.Length = ed.Buffer.Capacity;
+    ed.UpdateDocument();
+    ed.MoveCursor(ed.AppendPosition());
+    ed.Modified = false;
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_1);
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("メモリが足りません"));
+    QCOMPARE(ed.Buffer.Length, MaxCapacity);
+    QVERIFY(!ed.Modified);
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(ed.Cursor, 0);
+  }
+};
+
+int main(int argc, char** argv) {
+  Application app(argc, argv);
+  InputWiringTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "InputWiringTest.moc"
