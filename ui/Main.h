@@ -13,6 +13,7 @@
 class HexPane;
 class QAction;
 class QLabel;
+class QMimeData;
 class QScrollBar;
 class TFormAbout;
 
@@ -26,6 +27,9 @@ public:
   bool OpenFile(const QString& name);
   bool OpenFiles(const QStringList& names);
   bool OpenWithDialog();
+  // Files dropped from a file manager: here while the window is free, then
+  // in further instances.
+  void HandleDropFiles(const QMimeData& drop);
   bool NewWindow();
   bool SaveFile();
   bool SaveFileAs();

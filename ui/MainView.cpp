@@ -72,8 +72,12 @@ void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TFormMain::dropEvent(QDropEvent* event) {
-  const QStringList names = GetDroppedFiles(*event->mimeData());
   event->acceptProposedAction();
+  HandleDropFiles(*event->mimeData());
+}
+
+void TFormMain::HandleDropFiles(const QMimeData& drop) {
+  const QStringList names = GetDroppedFiles(drop);
   OpenFiles(names);
   if (names.size() == 1) {
     raise();

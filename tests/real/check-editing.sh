@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/real/xvfb.sh
-trap stop_all EXIT
 
 work=$(mktemp -d)
 trap 'stop_all; rm -rf "$work"' EXIT

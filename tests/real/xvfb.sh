@@ -4,6 +4,12 @@
 XVFB_PID=""
 APP_PIDS=()
 
+# The programs started here keep whatever they write (Qt's file-dialog
+# history, for one) in a home of their own, never the real one.
+TEST_HOME=$(mktemp -d)
+mkdir -m 700 "$TEST_HOME/runtime"
+export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/.config" XDG_RUNTIME_DIR="$TEST_HOME/runtime"
+
 start_xvfb() {
   local n
   for n in $(seq 90 140); do
@@ -35,6 +41,7 @@ stop_all() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
+  rm -rf "$TEST_HOME"
 }
 
 # wait_for_window NAME [SECONDS]: prints the id of a visible window whose title is NAME.

@@ -18,15 +18,17 @@ public:
   ScriptedDialogs() { SetDialogs(this); }
   ~ScriptedDialogs() override { SetDialogs(nullptr); }
 
-  std::deque<Answer> Answers;                    // for message boxes, in order
+  std::deque<Answer> Answers; // for the questions, in order; an OK box takes none
   QStringList FileNames; // for file dialogs, in order; a null string cancels
   QList<AskedBox> Boxes;
   QStringList Proposals; // what each file dialog proposed
 
   Answer MessageBox(QWidget*, BoxKind kind, BoxButtons buttons, const QString& text) override {
     Boxes.append({kind, buttons, text});
+    if (buttons == BoxButtons::Ok)
+      return Answer::Ok;
     if (Answers.empty())
-      return buttons == BoxButtons::Ok ? Answer::Ok : Answer::Cancel;
+      return Answer::Cancel;
     const Answer answer = Answers.front();
     Answers.pop_front();
     return answer;

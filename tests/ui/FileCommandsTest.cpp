@@ -1,0 +1,327 @@
+// New, Open, Save, Save As, Close, Exit and drops, offscreen, with the
+// dialogs answered from a script and launches recorded instead of started.
+#include "Application.h"
+#include "Bcbutil.h"
+#include "HexPane.h"
+#include "Main.h"
+#include "ScriptedDialogs.h"
+#include "Strings.h"
+
+#include <QAction>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <sys/stat.h>
+
+namespace {
+
+struct Launch {
+  QString Path;
+  QStringList Arguments;
+};
+
+// Records launches for the life of a test.
+struct LaunchRecorder {
+  QList<Launch> Launches;
+  LaunchRecorder() {
+    SetLaunchFunction([this](const QString& path, const QStringList& arguments) {
+      Launches.append({path, arguments});
+      return 4242;
+    });
+  }
+  ~LaunchRecorder() { SetLaunchFunction({}); }
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Dir;
+
+  QString MakeFile(const QString& name, const QByteArray& bytes = "0123456789") {
+    const QString path = Dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    return path;
+  }
+
+  static void Type(TFormMain& form, const char* keys) {
+    QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(keys));
+  }
+
+  static void Drop(TFormMain& form, const QList<QUrl>& urls) {
+    QMimeData mime;
+    mime.setUrls(urls);
+    form.HandleDropFiles(mime);
+  }
+
+private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void actionsCarryCaptionsShortcutsAndEnabling() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    const struct {
+      const char* Name;
+      const char* Caption;
+      QKeySequence Shortcut;
+    } actions[] = {
+        {"AFileNew", "新規作成(&N)", {}},
+        {"AFileOpen", "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"AFileSave", "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"AFileSaveAs", "名前を付けて保存(&A)...", {}},
+        {"AFileClose", "閉じる(&C)", {}},
+        {"AFileExit", "終了(&X)", QKeySequence(Qt::ALT | Qt::Key_X)},
+        {"AHelpAbout", "バージョン情報(&A)...", {}},
+    };
+    for (const auto& a : actions) {
+      QAction* action = form.Action(a.Name);
+      QVERIFY2(action, a.Name);
+      QCOMPARE(action->text(), QString::fromUtf8(a.Caption));
+      QCOMPARE(action->shortcut(), a.Shortcut);
+    }
+    QVERIFY(!form.Action("AFileSave")->isEnabled());
+    Type(form, "1");
+    QVERIFY(form.Action("AFileSave")->isEnabled());
+    QVERIFY(form.Action("AFileSaveAs")->isEnabled());
+    QVERIFY(form.Action("AFileClose")->isEnabled());
+    QVERIFY(form.Action("AFileNew")->isEnabled());
+  }
+
+  // The unsaved-changes question, answered in turn; the document was loaded
+  // from a file, modified, and Close chosen.
+  void closeLoop_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes saves") << QList<int>{int(Answer::Yes)} << false << true << 1 << true;
+    QTest::newRow("no discards") << QList<int>{int(Answer::No)} << false << true << 1 << false;
+    QTest::newRow("cancel keeps") << QList<int>{int(Answer::Cancel)} << false << false << 1 << false;
+    QTest::newRow("failed save asks again") << QList<int>{int(Answer::Yes), int(Answer::No)} << true << true << 2
+                                            << false;
+  }
+  void closeLoop() {
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, saveFails);
+    QFETCH(bool, closed);
+    QFETCH(int, questions);
+    QFETCH(bool, saved);
+    ScriptedDialogs dialogs;
+    const QString path = MakeFile(QStringLiteral("close.bin"));
+    TFormMain form(path.toStdString());
+    Type(form, "F");
+    if (saveFails) { // a folder now stands where the file was
+      QFile::remove(path);
+      QDir().mkdir(path);
+    }
+    for (int answer : answers)
+      dialogs.Answers.push_back(Answer(answer));
+    QCOMPARE(form.CloseFile(), closed);
+    const QList<AskedBox> questionsAsked = [&] {
+      QList<AskedBox> asked;
+      for (const AskedBox& box : dialogs.Boxes)
+        if (box.Kind == BoxKind::Warning)
+          asked.append(box);
+      return asked;
+    }();
+    QCOMPARE(int(questionsAsked.size()), questions);
+    QCOMPARE(questionsAsked[0].Buttons, BoxButtons::YesNoCancel);
+    QCOMPARE(questionsAsked[0].Text, FmtMessage(MsgSaveChanges, path));
+    if (saveFails)
+      QCOMPARE(dialogs.Boxes[1].Text, FmtMessage(MsgCannotOverwrite, path));
+    QCOMPARE(form.Ed().HoldsDocument(), !closed);
+    QCOMPARE(form.windowTitle(), closed ? QStringLiteral("Kelvane") : QStringLiteral("close.bin - Kelvane"));
+    if (closed)
+      QCOMPARE(form.SaveProposal(), QStringLiteral("無題"));
+    if (!saveFails)
+      QCOMPARE(ReadAll(path).at(0), saved ? char(0xF0) : '0');
+    if (saveFails)
+      QDir(path).removeRecursively();
+  }
+
+  void untitledDocumentGoesToSaveAsAndCancellingAsksAgain() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    Type(form, "AB");
+    dialogs.Answers = {Answer::Yes, Answer::Cancel};
+    dialogs.FileNames = {QString()}; // the Save As dialog is cancelled
+    QVERIFY(!form.CloseFile());
+    QCOMPARE(dialogs.Boxes.size(), 2);
+    QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgSaveChanges, QString()));
+    QCOMPARE(dialogs.Proposals, QStringList{QStringLiteral("無題")});
+    QVERIFY(form.Ed().Modified);
+    QCOMPARE(form.Ed().Buffer.Length, 1);
+  }
+
+  void exitWithCancelKeepsTheWindow() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(QStringLiteral("exit.bin")).toStdString());
+    Type(form, "7");
+    dialogs.Answers = {Answer::Cancel};
+    form.Action("AFileExit")->trigger();
+    QVERIFY(form.isVisible());
+    QVERIFY(form.Ed().Modified);
+    QCOMPARE(form.Ed().Buffer.Data[0], 0x70);
+    dialogs.Answers = {Answer::No};
+    form.Action("AFileExit")->trigger();
+    QVERIFY(!form.isVisible());
+  }
+
+  void saveAsOntoAnExistingFile() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(QStringLiteral("source.bin")).toStdString());
+    const QString existing = MakeFile(QStringLiteral("existing.bin"), "old");
+    dialogs.FileNames = {existing, existing};
+    dialogs.Answers = {Answer::No, Answer::Yes};
+    QVERIFY(form.SaveFileAs());
+    QCOMPARE(dialogs.Proposals, (QStringList{Dir.filePath(QStringLiteral("source.bin")), existing}));
+    QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgAlreadyExists, existing));
+    QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNo);
+    QCOMPARE(ReadAll(existing), QByteArray("0123456789"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("existing.bin - Kelvane"));
+    QCOMPARE(form.FileName(), existing);
+  }
+
+  void saveAsToAnUncreatableNameReportsIt() {
+    ScriptedDialogs dialogs;
+    const QString source = MakeFile(QStringLiteral("src.bin"));
+    TFormMain form(source.toStdString());
+    Type(form, "1");
+    const QString bad = source + QStringLiteral("/below.bin"); // under a regular file
+    dialogs.FileNames = {bad};
+    QVERIFY(!form.SaveFileAs());
+    QCOMPARE(dialogs.Boxes.last().Text, FmtMessage(MsgCannotCreate, bad));
+    QVERIFY(form.Ed().Modified);
+    QCOMPARE(form.FileName(), source);
+  }
+
+  void saveKeepsPermissionsAndRecreatesARemovedFile() {
+    ScriptedDialogs dialogs;
+    const QString path = MakeFile(QStringLiteral("perm.bin"));
+    chmod(QFile::encodeName(path).constData(), 0604);
+    TFormMain form(path.toStdString());
+    Type(form, "9");
+    QVERIFY(form.SaveFile());
+    QVERIFY(!form.Ed().Modified);
+    struct stat info {};
+    stat(QFile::encodeName(path).constData(), &info);
+    QCOMPARE(info.st_mode & 0777, 0604u);
+
+    QFile::remove(path);
+    Type(form, "8");
+    const mode_t mask = umask(022);
+    QVERIFY(form.SaveFile());
+    umask(mask);
+    stat(QFile::encodeName(path).constData(), &info);
+    QCOMPARE(info.st_mode & 0777, 0644u); // created anew, nothing of the old file applied
+    QCOMPARE(ReadAll(path).left(2), QByteArray("\x98" "1"));
+  }
+
+  void saveOnAFailingPathShowsItsBoxAndStaysModified() {
+    ScriptedDialogs dialogs;
+    const QString path = MakeFile(QStringLiteral("fail.bin"));
+    TFormMain form(path.toStdString());
+    Type(form, "5");
+    QFile::remove(path);
+    QDir().mkdir(path);
+    QVERIFY(!form.SaveFile());
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgCannotOverwrite, path));
+    QVERIFY(form.Ed().Modified);
+    QDir(path).removeRecursively();
+  }
+
+  void savesReachTheLoadedFileAfterTheFolderChanged() {
+    ScriptedDialogs dialogs;
+    MakeFile(QStringLiteral("rel.bin"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(Dir.path());
+    TFormMain form("rel.bin");
+    QDir::setCurrent(QDir::tempPath());
+    Type(form, "E");
+    QVERIFY(form.SaveFile());
+    QDir::setCurrent(before);
+    QCOMPARE(ReadAll(Dir.filePath(QStringLiteral("rel.bin"))).at(0), char(0xE0));
+    QCOMPARE(form.FileName(), QStringLiteral("rel.bin"));
+  }
+
+  void newLaunchesOnlyFromAnOccupiedWindow() {
+    ScriptedDialogs dialogs;
+    LaunchRecorder launches;
+    TFormMain free;
+    QVERIFY(free.NewWindow());
+    TFormMain empty(MakeFile(QStringLiteral("zero.bin"), {}).toStdString());
+    QVERIFY(empty.NewWindow());
+    QVERIFY(launches.Launches.isEmpty());
+    TFormMain occupied(MakeFile(QStringLiteral("one.bin")).toStdString());
+    QVERIFY(occupied.NewWindow());
+    QCOMPARE(launches.Launches.size(), 1);
+    QCOMPARE(launches.Launches[0].Path, QCoreApplication::applicationFilePath());
+    QVERIFY(launches.Launches[0].Arguments.isEmpty());
+  }
+
+  void secondOpenLaunchesAndLeavesThisWindowAlone() {
+    ScriptedDialogs dialogs;
+    LaunchRecorder launches;
+    const QString first = MakeFile(QStringLiteral("first.bin"));
+    TFormMain form(first.toStdString());
+    const QString other = Dir.filePath(QStringLiteral("does not exist.bin"));
+    dialogs.FileNames = {other};
+    QVERIFY(form.OpenWithDialog());
+    QCOMPARE(launches.Launches.size(), 1);
+    QCOMPARE(launches.Launches[0].Arguments, QStringList{other});
+    QCOMPARE(form.FileName(), first);
+    QCOMPARE(form.Ed().Buffer.Length, 10);
+    QVERIFY(dialogs.Boxes.isEmpty());
+  }
+
+  void droppedFilesLoadTheFirstAndLaunchTheRest() {
+    ScriptedDialogs dialogs;
+    LaunchRecorder launches;
+    TFormMain form;
+    const QString zero = MakeFile(QStringLiteral("d0.bin"), {});
+    const QString a = MakeFile(QStringLiteral("d1.bin"));
+    const QString b = MakeFile(QStringLiteral("d2.bin"));
+    const QString c = MakeFile(QStringLiteral("d3.bin"));
+    // A 0-byte file leaves the window free, so the next one loads here too;
+    // a URL that is no local file is ignored.
+    Drop(form, {QUrl::fromLocalFile(zero), QUrl(QStringLiteral("https://example.invalid/x")), QUrl::fromLocalFile(a),
+                QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
+    QCOMPARE(form.FileName(), a);
+    QCOMPARE(launches.Launches.size(), 2);
+    QCOMPARE(launches.Launches[0].Arguments, QStringList{b});
+    QCOMPARE(launches.Launches[1].Arguments, QStringList{c});
+  }
+
+  void aFailedOpenStopsTheRestOfADrop() {
+    ScriptedDialogs dialogs;
+    LaunchRecorder launches;
+    TFormMain form;
+    Drop(form, {QUrl::fromLocalFile(Dir.filePath(QStringLiteral("gone.bin"))),
+                QUrl::fromLocalFile(MakeFile(QStringLiteral("after.bin")))});
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QVERIFY(!form.Ed().HoldsDocument());
+    QVERIFY(launches.Launches.isEmpty());
+  }
+};
+
+int main(int argc, char** argv) {
+  Application app(argc, argv);
+  FileCommandsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "FileCommandsTest.moc"
