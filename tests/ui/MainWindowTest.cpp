@@ -33,6 +33,9 @@ private slots:
     TFormMain form;
     const Editor& ed = form.Ed();
     HexPane* data = form.Table(Pane::Data);
+    // Run once more on a screen scaled by 2: the same layout in logical pixels.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+      QCOMPARE(form.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
     QCOMPARE(data->height(), 32 * ed.CharHeight + 2);
     QCOMPARE(ed.VisibleRows, 32);
     QCOMPARE(form.width(), 80 * ed.CharWidth + form.ScrollBar()->width());
