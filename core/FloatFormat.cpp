@@ -71,31 +71,31 @@ void DivideSmall(Limbs& n) {
 
 void ShiftLeft(Limbs& n, uint32_t bits) {
   if (n.empty() || bits == 0) return;
-  const uint32_t whole = bits / 32, part = bits % 32;
-  if (part != 0) {
+  const uint32_t limbShift = bits / 32, bitShift = bits % 32;
+  if (bitShift != 0) {
     uint32_t carry = 0;
     for (uint32_t& limb : n) {
-      const uint32_t next = limb >> (32 - part);
-      limb = (limb << part) | carry;
+      const uint32_t next = limb >> (32 - bitShift);
+      limb = (limb << bitShift) | carry;
       carry = next;
     }
     if (carry != 0) n.push_back(carry);
   }
-  n.insert(n.begin(), whole, 0);
+  n.insert(n.begin(), limbShift, 0);
 }
 
 // Floor division by 2^bits.
 void ShiftRight(Limbs& n, uint32_t bits) {
-  const uint32_t whole = bits / 32, part = bits % 32;
-  if (whole >= n.size()) {
+  const uint32_t limbShift = bits / 32, bitShift = bits % 32;
+  if (limbShift >= n.size()) {
     n.clear();
     return;
   }
-  n.erase(n.begin(), n.begin() + whole);
-  if (part != 0) {
+  n.erase(n.begin(), n.begin() + limbShift);
+  if (bitShift != 0) {
     for (size_t i = 0; i < n.size(); ++i) {
-      const uint32_t high = i + 1 < n.size() ? n[i + 1] << (32 - part) : 0;
-      n[i] = (n[i] >> part) | high;
+      const uint32_t high = i + 1 < n.size() ? n[i + 1] << (32 - bitShift) : 0;
+      n[i] = (n[i] >> bitShift) | high;
     }
   }
   Trim(n);
