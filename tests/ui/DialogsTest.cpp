@@ -1,0 +1,84 @@
+// The real message boxes: titles, buttons in order, the default button, and
+// what Enter, Esc and the close box answer.
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Runs act on the box once it is up, and returns what the box answered.
+Answer AskAnd(BoxKind kind, BoxButtons buttons, const std::function<void(QMessageBox*)>& act) {
+  QTimer::singleShot(0, [act] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    act(box);
+  });
+  return CurrentDialogs().MessageBox(nullptr, kind, buttons, QStringLiteral("本文"));
+}
+
+QStringList CaptionsLeftToRight(QMessageBox* box) {
+  QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+  std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+  QStringList captions;
+  for (QPushButton* button : buttons)
+    captions << button->text();
+  return captions;
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void boxes_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("onEnter");
+    QTest::addColumn<int>("onEscape");
+    QTest::addColumn<int>("onClose");
+    const QString yes = QStringLiteral("はい(&Y)"), no = QStringLiteral("いいえ(&N)");
+    QTest::newRow("question with cancel") << int(BoxKind::Warning) << int(BoxButtons::YesNoCancel)
+                                          << QStringLiteral("警告") << QStringList{yes, no, QStringLiteral("キャンセル")}
+                                          << int(Answer::Yes) << int(Answer::Cancel) << int(Answer::Cancel);
+    // With no Cancel button, Esc and the close box answer No, which callers
+    // treat as dismissing the box.
+    QTest::newRow("question") << int(BoxKind::Warning) << int(BoxButtons::YesNo) << QStringLiteral("警告")
+                              << QStringList{yes, no} << int(Answer::Yes) << int(Answer::No) << int(Answer::No);
+    QTest::newRow("error") << int(BoxKind::Error) << int(BoxButtons::Ok) << QStringLiteral("エラー")
+                           << QStringList{QStringLiteral("OK")} << int(Answer::Ok) << int(Answer::Ok) << int(Answer::Ok);
+  }
+  void boxes() {
+    QFETCH(int, kind);
+    QFETCH(int, buttons);
+    QFETCH(QString, title);
+    QFETCH(QStringList, captions);
+    QFETCH(int, onEnter);
+    QFETCH(int, onEscape);
+    QFETCH(int, onClose);
+    const auto k = BoxKind(kind);
+    const auto b = BoxButtons(buttons);
+    QCOMPARE(int(AskAnd(k, b,
+                        [&](QMessageBox* box) {
+                          QCOMPARE(box->windowTitle(), title);
+                          QCOMPARE(box->text(), QStringLiteral("本文"));
+                          QCOMPARE(box->icon(), k == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical);
+                          QCOMPARE(CaptionsLeftToRight(box), captions);
+                          QTest::keyClick(box, Qt::Key_Return);
+                        })),
+             onEnter);
+    QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); })), onEscape);
+    QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { box->close(); })), onClose);
+  }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"
