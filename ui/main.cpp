@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   Application app(qtArgc, qtArgv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("kelvane"));
   app.setApplicationName(QStringLiteral("Kelvane"));
   TFormMain form(commandLineFile);
   return app.exec();

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Installing: an install of the built tree into a scratch folder holds exactly
+# the expected files, with a desktop entry that validates and names them; the
+# Debian package made from the same tree carries its version, libraries and
+# fonts, and the program unpacked from it opens a file in a window under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source tests/real/xvfb.sh
+
+build=${KELVANE_BUILD_DIR:-build}
+work=$(mktemp -d)
+# Installing and packaging leave a manifest in the build tree; it goes too
+# unless it was there before.
+had_manifest=no
+[[ -e "$build/install_manifest.txt" ]] && had_manifest=yes
+cleanup() {
+  stop_all
+  rm -rf "$work"
+  [[ $had_manifest == yes ]] || rm -f "$build/install_manifest.txt"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+[[ -x "$build/kelvane" && -f "$build/CPackConfig.cmake" ]] ||
+  fail "no built tree in $build: run scripts/build first"
+
+# Relative to the prefix.
+expected_files="bin/kelvane
+share/applications/kelvane.desktop
+share/icons/hicolor/16x16/apps/kelvane.png
+share/icons/hicolor/32x32/apps/kelvane.png
+share/icons/hicolor/48x48/apps/kelvane.png
+share/icons/hicolor/64x64/apps/kelvane.png
+share/icons/hicolor/128x128/apps/kelvane.png
+share/icons/hicolor/256x256/apps/kelvane.png"
+icon_sizes="16 32 48 64 128 256"
+
+# Files only, sorted, as "usr/..." whatever the listing's own leading part.
+expected_list=$(sed 's|^|usr/|' <<<"$expected_files" | LC_ALL=C sort)
+
+echo "-- install into a scratch folder"
+root="$work/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+actual_list=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+if [[ "$actual_list" != "$expected_list" ]]; then
+  diff <(echo "$expected_list") <(echo "$actual_list") >&2 || true
+  fail "the install holds other files than expected (- expected, + installed)"
+fi
+
+entry="$root/usr/share/applications/kelvane.desktop"
+validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $validation"
+[[ -z "$validation" ]] || fail "desktop-file-validate: $validation"
+
+# The entry starts the installed program, shows the installed icon, is
+# offered for any file, and matches the window's class for task bars.
+field() { sed -n "s/^$1=//p" "$entry"; }
+exec_line=$(field Exec)
+[[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "Exec=$exec_line names no installed program"
+[[ "$exec_line" == *' %f' ]] || fail "Exec=$exec_line does not take the file to open"
+[[ "$(field MimeType)" == *'application/octet-stream;'* ]] || fail "MimeType does not cover binary files"
+icon=$(field Icon)
+for size in $icon_sizes; do
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+  [[ -f "$png" ]] || fail "Icon=$icon has no ${size}x${size} picture"
+  file -b "$png" | grep -q "^PNG image data, $size x $size," ||
+    fail "${size}x${size}/apps/$icon.png is $(file -b "$png")"
+done
+
+echo "-- Debian package"
+version=$(sed -n 's/^project(Kelvane VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+arch=$(dpkg --print-architecture)
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb="$work/deb/kelvane_${version}_${arch}.deb"
+[[ -f "$deb" ]] || fail "no $(basename "$deb"); made: $(cd "$work/deb" && ls ./*.deb 2>/dev/null)"
+
+dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb cannot read the package"
+[[ "$(dpkg-deb --field "$deb" Package)" == kelvane ]] || fail "package name is not kelvane"
+[[ "$(dpkg-deb --field "$deb" Version)" == "$version" ]] ||
+  fail "package version $(dpkg-deb --field "$deb" Version), not $version"
+[[ "$(dpkg-deb --field "$deb" Architecture)" == "$arch" ]] || fail "package is not for $arch"
+[[ "$(dpkg-deb --field "$deb" Section)" == editors ]] || fail "package section is not editors"
+depends=$(dpkg-deb --field "$deb" Depends)
+for wanted in 'libqt6widgets6' 'fonts-ipafont-gothic | fonts-noto-cjk' 'fonts-liberation'; do
+  [[ "$depends" == *"$wanted"* ]] || fail "Depends lacks $wanted: $depends"
+done
+
+contents=$(dpkg-deb --contents "$deb")
+packed_list=$(awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' <<<"$contents" | LC_ALL=C sort)
+if [[ "$packed_list" != "$expected_list" ]]; then
+  diff <(echo "$expected_list") <(echo "$packed_list") >&2 || true
+  fail "the package holds other files than expected (- expected, + packed)"
+fi
+awk '$2 != "root/root" { bad = 1; print } END { exit bad }' <<<"$contents" >&2 ||
+  fail "package entries above are not owned by root"
+grep -q '^-rwxr-xr-x .* \./usr/bin/kelvane$' <<<"$contents" || fail "the packed program is not 0755"
+
+echo "-- the packed program opens a file"
+unpacked="$work/unpacked"
+dpkg -x "$deb" "$unpacked"
+printf '\x00\x11\x22\x33' >"$work/sample.bin"
+start_xvfb
+QT_QPA_PLATFORM=xcb "$unpacked/usr/bin/kelvane" "$work/sample.bin" >"$work/program.log" 2>&1 &
+APP_PIDS+=($!)
+window=$(wait_for_window "sample.bin - Kelvane" 10) || fail "no window for sample.bin: $(cat "$work/program.log")"
+kill -0 "${APP_PIDS[0]}" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+wm_class=$(xprop -id "$window" WM_CLASS)
+[[ "$wm_class" == *"\"$(field StartupWMClass)\"" ]] ||
+  fail "window class ($wm_class) is not the entry's StartupWMClass=$(field StartupWMClass)"
+[[ ! -s "$work/program.log" ]] || fail "the program printed: $(cat "$work/program.log")"
+echo "installed and packaged: $(basename "$deb")"
