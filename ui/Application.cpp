@@ -3,10 +3,16 @@
 #include "Dialogs.h"
 #include "Strings.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <exception>
 #include <new>
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  if (QtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(&QtTexts);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

@@ -12,6 +12,7 @@ public:
     QMessageBox box(parent);
     box.setIcon(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical);
     box.setWindowTitle(kind == BoxKind::Warning ? QStringLiteral("警告") : QStringLiteral("エラー"));
+    box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never read as markup
     box.setText(text);
     // One role for all buttons keeps them in the order added (Yes, No, OK,
     // Cancel) whatever the desktop's usual order.
@@ -38,20 +39,33 @@ public:
       return Answer::No;
     if (clicked == ok && ok)
       return Answer::Ok;
-    return Answer::Cancel; // Cancel, or closed without a button
+    // Cancel; the close box counts as the Esc button (Cancel, else No, else OK).
+    return Answer::Cancel;
   }
 
   std::optional<QString> OpenFileName(QWidget* parent, const QString& proposal) override {
-    const QString name = QFileDialog::getOpenFileName(parent, QString(), proposal, AllFilesFilter, nullptr,
-                                                      QFileDialog::HideNameFilterDetails);
-    return name.isEmpty() ? std::nullopt : std::optional(name);
+    // Any name is taken, also one of a file that does not exist: opening it
+    // then fails with the program's own box.
+    return Ask(parent, proposal, QFileDialog::AcceptOpen);
   }
 
   std::optional<QString> SaveFileName(QWidget* parent, const QString& proposal) override {
-    // Replacing an existing file is asked about by the caller.
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), proposal, AllFilesFilter, nullptr,
-                                                      QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
-    return name.isEmpty() ? std::nullopt : std::optional(name);
+    return Ask(parent, proposal, QFileDialog::AcceptSave);
+  }
+
+private:
+  static std::optional<QString> Ask(QWidget* parent, const QString& proposal, QFileDialog::AcceptMode mode) {
+    // Qt's own dialog everywhere, so it behaves the same on every desktop.
+    QFileDialog dialog(parent, QString(), QString(), QString::fromUtf8(AllFilesFilter));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                      QFileDialog::DontConfirmOverwrite); // replacing is asked about by the caller
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!proposal.isEmpty())
+      dialog.selectFile(proposal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return std::nullopt;
+    return dialog.selectedFiles().constFirst();
   }
 };
 

@@ -73,11 +73,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -91,9 +86,11 @@ void SyncFolder(const std::string& folder) {
 }
 
 SaveResult WriteInPlace(const std::string& path, const unsigned char* data, size_t length) {
-  FileHandle file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  // Opening does not wait: a named pipe with no reader is refused, not hung on.
+  FileHandle file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
   if (!file.IsOpen())
     return SaveResult::CannotCreate;
+  fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
   if (!WriteAll(file.Get(), data, length))
     return SaveResult::WriteFailed;
   struct stat info {};
@@ -150,7 +147,8 @@ SaveResult SaveDocument(const std::string& path, const unsigned char* data, size
   }
 
   const std::string folder = FolderOf(target);
-  std::string temporary = folder + "/." + NameOf(target) + ".kelvane-XXXXXX";
+  // A short name of its own, so that a long file name still leaves room.
+  std::string temporary = folder + "/.kelvane-XXXXXX";
   FileHandle file(mkostemp(temporary.data(), O_CLOEXEC));
   if (!file.IsOpen()) {
     if (errno == EACCES || errno == EPERM || errno == EROFS)
@@ -169,9 +167,15 @@ SaveResult SaveDocument(const std::string& path, const unsigned char* data, size
     attributesKept = fchmod(file.Get(), NewFileMode()) == 0;
   }
   (void)attributesKept; // a copy with the saver's defaults still beats no copy
-  if (!written || !file.Close() || rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!written || !file.Close()) {
     unlink(temporary.c_str());
     return SaveResult::WriteFailed;
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    // The name cannot be replaced (a sticky folder, a busy file): the old
+    // file can still be written as it stands.
+    unlink(temporary.c_str());
+    return WriteInPlace(target, data, length);
   }
   SyncFolder(folder);
   return SaveResult::Saved;

@@ -145,13 +145,14 @@ void TFormMain::CreateMenuAndToolBar() {
 void TFormMain::CreatePanes() {
   const int cw = Editor_.CharWidth;
   const int ch = Editor_.CharHeight;
+  // Panel1 spans the window under the tool bar; below it Panel2 and the
+  // scroll bar stand side by side.
   auto* central = new QWidget(this);
-  auto* columns = new QHBoxLayout(central);
-  columns->setContentsMargins(0, 0, 0, 0);
-  columns->setSpacing(0);
-  auto* rows = new QVBoxLayout;
+  auto* rows = new QVBoxLayout(central);
+  rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
-  columns->addLayout(rows);
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(0);
 
   // Panel1: a bevel line and the ruler, which stands over the hex pane.
   auto* panel1 = new QWidget(central);
@@ -165,12 +166,13 @@ void TFormMain::CreatePanes() {
   bevel->setFixedHeight(2);
   panel1Rows->addWidget(bevel);
   auto* rulerRow = new QHBoxLayout;
-  rulerRow->setContentsMargins(11 * cw, 0, 19 * cw, 0);
+  rulerRow->setContentsMargins(11 * cw, 0, 0, 0);
   TopTable = new HexPane(PaneFont, panel1);
   TopTable->setObjectName(QStringLiteral("TopTable"));
   TopTable->setFixedSize(50 * cw, ch + 2);
   TopTable->SetText(RulerText);
   rulerRow->addWidget(TopTable);
+  rulerRow->addStretch();
   panel1Rows->addLayout(rulerRow);
   panel1->setFixedHeight(2 + ch + 2);
   rows->addWidget(panel1);
@@ -194,7 +196,7 @@ void TFormMain::CreatePanes() {
   panes->addWidget(AddrTable);
   panes->addWidget(DataTable, 1);
   panes->addWidget(CharTable);
-  rows->addWidget(panel2, 1);
+  columns->addWidget(panel2, 1);
 
   // The side panes and the ruler take the window's face colour.
   for (HexPane* pane : {TopTable, AddrTable, CharTable}) {
@@ -209,6 +211,7 @@ void TFormMain::CreatePanes() {
   ScrollBarV->setFocusPolicy(Qt::NoFocus);
   ScrollBarV->setRange(0, 0);
   columns->addWidget(ScrollBarV);
+  rows->addLayout(columns, 1);
   setCentralWidget(central);
 
   DataTable->OnKeyDown = [this](int key, bool ctrl) { Editor_.DataTableKeyDown(key, ctrl); };
@@ -251,7 +254,11 @@ void TFormMain::FixGeometry() {
   DataTable->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
-void TFormMain::SetCaption() { setWindowTitle(CaptionFor(FileName_, BaseCaption)); }
+void TFormMain::SetCaption() {
+  // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
+  QString caption = CaptionFor(FileName_, BaseCaption);
+  setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+}
 
 QAction* TFormMain::Action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
 

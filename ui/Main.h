@@ -13,7 +13,6 @@
 class HexPane;
 class QAction;
 class QLabel;
-class QMimeData;
 class QScrollBar;
 class TFormAbout;
 
@@ -29,7 +28,7 @@ public:
   bool OpenWithDialog();
   // Files dropped from a file manager: here while the window is free, then
   // in further instances.
-  void HandleDropFiles(const QMimeData& drop);
+  void HandleDropFiles(const QStringList& names);
   bool NewWindow();
   bool SaveFile();
   bool SaveFileAs();

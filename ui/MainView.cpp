@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 void TFormMain::SetPaneText(Pane pane, std::string_view text) { Table(pane)->SetText(text); }
@@ -66,18 +67,25 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+// Drops are always copies: a file manager told "move" might delete the
+// original once we took it.
 void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!GetDroppedFiles(*event->mimeData()).isEmpty())
-    event->acceptProposedAction();
+  if (GetDroppedFiles(*event->mimeData()).isEmpty())
+    return;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
 }
 
 void TFormMain::dropEvent(QDropEvent* event) {
-  event->acceptProposedAction();
-  HandleDropFiles(*event->mimeData());
+  const QStringList names = GetDroppedFiles(*event->mimeData());
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  // The file manager waits for the drop to finish; an error box must not
+  // keep it waiting, so the files are opened once the drop is over.
+  QTimer::singleShot(0, this, [this, names] { HandleDropFiles(names); });
 }
 
-void TFormMain::HandleDropFiles(const QMimeData& drop) {
-  const QStringList names = GetDroppedFiles(drop);
+void TFormMain::HandleDropFiles(const QStringList& names) {
   OpenFiles(names);
   if (names.size() == 1) {
     raise();

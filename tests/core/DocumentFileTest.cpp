@@ -146,6 +146,17 @@ TEST_F(DocumentFileTest, FailuresAreReported) {
     EXPECT_EQ(SaveDocument(c.Path, NewBytes, sizeof NewBytes), c.Expected) << c.Path;
 }
 
+TEST_F(DocumentFileTest, LongNamesAndPipesWithoutReaders) {
+  // The longest name a folder takes still saves: the temporary file's name
+  // does not grow with it.
+  const std::string longName = Write(std::string(255, 'n'), "old");
+  EXPECT_EQ(SaveDocument(longName, NewBytes, sizeof NewBytes), SaveResult::Saved);
+  EXPECT_EQ(Read(longName), NewText);
+  // A named pipe nobody reads is refused at once instead of hanging the window.
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(SaveDocument(Path("pipe"), NewBytes, sizeof NewBytes), SaveResult::CannotCreate);
+}
+
 ssize_t FailAfterFirstChunk(int fd, const void* data, size_t count) {
   static int calls = 0;
   if (++calls % 2 == 0) {

@@ -3,6 +3,10 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +41,8 @@ class DialogsTest : public QObject {
   Q_OBJECT
 
 private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); } // the dialog's history stays out of HOME
+
   void boxes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("buttons");
@@ -70,6 +76,7 @@ private slots:
                         [&](QMessageBox* box) {
                           QCOMPARE(box->windowTitle(), title);
                           QCOMPARE(box->text(), QStringLiteral("本文"));
+                          QCOMPARE(box->textFormat(), Qt::PlainText); // file names are never markup
                           QCOMPARE(box->icon(), k == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical);
                           QCOMPARE(CaptionsLeftToRight(box), captions);
                           QTest::keyClick(box, Qt::Key_Return);
@@ -77,6 +84,20 @@ private slots:
              onEnter);
     QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); })), onEscape);
     QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { box->close(); })), onClose);
+  }
+
+  void openDialogTakesTheNameOfAFileThatDoesNotExist() {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("not there.bin"));
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name);
+      name->setText(missing);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QCOMPARE(CurrentDialogs().OpenFileName(nullptr, QString()), std::optional<QString>(missing));
   }
 };
 

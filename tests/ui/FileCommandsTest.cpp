@@ -62,7 +62,7 @@ class FileCommandsTest : public QObject {
   static void Drop(TFormMain& form, const QList<QUrl>& urls) {
     QMimeData mime;
     mime.setUrls(urls);
-    form.HandleDropFiles(mime);
+    form.HandleDropFiles(GetDroppedFiles(mime));
   }
 
 private slots:

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QWindow>
 #include <sys/stat.h>
 
 class MainWindowTest : public QObject {
@@ -82,6 +83,12 @@ private slots:
     QCOMPARE(data->textCursor().selectedText(), QStringLiteral("4"));
     QCOMPARE(form.Table(Pane::Ruler)->textCursor().selectedText(), QStringLiteral("+"));
     QCOMPARE(form.StatusPanel(0)->text(), QStringLiteral(" 65  65"));
+  }
+
+  void captionShowsTheNameAsWritten() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(QStringLiteral("a[*]b.bin"), QByteArray("z")).toStdString());
+    QCOMPARE(form.windowHandle()->title(), QStringLiteral("a[*]b.bin - Kelvane"));
   }
 
   void zeroByteFileKeepsTheWindowFree() {
