@@ -8,8 +8,6 @@ void Editor::UpdateDocument() {
   View.EnableDocumentActions(Buffer.Length != 0);
   VisibleRows = (View.DataTableHeightPx() - 2) / std::max(CharHeight, 1);
   LineCount = LineCountFor(Buffer.Length);
-  // Setting the range may move the scroll bar, which comes back as ScrollTo
-  // and is clamped there against the line count just computed.
   ScrollMax = LineCount + VisibleRows - 2;
   View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage);
 
@@ -43,9 +41,6 @@ void Editor::RefreshDirty() {
 }
 
 void Editor::UpdateScrollPos() {
-  // The scroll bar reports a changed position back through ScrollTo, which
-  // finds TopLine unchanged; ScrollDirty is still set then, so the position is
-  // written once more with the same value and nothing else happens.
   View.SetScrollPos(TopLine);
   ScrollDirty = false;
 }

@@ -26,9 +26,10 @@ public:
 
   virtual int DataTableHeightPx() const = 0;
 
-  // The scroll bar: positions 0 ... highest, stepping pageStep at a time. A
-  // position that changes, from here or from the user, comes back to the
-  // core as ScrollTo.
+  // The scroll bar: positions 0 ... highest, stepping pageStep at a time.
+  // Only the user's changes come back to the core, as ScrollTo; the core's
+  // own settings do not, so a position the thumb cannot reach (after the
+  // window grew taller) leaves the view where it is.
   virtual void SetScrollBar(int highest, int pageStep) = 0;
   virtual void SetScrollPos(int position) = 0;
 

@@ -7,6 +7,16 @@
 #include <QTextBlock>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whole pixels, cut toward the top left as the cell arithmetic expects (a
+// scaled screen can report fractions).
+int PixelX(const QMouseEvent& event) { return int(std::floor(event.position().x())); }
+int PixelY(const QMouseEvent& event) { return int(std::floor(event.position().y())); }
+
+} // namespace
 
 HexPane::HexPane(const QFont& font, QWidget* parent) : QPlainTextEdit(parent) {
   setFont(font);
@@ -39,9 +49,15 @@ void HexPane::SetText(std::string_view text) {
 
 void HexPane::Select(int start, int length) {
   const int size = int(Shown.size());
+  int anchor = std::clamp(start, 0, size);
+  const int position = std::clamp(start + length, 0, size);
+  // A selected line break would be painted as an extra cell; the caret end
+  // stays where it was asked to be.
+  if (anchor > position && Shown[size_t(anchor - 1)] == '\n')
+    --anchor;
   QTextCursor cursor(document());
-  cursor.setPosition(std::clamp(start, 0, size));
-  cursor.setPosition(std::clamp(start + length, 0, size), QTextCursor::KeepAnchor);
+  cursor.setPosition(anchor);
+  cursor.setPosition(position, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
 }
 
@@ -68,19 +84,19 @@ void HexPane::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 void HexPane::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown)
-    OnMouseDown(event->position().toPoint().x(), event->position().toPoint().y(), event->buttons() | event->button());
+    OnMouseDown(PixelX(*event), PixelY(*event), event->buttons() | event->button());
   event->accept();
 }
 
 void HexPane::mouseMoveEvent(QMouseEvent* event) {
   if (OnMouseMove)
-    OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y(), event->buttons());
+    OnMouseMove(PixelX(*event), PixelY(*event), event->buttons());
   event->accept();
 }
 
 void HexPane::mouseReleaseEvent(QMouseEvent* event) {
   if (OnMouseUp)
-    OnMouseUp(event->position().toPoint().x(), event->position().toPoint().y(), event->buttons() | event->button());
+    OnMouseUp(PixelX(*event), PixelY(*event), event->buttons() | event->button());
   event->accept();
 }
 
@@ -114,5 +130,25 @@ int VirtualKeyOf(const QKeyEvent& event) {
     return (keypad ? VkNumpad0 : Vk0) + (key - Qt::Key_0);
   if (key >= Qt::Key_A && key <= Qt::Key_F)
     return VkA + (key - Qt::Key_A);
+  return VirtualKeyOfPosition(event.nativeScanCode());
+}
+
+int VirtualKeyOfPosition(quint32 scanCode) {
+  // The digit row and the A-F keys count by where they are, as on a US
+  // keyboard: Shift+1 ("!") is still 1, and so is the first key of the digit
+  // row on layouts that put other characters there. Linux reports key
+  // positions as evdev codes plus 8.
+  struct Position {
+    quint32 ScanCode;
+    int VirtualKey;
+  };
+  static constexpr Position Positions[] = {
+      {10, Vk0 + 1}, {11, Vk0 + 2}, {12, Vk0 + 3}, {13, Vk0 + 4}, {14, Vk0 + 5}, {15, Vk0 + 6},
+      {16, Vk0 + 7}, {17, Vk0 + 8}, {18, Vk0 + 9}, {19, Vk0},     {38, VkA},     {56, VkA + 1},
+      {54, VkA + 2}, {40, VkA + 3}, {26, VkA + 4}, {41, VkA + 5},
+  };
+  for (const Position& p : Positions)
+    if (p.ScanCode == scanCode)
+      return p.VirtualKey;
   return 0;
 }

@@ -38,3 +38,5 @@ private:
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.
 int VirtualKeyOf(const QKeyEvent& event);
+// The digit or A-F key at a keyboard position, 0 for any other.
+int VirtualKeyOfPosition(quint32 scanCode);

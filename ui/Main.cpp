@@ -113,11 +113,11 @@ void TFormMain::CreateActions() {
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
-  connect(AFileNew, &QAction::triggered, this, &TFormMain::NewWindow);
-  connect(AFileOpen, &QAction::triggered, this, &TFormMain::OpenWithDialog);
-  connect(AFileSave, &QAction::triggered, this, &TFormMain::SaveFile);
-  connect(AFileSaveAs, &QAction::triggered, this, &TFormMain::SaveFileAs);
-  connect(AFileClose, &QAction::triggered, this, &TFormMain::CloseFile);
+  connect(AFileNew, &QAction::triggered, this, &TFormMain::AFileNewExecute);
+  connect(AFileOpen, &QAction::triggered, this, &TFormMain::AFileOpenExecute);
+  connect(AFileSave, &QAction::triggered, this, &TFormMain::AFileSaveExecute);
+  connect(AFileSaveAs, &QAction::triggered, this, &TFormMain::AFileSaveAsExecute);
+  connect(AFileClose, &QAction::triggered, this, &TFormMain::AFileCloseExecute);
   connect(AFileExit, &QAction::triggered, this, &TFormMain::AFileExitExecute);
   connect(AHelpAbout, &QAction::triggered, this, &TFormMain::AHelpAboutExecute);
 }
@@ -214,17 +214,15 @@ void TFormMain::CreatePanes() {
   rows->addLayout(columns, 1);
   setCentralWidget(central);
 
-  DataTable->OnKeyDown = [this](int key, bool ctrl) { Editor_.DataTableKeyDown(key, ctrl); };
-  DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { Editor_.PointToCursor(x, y); };
-  DataTable->OnMouseUp = DataTable->OnMouseDown;
-  DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) {
-    if (buttons.testFlag(Qt::LeftButton))
-      Editor_.PointToCursor(x, y);
-  };
+  DataTable->OnKeyDown = [this](int key, bool ctrl) { DataTableKeyDown(key, ctrl); };
+  DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { DataTableMouseDown(x, y); };
+  DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) { DataTableMouseMove(x, y, buttons); };
+  DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons) { DataTableMouseUp(x, y); };
   for (HexPane* pane : {TopTable, AddrTable, DataTable, CharTable})
-    pane->OnWheel = [this](int angleDelta) { Editor_.MouseWheel(angleDelta); };
-  connect(ScrollBarV, &QScrollBar::valueChanged, this, [this](int position) { Editor_.ScrollTo(position); });
+    pane->OnWheel = [this](int angleDelta) { FormMouseWheel(angleDelta); };
+  connect(ScrollBarV, &QScrollBar::valueChanged, this, &TFormMain::ScrollBarVChange);
   DataTable->installEventFilter(this);
+  ScrollBarV->installEventFilter(this); // its wheel moves the cursor like everywhere else
 }
 
 void TFormMain::CreateStatusBar() {
@@ -235,6 +233,7 @@ void TFormMain::CreateStatusBar() {
     panel->setObjectName(QStringLiteral("Panel%1").arg(index));
     panel->setFont(PaneFont);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setIndent(1); // a framed label would indent by half a character and cut the last one
     panel->setFixedWidth(Editor_.CharWidth * PanelWidthChars[size_t(index)] + (index == 0 ? 4 : 6));
     Panels[size_t(index)] = panel;
   }
@@ -272,6 +271,10 @@ HexPane* TFormMain::Table(Pane pane) const {
   return nullptr;
 }
 
+void TFormMain::AFileNewExecute() { NewWindow(); }
+void TFormMain::AFileOpenExecute() { OpenWithDialog(); }
+void TFormMain::AFileSaveExecute() { SaveFile(); }
+void TFormMain::AFileSaveAsExecute() { SaveFileAs(); }
+void TFormMain::AFileCloseExecute() { CloseFile(); }
+void TFormMain::AFileExitExecute() { close(); } // runs FormCloseQuery
 void TFormMain::AHelpAboutExecute() { FormAbout->exec(); }
-
-void TFormMain::AFileExitExecute() { close(); }

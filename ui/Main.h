@@ -71,8 +71,23 @@ private:
   void CreateStatusBar();
   void FixGeometry();
   void SetCaption();
+
+  // Handlers: the actions, then the panes, wheel, scroll bar and window.
+  void AFileNewExecute();
+  void AFileOpenExecute();
+  void AFileSaveExecute();
+  void AFileSaveAsExecute();
+  void AFileCloseExecute();
   void AFileExitExecute();
   void AHelpAboutExecute();
+  void DataTableKeyDown(int virtualKey, bool ctrl);
+  void DataTableMouseDown(int xPx, int yPx);
+  void DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons);
+  void DataTableMouseUp(int xPx, int yPx);
+  void FormMouseWheel(int angleDelta);
+  void ScrollBarVChange(int position);
+  void FormResize();
+  bool FormCloseQuery();
   QString FmtFile(int id, const QString& name) const;
 
   Editor Editor_{*this};
@@ -83,6 +98,7 @@ private:
   QString OpenDialogName;
   int FixedClientWidth_ = 0;
   bool Built = false;
+  bool SettingScrollBar = false; // the core's own settings are no user scroll
 
   QFont PaneFont;
   HexPane* TopTable = nullptr;

@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -30,13 +31,15 @@ void TFormMain::RepaintDataTable() { DataTable->viewport()->update(); }
 int TFormMain::DataTableHeightPx() const { return DataTable->height(); }
 
 void TFormMain::SetScrollBar(int highest, int pageStep) {
-  // A range that no longer holds the position moves it, which comes back
-  // through valueChanged as ScrollTo.
+  const QScopedValueRollback guard(SettingScrollBar, true);
   ScrollBarV->setPageStep(pageStep);
   ScrollBarV->setRange(0, highest);
 }
 
-void TFormMain::SetScrollPos(int position) { ScrollBarV->setValue(position); }
+void TFormMain::SetScrollPos(int position) {
+  const QScopedValueRollback guard(SettingScrollBar, true);
+  ScrollBarV->setValue(position);
+}
 
 void TFormMain::SetPanelText(int panel, std::string_view text) {
   Panels[size_t(panel)]->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
@@ -47,23 +50,53 @@ void TFormMain::EnableDocumentActions(bool enabled) {
     action->setEnabled(enabled);
 }
 
+void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl) { Editor_.DataTableKeyDown(virtualKey, ctrl); }
+
+void TFormMain::DataTableMouseDown(int xPx, int yPx) { Editor_.PointToCursor(xPx, yPx); }
+
+// Dragging with the left button moves the cursor with the pointer.
+void TFormMain::DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons) {
+  if (buttons.testFlag(Qt::LeftButton))
+    Editor_.PointToCursor(xPx, yPx);
+}
+
+void TFormMain::DataTableMouseUp(int xPx, int yPx) { Editor_.PointToCursor(xPx, yPx); }
+
+void TFormMain::FormMouseWheel(int angleDelta) { Editor_.MouseWheel(angleDelta); }
+
+void TFormMain::ScrollBarVChange(int position) {
+  if (!SettingScrollBar)
+    Editor_.ScrollTo(position);
+}
+
+// The page follows the hex pane's height; the font has been measured by the
+// time the pane first gets a size.
+void TFormMain::FormResize() {
+  if (Built && Editor_.CharHeight != 0)
+    Editor_.ApplyLayout();
+}
+
+bool TFormMain::FormCloseQuery() { return CloseFile(); }
+
 void TFormMain::closeEvent(QCloseEvent* event) {
-  if (CloseFile())
+  if (FormCloseQuery())
     event->accept();
   else
     event->ignore();
 }
 
 void TFormMain::wheelEvent(QWheelEvent* event) {
-  Editor_.MouseWheel(event->angleDelta().y());
+  FormMouseWheel(event->angleDelta().y());
   event->accept();
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-  // The page follows the hex pane's height; the font has been measured by
-  // the time the pane first gets a size.
-  if (watched == DataTable && event->type() == QEvent::Resize && Built && Editor_.CharHeight != 0)
-    Editor_.ApplyLayout();
+  if (watched == DataTable && event->type() == QEvent::Resize)
+    FormResize();
+  if (watched == ScrollBarV && event->type() == QEvent::Wheel) {
+    FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    return true;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -141,11 +141,11 @@ TEST(Wheel, NotchesMoveFourLinesAndPartialDeltasAddUp) {
 TEST(ScrollBar, MovesOnlyTheView) {
   EditorFixture f;
   f.LoadSize(4096);
-  f.View.SetScrollPos(50);
+  f.View.DragThumbTo(50);
   EXPECT_EQ(f.Ed.TopLine, 50);
   EXPECT_EQ(f.Ed.Cursor, 0);
   EXPECT_EQ(f.View.Row(Pane::Addr, 0), " 0000:0320");
-  f.View.SetScrollPos(100000);
+  f.View.DragThumbTo(100000);
   EXPECT_EQ(f.Ed.TopLine, 256); // the thumb stops at the last line
 }
 

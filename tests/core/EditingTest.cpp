@@ -94,7 +94,7 @@ TEST(EnterNibble, TypingAfterScrollingAwayBringsTheViewBack) {
   EditorFixture f;
   f.LoadSize(4096);
   f.Ed.MoveCursor(4);
-  f.View.SetScrollPos(100);
+  f.View.DragThumbTo(100);
   Type(f.Ed, "B");
   EXPECT_EQ(f.Bytes()[2] >> 4, 0xB);
   EXPECT_EQ(f.Ed.Cursor, 5);

@@ -1,5 +1,6 @@
 // Document state, refresh, layout and the cursor highlight.
 #include "EditorFixture.h"
+#include "KeyMap.h"
 #include "Positions.h"
 
 #include <new>
@@ -99,6 +100,15 @@ TEST(Layout, TallerWindowShowsMoreRowsAndPageStepFollowsTheRange) {
   f.Resize(100);
   EXPECT_EQ(f.Ed.ScrollPage, 71); // never beyond the maximum + 1
   f.Resize(32);
+  f.Ed.DataTableKeyDown(VkEnd, true);
+  f.Ed.DataTableKeyDown(VkNext, false);
+  EXPECT_EQ(f.Ed.TopLine, 39);
+  // Taller again: the thumb no longer reaches the view's line, and the view
+  // stays where it is.
+  f.Resize(40);
+  EXPECT_EQ(f.View.ScrollHighest, 31);
+  EXPECT_EQ(f.Ed.TopLine, 39);
+  f.Resize(32);
   EXPECT_EQ(f.Ed.ScrollPage, 32);
   EXPECT_EQ(f.View.ScrollHighest, 39);
 }
@@ -150,7 +160,7 @@ TEST(Highlight, OnlyTheRulerKeepsItWhenTheRowIsOffScreen) {
   EditorFixture f;
   f.LoadSize(4096);
   f.Ed.MoveCursor(3);
-  f.View.SetScrollPos(100); // the user drags the thumb
+  f.View.DragThumbTo(100); // the user drags the thumb
   EXPECT_EQ(f.Ed.TopLine, 100);
   EXPECT_EQ(f.Ed.Cursor, 3);
   EXPECT_EQ(f.View.Selections[Pane::Data], FakeSelection{});

@@ -38,12 +38,12 @@ void FakeView::ReplacePaneChar(Pane pane, int row, int column, char c) {
 void FakeView::SetScrollBar(int highest, int pageStep) {
   ScrollHighest = std::max(highest, 0);
   ScrollPageStep = pageStep;
-  MoveScrollTo(ScrollPosition);
+  ScrollPosition = std::clamp(ScrollPosition, 0, ScrollHighest);
 }
 
-void FakeView::SetScrollPos(int position) { MoveScrollTo(position); }
+void FakeView::SetScrollPos(int position) { ScrollPosition = std::clamp(position, 0, ScrollHighest); }
 
-void FakeView::MoveScrollTo(int position) {
+void FakeView::DragThumbTo(int position) {
   position = std::clamp(position, 0, ScrollHighest);
   if (position == ScrollPosition)
     return;

@@ -1,8 +1,9 @@
 #pragma once
 // A recording stand-in for the window's panes, scroll bar and panels. It
 // behaves as the real panes do where the core relies on it: an identical
-// text is ignored and keeps the selection, a new text drops it, and a
-// scroll bar position that changes is reported back as ScrollTo.
+// text is ignored and keeps the selection, a new text drops it, and the
+// scroll bar keeps its position within its range, reporting back as
+// ScrollTo only what the user does to it.
 
 #include "EditorView.h"
 #include "RowFormat.h"
@@ -33,7 +34,7 @@ public:
   int ScrollPosition = 0;
   std::array<std::string, 6> Panels;
   bool ActionsEnabled = true;
-  std::function<void(int)> OnScrollChange; // the scroll bar's change event
+  std::function<void(int)> OnScrollChange; // the scroll bar's change event, from the user
 
   bool IsVisible() const override { return Visible; }
   void SetPaneText(Pane pane, std::string_view text) override;
@@ -46,11 +47,10 @@ public:
   void SetPanelText(int panel, std::string_view text) override { Panels.at(panel) = text; }
   void EnableDocumentActions(bool enabled) override { ActionsEnabled = enabled; }
 
+  // The user drags the thumb.
+  void DragThumbTo(int position);
   // The text of one row of a pane, without its line break.
   std::string Row(Pane pane, int row) const;
   // The characters a selection covers.
   std::string Selected(Pane pane) const;
-
-private:
-  void MoveScrollTo(int position);
 };

@@ -74,7 +74,7 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
     } else if (kind < 93) {
       f.Ed.MouseWheel((pick(7) - 3) * 40);
     } else if (kind < 97) {
-      f.View.SetScrollPos(pick(f.Ed.LineCount + 10));
+      f.View.DragThumbTo(pick(f.Ed.LineCount + 10));
     } else {
       f.Resize(1 + pick(70));
     }

@@ -67,6 +67,21 @@ private slots:
     QCOMPARE(ed.Buffer.Length, 4095);
   }
 
+  void keysCountByPositionWhereTheCharacterIsNoDigit() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(16).toStdString());
+    HexPane* data = form.Table(Pane::Data);
+    // Shift+1 gives "!" on a US keyboard, and the key itself on others.
+    QKeyEvent shiftOne(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 10, 0, 0, QStringLiteral("!"));
+    QApplication::sendEvent(data, &shiftOne);
+    QKeyEvent frenchC(QEvent::KeyPress, Qt::Key_Ccedilla, Qt::NoModifier, 54, 0, 0, QStringLiteral("ç"));
+    QApplication::sendEvent(data, &frenchC);
+    QCOMPARE(form.Ed().Buffer.Data[0], 0x1C);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 0, 0, 0, QStringLiteral("!"));
+    QApplication::sendEvent(data, &other);
+    QCOMPARE(form.Ed().Cursor, 2);
+  }
+
   void clicksAndDragsSelectTheDigitUnderThePointer() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(4096).toStdString());
@@ -102,6 +117,9 @@ private slots:
     QCOMPARE(ed.Cursor, 256);
     Wheel(form.Table(Pane::Data)->viewport(), 120);
     QCOMPARE(ed.Cursor, 128);
+    Wheel(form.ScrollBar(), -120); // over the scroll bar too, the wheel moves the cursor
+    QCOMPARE(ed.Cursor, 256);
+    QCOMPARE(form.ScrollBar()->value(), ed.TopLine);
     form.ScrollBar()->setValue(100);
     QCOMPARE(ed.TopLine, 100);
     QCOMPARE(form.Table(Pane::Addr)->document()->firstBlock().text(), QStringLiteral(" 0000:0640"));

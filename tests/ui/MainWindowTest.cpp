@@ -5,6 +5,7 @@
 #include "Positions.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
+#include "ValueReadings.h"
 
 #include <QAction>
 #include <QLabel>
@@ -53,6 +54,17 @@ private slots:
     QCOMPARE(form.Table(Pane::Ruler)->mapTo(&form, QPoint()).x(), data->mapTo(&form, QPoint()).x());
   }
 
+  void statusPanelsHoldTheirWidestTexts() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    for (int panel = 0; panel < PanelCount; ++panel) {
+      QLabel* label = form.StatusPanel(panel);
+      const QString widest(PanelWidthChars[size_t(panel)], QLatin1Char('8'));
+      QVERIFY2(label->fontMetrics().horizontalAdvance(widest) <= label->contentsRect().width() - label->indent(),
+               qPrintable(QString::number(panel)));
+    }
+  }
+
   void resizeKeepsTheWidthAndShowsMoreRows() {
     ScriptedDialogs dialogs;
     TFormMain form;
@@ -81,6 +93,7 @@ private slots:
     QCOMPARE(form.Table(Pane::Char)->document()->findBlockByNumber(1).text(), QStringLiteral(" QRST") + QString(13, ' '));
     QCOMPARE(form.Table(Pane::Addr)->document()->findBlockByNumber(31).text(), QStringLiteral(" 0000:01F0"));
     QCOMPARE(data->textCursor().selectedText(), QStringLiteral("4"));
+    QCOMPARE(form.Table(Pane::Addr)->textCursor().selectedText(), QStringLiteral(" 0000:0000"));
     QCOMPARE(form.Table(Pane::Ruler)->textCursor().selectedText(), QStringLiteral("+"));
     QCOMPARE(form.StatusPanel(0)->text(), QStringLiteral(" 65  65"));
   }
