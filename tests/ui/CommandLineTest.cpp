@@ -1,0 +1,43 @@
+// The file name taken from the command line.
+#include "Bcbutil.h"
+
+#include <QTest>
+#include <vector>
+
+class CommandLineTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void tailJoinsTheArgumentsWithBlanks() {
+    const std::vector<const char*> none{"kelvane"};
+    QCOMPARE(CommandLineTail(1, none.data()), std::string());
+    const std::vector<const char*> one{"kelvane", "/tmp/a b.bin"};
+    QCOMPARE(CommandLineTail(2, one.data()), std::string("/tmp/a b.bin"));
+    // An unquoted name with blanks reaches the program as several arguments.
+    const std::vector<const char*> split{"kelvane", "my", "file.bin"};
+    QCOMPARE(CommandLineTail(3, split.data()), std::string("my file.bin"));
+    const std::vector<const char*> option{"kelvane", "-platform"};
+    QCOMPARE(CommandLineTail(2, option.data()), std::string("-platform"));
+  }
+
+  void stripQuotes_data() {
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bare") << "a.bin" << "a.bin";
+    QTest::newRow("bare with blanks") << "my file.bin" << "my file.bin";
+    QTest::newRow("quoted") << "\"my file.bin\"" << "my file.bin";
+    QTest::newRow("quoted, then more") << "\"first.bin\" second.bin" << "first.bin";
+    QTest::newRow("no closing quote") << "\"open.bin" << "\"open.bin";
+    QTest::newRow("inner quote kept") << "a\"b\".bin" << "a\"b\".bin";
+    QTest::newRow("empty quotes") << "\"\"" << "";
+    QTest::newRow("trailing blanks kept") << "a.bin  " << "a.bin  ";
+  }
+  void stripQuotes() {
+    QFETCH(QString, tail);
+    QFETCH(QString, name);
+    QCOMPARE(QString::fromStdString(StripQuotes(tail.toStdString())), name);
+  }
+};
+
+QTEST_APPLESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"
