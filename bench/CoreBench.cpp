@@ -1,0 +1,205 @@
+// What one key or one redraw costs the editing core, on documents of 1 KiB,
+// 1 MiB and 256 MiB. Every operation but deletion should cost the same at
+// every size; deleting the first byte moves all the others, so it is held
+// against a plain memmove of the same bytes. The figures are CPU time per
+// operation, which a machine shared with other work disturbs least.
+#include "Compare.h"
+#include "KeyMap.h"
+#include "NullView.h"
+#include "Positions.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr int64_t KiB = 1 << 10, MiB = 1 << 20;
+constexpr int64_t Sizes[] = {KiB, MiB, 256 * MiB};
+constexpr int64_t CursorHome = 4 * NibblesPerLine + 6; // line 4 of the first page
+
+void AllSizes(benchmark::internal::Benchmark* b) {
+  for (int64_t size : Sizes)
+    b->Arg(size);
+  b->Unit(benchmark::kNanosecond);
+}
+
+void MoveNibble(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  b.Ed.MoveCursor(CursorHome);
+  int64_t step = 1;
+  for (auto _ : state) {
+    b.Ed.MoveCursor(b.Ed.Cursor + step);
+    step = -step;
+  }
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+void MovePage(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  b.Ed.MoveCursor(CursorHome);
+  int64_t step = int64_t{NibblesPerLine} * b.Ed.ScrollPage; // a page down, then back up
+  for (auto _ : state) {
+    b.Ed.MoveCursor(b.Ed.Cursor + step);
+    step = -step;
+  }
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+void CtrlEndHome(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  bool toEnd = true;
+  for (auto _ : state) {
+    b.Ed.DataTableKeyDown(toEnd ? VkEnd : VkHome, true);
+    toEnd = !toEnd;
+  }
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+// Types over one line again and again; putting the cursor back costs nothing.
+void OverwriteNibble(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  const int64_t lineStart = CursorHome - NibbleInLine(CursorHome);
+  b.Ed.MoveCursor(lineStart);
+  int value = 0;
+  for (auto _ : state) {
+    b.Ed.EnterNibble(value);
+    value = (value + 1) & 15;
+    if (b.Ed.Cursor == lineStart + NibblesPerLine)
+      b.Ed.Cursor = lineStart;
+  }
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+// Typing at the end. The first byte, which doubles the buffer, is typed
+// before the clock starts: this is the cost of each key after it, including
+// the later doublings of the small documents.
+void AppendNibble(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  b.Ed.MoveCursor(b.Ed.AppendPosition());
+  b.Ed.EnterNibble(0xA);
+  int value = 0;
+  for (auto _ : state) {
+    b.Ed.EnterNibble(value);
+    value = (value + 1) & 15;
+  }
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+// Delete at offset 0. Every 16 deletions the length is put back (the bytes
+// are still there), so the document keeps its size and a line still goes
+// and comes back as often as when deleting for real.
+void DeleteFirstByte(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  int deleted = 0;
+  for (auto _ : state) {
+    b.Ed.DeleteByte(VkDelete);
+    if (++deleted % 16 == 0)
+      b.Ed.Buffer.Length += 16;
+  }
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+void PlainMemmove(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  unsigned char* data = b.Ed.Buffer.Data;
+  const size_t length = size_t(b.Ed.Buffer.Length);
+  for (auto _ : state) {
+    std::memmove(data, data + 1, length - 1);
+    benchmark::DoNotOptimize(data);
+    benchmark::ClobberMemory();
+  }
+}
+
+void DrawTables(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  for (auto _ : state)
+    b.Ed.DrawTables();
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+void UpdateStatus(benchmark::State& state) {
+  BenchEditor b;
+  b.Fill(int32_t(state.range(0)));
+  b.Ed.MoveCursor(CursorHome);
+  for (auto _ : state)
+    b.Ed.UpdateStatus();
+  benchmark::DoNotOptimize(b.View.Seen);
+}
+
+BENCHMARK(MoveNibble)->Apply(AllSizes);
+BENCHMARK(MovePage)->Apply(AllSizes);
+BENCHMARK(CtrlEndHome)->Apply(AllSizes);
+BENCHMARK(OverwriteNibble)->Apply(AllSizes);
+BENCHMARK(AppendNibble)->Apply(AllSizes);
+BENCHMARK(DeleteFirstByte)->Apply(AllSizes);
+BENCHMARK(PlainMemmove)->Apply(AllSizes);
+BENCHMARK(DrawTables)->Apply(AllSizes);
+BENCHMARK(UpdateStatus)->Apply(AllSizes);
+
+// Keeps each benchmark's CPU time per iteration, and shows the runs as usual
+// but with repetitions only their medians.
+class Collector : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        Times[run.run_name.str()].push_back(run.cpu_accumulated_time / double(run.iterations) * 1e9);
+      if (run.repetitions <= 1 || run.aggregate_name == "median")
+        shown.push_back(run);
+    }
+    if (!shown.empty())
+      ConsoleReporter::ReportRuns(shown);
+  }
+  double Ns(const std::string& name, int64_t size) const {
+    const auto found = Times.find(name + "/" + std::to_string(size));
+    return found == Times.end() ? NAN : Median(found->second);
+  }
+
+private:
+  std::map<std::string, std::vector<double>> Times;
+};
+
+std::string SizeName(int64_t size) { return size >= MiB ? std::to_string(size / MiB) + " MiB" : "1 KiB"; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  const char* sameCost[] = {"MoveNibble", "MovePage",  "CtrlEndHome", "OverwriteNibble",
+                            "AppendNibble", "DrawTables", "UpdateStatus"};
+  for (const char* name : sameCost)
+    for (int64_t size : {MiB, 256 * MiB}) {
+      const double ns = collector.Ns(name, size), small = collector.Ns(name, KiB);
+      if (!std::isnan(ns) && !std::isnan(small))
+        PrintTimeRow(std::string(name) + " at " + SizeName(size), ns, "at 1 KiB", small, 1.5);
+    }
+  // Only the large document's deletion is held to the limit: at 1 MiB the
+  // redraw after the move is a fair share of the cost, and it is shown for that.
+  for (int64_t size : {MiB, 256 * MiB}) {
+    const double ns = collector.Ns("DeleteFirstByte", size), plain = collector.Ns("PlainMemmove", size);
+    if (std::isnan(ns) || std::isnan(plain))
+      continue;
+    if (size == MiB)
+      PrintInfoRow("DeleteByte at 0 of 1 MiB", Duration(ns), "memmove " + Duration(plain), Ratio(ns / plain));
+    else
+      PrintTimeRow("DeleteByte at 0 of " + SizeName(size), ns, "memmove", plain, 1.5);
+  }
+  return 0;
+}

@@ -1,0 +1,236 @@
+// kelvane_file_bench [FOLDER]: loading and saving 64 MiB and 1 GiB, and the
+// first append after loading 256 MiB, each against the plain system calls
+// that do the same work, timed in the same run. Rounds alternate between the
+// routine and its baseline so that a busy machine slows both alike; the
+// figures are medians. The test files live in a new folder under FOLDER
+// (default /tmp) and are deleted at the end.
+//
+// kelvane_file_bench --peak load|read FILE: run as a child, loads FILE with
+// LoadDocument or a plain read and prints the peak resident bytes.
+#include "Compare.h"
+#include "DocumentFile.h"
+#include "KeyMap.h"
+#include "NullView.h"
+#include "PlainRead.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr size_t MiB = size_t{1} << 20;
+
+bool MakeFile(const std::string& path, size_t size) {
+  std::vector<unsigned char> chunk(8 * MiB);
+  for (size_t i = 0; i < chunk.size(); ++i)
+    chunk[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  for (size_t done = 0; file && done < size; done += chunk.size())
+    if (std::fwrite(chunk.data(), 1, std::min(chunk.size(), size - done), file) == 0)
+      break;
+  return file && std::fclose(file) == 0 && std::filesystem::file_size(path) == size;
+}
+
+double TimedLoad(const std::string& path) {
+  AutoList buffer;
+  const double start = NowNs();
+  const bool loaded = LoadDocument(path, buffer) == LoadResult::Loaded;
+  const double elapsed = NowNs() - start;
+  return loaded ? elapsed : -1; // the buffer is freed outside the clock
+}
+
+double TimedSave(const std::string& path, const unsigned char* data, size_t length) {
+  const double start = NowNs();
+  const bool saved = SaveDocument(path, data, length) == SaveResult::Saved;
+  const double elapsed = NowNs() - start;
+  unlink(path.c_str());
+  return saved ? elapsed : -1;
+}
+
+double TimedPlainWrite(const std::string& path, const unsigned char* data, size_t length) {
+  const double start = NowNs();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  size_t done = 0;
+  while (fd >= 0 && done < length) {
+    const ssize_t put = write(fd, data + done, length - done);
+    if (put <= 0)
+      break;
+    done += size_t(put);
+  }
+  const bool ok = fd >= 0 && done == length && fsync(fd) == 0 && close(fd) == 0;
+  const double elapsed = NowNs() - start;
+  unlink(path.c_str());
+  return ok ? elapsed : -1;
+}
+
+// Runs this program again as --peak MODE FILE and returns what it prints.
+double PeakOfChild(const char* mode, const std::string& path) {
+  int out[2];
+  if (pipe(out) != 0)
+    return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    execl("/proc/self/exe", "kelvane_file_bench", "--peak", mode, path.c_str(), nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  char text[64] = {};
+  const ssize_t got = read(out[0], text, sizeof text - 1);
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atof(text) : -1;
+}
+
+int PeakMain(const std::string& mode, const std::string& path) {
+  AutoList buffer;
+  if (mode == "load" ? LoadDocument(path, buffer) != LoadResult::Loaded : TimedPlainRead(path, Pages::Huge) < 0)
+    return 1;
+  std::printf("%.0f\n", PeakResidentBytes());
+  return 0;
+}
+
+// Bytes of the mapping holding address that huge pages back, from smaps.
+double HugeBytesAt(const void* address) {
+  FILE* smaps = std::fopen("/proc/self/smaps", "r");
+  char line[512];
+  bool inside = false;
+  long kib = -1;
+  while (smaps && std::fgets(line, sizeof line, smaps)) {
+    unsigned long from = 0, to = 0;
+    if (std::sscanf(line, "%lx-%lx ", &from, &to) == 2 && std::strchr(line, '-') < std::strchr(line, ' '))
+      inside = from <= uintptr_t(address) && uintptr_t(address) < to;
+    else if (inside && std::sscanf(line, "AnonHugePages: %ld kB", &kib) == 1)
+      break;
+  }
+  if (smaps)
+    std::fclose(smaps);
+  return double(kib) * 1024;
+}
+
+// Writes back what the folder's file system still holds, so that no run pays
+// for the one before (a deleted file's blocks are discarded at the next
+// journal commit), and primes the memory the next run will touch.
+void Settle(const std::string& folder, size_t bytes) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    syncfs(fd);
+    close(fd);
+  }
+  PrimeMemory(bytes);
+}
+
+void LoadRows(const std::string& folder, const std::string& path, size_t size, int rounds) {
+  TimedPlainRead(path, Pages::Ordinary); // the page cache is warm from here on
+  std::vector<double> times[3]; // LoadDocument, ordinary pages, huge pages
+  for (int round = 0; round < rounds; ++round)
+    for (int k = 0; k < 3; ++k) {
+      const int which = (round + k) % 3; // each goes first, second and third in turn
+      Settle(folder, size);
+      times[which].push_back(which == 0   ? TimedLoad(path)
+                             : which == 1 ? TimedPlainRead(path, Pages::Ordinary)
+                                          : TimedPlainRead(path, Pages::Huge));
+    }
+  const double load = Median(times[0]), o = Median(times[1]), h = Median(times[2]);
+  std::printf("load %s: LoadDocument %s, plain read ordinary pages %s, huge pages %s\n", Bytes(double(size)).c_str(),
+              Duration(load).c_str(), Duration(o).c_str(), Duration(h).c_str());
+  PrintTimeRow("LoadDocument " + Bytes(double(size)), load, h < o ? "read() huge pages" : "read() ordinary pages",
+               std::min(o, h), 1.2);
+
+  const double peak = PeakOfChild("load", path), plainPeak = PeakOfChild("read", path);
+  PrintRow("Load peak memory " + Bytes(double(size)), Bytes(peak),
+           "file " + Bytes(double(size)) + " (plain read peak " + Bytes(plainPeak) + ")",
+           std::string("+").append(Bytes(peak - double(size))), "<= file + 16 MiB",
+           peak > 0 && peak <= double(size + 16 * MiB));
+}
+
+void SaveRows(const std::string& folder, const std::string& source, size_t size, int rounds) {
+  AutoList buffer;
+  if (LoadDocument(source, buffer) != LoadResult::Loaded)
+    return;
+  std::vector<double> save, plain;
+  for (int round = 0; round < rounds; ++round) {
+    const bool plainFirst = round % 2 != 0;
+    if (plainFirst) {
+      Settle(folder, size);
+      plain.push_back(TimedPlainWrite(folder + "/plain.bin", buffer.Data, size));
+    }
+    Settle(folder, size);
+    save.push_back(TimedSave(folder + "/saved.bin", buffer.Data, size));
+    if (!plainFirst) {
+      Settle(folder, size);
+      plain.push_back(TimedPlainWrite(folder + "/plain.bin", buffer.Data, size));
+    }
+  }
+  PrintTimeRow("SaveDocument " + Bytes(double(size)), Median(save), "write()+fsync", Median(plain), 1.2);
+}
+
+// The first byte typed at the end of a freshly loaded document doubles the
+// buffer. Against it: what growing by copying would cost at the least.
+void FirstAppendRow(const std::string& path, size_t size, int rounds) {
+  std::vector<double> append, copy;
+  double hugeBefore = 0, hugeAfter = 0;
+  for (int round = 0; round < rounds; ++round) {
+    BenchEditor b;
+    if (LoadDocument(path, b.Ed.Buffer) != LoadResult::Loaded)
+      return;
+    b.Ed.ResetView();
+    b.Ed.UpdateDocument();
+    b.Ed.MoveCursor(b.Ed.AppendPosition());
+    hugeBefore = HugeBytesAt(b.Ed.Buffer.Data);
+    PrimeMemory(16 * MiB);
+    const double start = NowNs();
+    b.Ed.EnterNibble(0xA);
+    append.push_back(NowNs() - start);
+    hugeAfter = HugeBytesAt(b.Ed.Buffer.Data);
+
+    PrimeMemory(2 * size);
+    const double copyStart = NowNs();
+    unsigned char* bigger = MapFresh(2 * size, Pages::Huge);
+    std::memcpy(bigger, b.Ed.Buffer.Data, size);
+    copy.push_back(NowNs() - copyStart);
+    munmap(bigger, 2 * size);
+  }
+  std::printf("first append %s: huge pages backing the document %s before, %s after\n",
+              Bytes(double(size)).c_str(), Bytes(hugeBefore).c_str(), Bytes(hugeAfter).c_str());
+  PrintTimeRow("First append after loading " + Bytes(double(size)), Median(append), "new buffer + memcpy",
+               Median(copy), 0.1);
+  PrintRow("Huge pages kept by that growth", Bytes(hugeAfter), "before " + Bytes(hugeBefore),
+           Ratio(hugeAfter / hugeBefore), ">= 0.90x", hugeAfter >= 0.9 * hugeBefore);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--peak")
+    return PeakMain(argv[2], argv[3]);
+  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-files-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  struct Case {
+    size_t Size;
+    int LoadRounds, SaveRounds;
+  };
+  bool ok = true;
+  for (const Case c : {Case{64 * MiB, 7, 5}, Case{1024 * MiB, 5, 3}}) {
+    const std::string path = folder + "/doc-" + std::to_string(c.Size / MiB) + ".bin";
+    ok = ok && MakeFile(path, c.Size);
+    if (!ok)
+      break;
+    LoadRows(folder, path, c.Size, c.LoadRounds);
+    SaveRows(folder, path, c.Size, c.SaveRounds);
+    unlink(path.c_str());
+  }
+  const std::string path = folder + "/doc-256.bin";
+  ok = ok && MakeFile(path, 256 * MiB);
+  if (ok)
+    FirstAppendRow(path, 256 * MiB, 5);
+  std::filesystem::remove_all(folder);
+  if (!ok)
+    std::fprintf(stderr, "cannot write the test files in %s\n", folder.c_str());
+  return ok ? 0 : 1;
+}
