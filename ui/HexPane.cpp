@@ -44,13 +44,35 @@ void HexPane::SetText(std::string_view text) {
   if (text == Shown)
     return;
   Shown = text;
-  setPlainText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+  SelectionStart = SelectionLength = 0; // a new text has no selection
+  TextPending = true;
+  viewport()->update();
+}
+
+void HexPane::Flush() {
+  if (!TextPending)
+    return;
+  TextPending = false;
+  setPlainText(QString::fromLatin1(Shown.data(), qsizetype(Shown.size())));
+  ApplySelection();
+}
+
+void HexPane::paintEvent(QPaintEvent* event) {
+  Flush();
+  QPlainTextEdit::paintEvent(event);
 }
 
 void HexPane::Select(int start, int length) {
+  SelectionStart = start;
+  SelectionLength = length;
+  if (!TextPending)
+    ApplySelection();
+}
+
+void HexPane::ApplySelection() {
   const int size = int(Shown.size());
-  int anchor = std::clamp(start, 0, size);
-  const int position = std::clamp(start + length, 0, size);
+  int anchor = std::clamp(SelectionStart, 0, size);
+  const int position = std::clamp(SelectionStart + SelectionLength, 0, size);
   // A selected line break would be painted as an extra cell; the caret end
   // stays where it was asked to be.
   if (anchor > position && Shown[size_t(anchor - 1)] == '\n')
@@ -62,6 +84,12 @@ void HexPane::Select(int start, int length) {
 }
 
 void HexPane::ReplaceChar(int row, int column, char c, int rowStride) {
+  const size_t at = size_t(row) * size_t(rowStride) + size_t(column);
+  if (at >= Shown.size())
+    return;
+  Shown[at] = c;
+  if (TextPending)
+    return; // goes out with the rest of the new text
   const QTextBlock block = document()->findBlockByNumber(row);
   if (!block.isValid() || column >= block.length() - 1)
     return;
@@ -71,7 +99,6 @@ void HexPane::ReplaceChar(int row, int column, char c, int rowStride) {
   cursor.setPosition(block.position() + column + 1, QTextCursor::KeepAnchor);
   cursor.insertText(QString(QChar::fromLatin1(c)));
   setTextCursor(shown);
-  Shown[size_t(row) * size_t(rowStride) + size_t(column)] = c;
 }
 
 void HexPane::keyPressEvent(QKeyEvent* event) {

@@ -17,10 +17,15 @@ public:
   std::function<void(int xPx, int yPx, Qt::MouseButtons buttons)> OnMouseDown, OnMouseMove, OnMouseUp;
   std::function<void(int angleDelta)> OnWheel;
 
-  // A text equal to the shown one is ignored, so the selection stays.
+  // A text equal to the shown one is ignored, so the selection stays. A new
+  // text is laid out when the pane is next painted, so a burst of keys
+  // (Page Down held down) costs one layout per frame, not one per key.
   void SetText(std::string_view text);
   void Select(int start, int length);
   void ReplaceChar(int row, int column, char c, int rowStride);
+  // Lays out a text still waiting for the next paint; for whoever reads the
+  // pane's document directly.
+  void Flush();
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -31,9 +36,15 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
 private:
+  void ApplySelection();
+
   std::string Shown; // what the pane holds, to skip identical texts cheaply
+  bool TextPending = false;
+  int SelectionStart = 0;
+  int SelectionLength = 0;
 };
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.

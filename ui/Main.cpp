@@ -262,6 +262,12 @@ void TFormMain::SetCaption() {
 QAction* TFormMain::Action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
 
 HexPane* TFormMain::Table(Pane pane) const {
+  HexPane* table = PaneOf(pane);
+  table->Flush();
+  return table;
+}
+
+HexPane* TFormMain::PaneOf(Pane pane) const {
   switch (pane) {
   case Pane::Ruler: return TopTable;
   case Pane::Addr: return AddrTable;

@@ -39,6 +39,7 @@ public:
   Editor& Ed() { return Editor_; }
   const QString& FileName() const { return FileName_; }
   const QString& SaveProposal() const { return SaveDialogName; }
+  // A pane with any text still waiting for the next paint laid out.
   HexPane* Table(Pane pane) const;
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
   QScrollBar* ScrollBar() const { return ScrollBarV; }
@@ -71,6 +72,7 @@ private:
   void CreateStatusBar();
   void FixGeometry();
   void SetCaption();
+  HexPane* PaneOf(Pane pane) const;
 
   // Handlers: the actions, then the panes, wheel, scroll bar and window.
   void AFileNewExecute();

@@ -17,13 +17,13 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-void TFormMain::SetPaneText(Pane pane, std::string_view text) { Table(pane)->SetText(text); }
+void TFormMain::SetPaneText(Pane pane, std::string_view text) { PaneOf(pane)->SetText(text); }
 
-void TFormMain::SelectInPane(Pane pane, int start, int length) { Table(pane)->Select(start, length); }
+void TFormMain::SelectInPane(Pane pane, int start, int length) { PaneOf(pane)->Select(start, length); }
 
 void TFormMain::ReplacePaneChar(Pane pane, int row, int column, char c) {
   const int stride = pane == Pane::Data ? HexRowStride : pane == Pane::Char ? CharRowStride : AddrRowStride;
-  Table(pane)->ReplaceChar(row, column, c, stride);
+  PaneOf(pane)->ReplaceChar(row, column, c, stride);
 }
 
 void TFormMain::RepaintDataTable() { DataTable->viewport()->update(); }
