@@ -25,11 +25,12 @@ void AllSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kNanosecond);
 }
 
-void MoveNibble(benchmark::State& state) {
+// Moves the cursor forth and back by pages (0: one nibble).
+void MoveBy(benchmark::State& state, int pages) {
   BenchEditor b;
   b.Fill(int32_t(state.range(0)));
   b.Ed.MoveCursor(CursorHome);
-  int64_t step = 1;
+  int64_t step = pages == 0 ? 1 : int64_t{NibblesPerLine} * b.Ed.ScrollPage * pages;
   for (auto _ : state) {
     b.Ed.MoveCursor(b.Ed.Cursor + step);
     step = -step;
@@ -37,17 +38,8 @@ void MoveNibble(benchmark::State& state) {
   benchmark::DoNotOptimize(b.View.Seen);
 }
 
-void MovePage(benchmark::State& state) {
-  BenchEditor b;
-  b.Fill(int32_t(state.range(0)));
-  b.Ed.MoveCursor(CursorHome);
-  int64_t step = int64_t{NibblesPerLine} * b.Ed.ScrollPage; // a page down, then back up
-  for (auto _ : state) {
-    b.Ed.MoveCursor(b.Ed.Cursor + step);
-    step = -step;
-  }
-  benchmark::DoNotOptimize(b.View.Seen);
-}
+void MoveNibble(benchmark::State& state) { MoveBy(state, 0); }
+void MovePage(benchmark::State& state) { MoveBy(state, 1); }
 
 void CtrlEndHome(benchmark::State& state) {
   BenchEditor b;

@@ -22,8 +22,6 @@ std::string AbsolutePath(const QString& name) { return QFile::encodeName(QFileIn
 
 } // namespace
 
-QString TFormMain::FmtFile(int id, const QString& name) const { return FmtMessage(id, name); }
-
 bool TFormMain::OpenFile(const QString& name) {
   if (Editor_.HoldsDocument())
     return LaunchProgramWith(OwnPath(), name) != -1; // this window keeps its document
@@ -31,7 +29,7 @@ bool TFormMain::OpenFile(const QString& name) {
   const std::string path = AbsolutePath(name);
   switch (LoadDocument(path, Editor_.Buffer)) {
   case LoadResult::CannotOpen:
-    ShowError(this, FmtFile(MsgCannotOpen, name));
+    ShowError(this, FmtMessage(MsgCannotOpen, name));
     return false;
   case LoadResult::OutOfMemory:
     ShowError(this, FmtMessage(MsgOutOfMemory));
@@ -77,7 +75,7 @@ bool TFormMain::SaveFile() {
   if (result != SaveResult::Saved) {
     // A write that failed part-way is reported too: the file on disk is the
     // old one, and the document stays modified so it can go elsewhere.
-    ShowError(this, FmtFile(MsgCannotOverwrite, FileName_));
+    ShowError(this, FmtMessage(MsgCannotOverwrite, FileName_));
     return false;
   }
   Editor_.Modified = false;
@@ -94,13 +92,13 @@ bool TFormMain::SaveFileAs() {
     SaveDialogName = name; // the dialog proposes its last choice next time
     if (!QFileInfo::exists(name))
       break;
-    if (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo, FmtFile(MsgAlreadyExists, name)) ==
+    if (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo, FmtMessage(MsgAlreadyExists, name)) ==
         Answer::Yes)
       break;
   }
   const std::string path = AbsolutePath(name);
   if (SaveDocument(path, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length)) != SaveResult::Saved) {
-    ShowError(this, FmtFile(MsgCannotCreate, name));
+    ShowError(this, FmtMessage(MsgCannotCreate, name));
     return false;
   }
   Editor_.Modified = false;
@@ -113,7 +111,7 @@ bool TFormMain::SaveFileAs() {
 bool TFormMain::CloseFile() {
   while (Editor_.Modified) {
     switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoCancel,
-                                        FmtFile(MsgSaveChanges, FileName_))) {
+                                        FmtMessage(MsgSaveChanges, FileName_))) {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;

@@ -90,7 +90,6 @@ private:
   void ScrollBarVChange(int position);
   void FormResize();
   bool FormCloseQuery();
-  QString FmtFile(int id, const QString& name) const;
 
   Editor Editor_{*this};
   QString BaseCaption;
