@@ -1,7 +1,7 @@
 #pragma once
 // A window that keeps nothing, so that the benchmarks time the core alone.
-// Like the real scroll bar it clamps its position and reports a change back
-// to the editor, which is the one piece of the window the core relies on.
+// Like the real scroll bar it clamps its position silently: only a user's
+// change would come back to the editor, and benchmarks have no user.
 
 #include "Editor.h"
 #include "EditorView.h"
@@ -11,7 +11,6 @@
 
 class NullView : public EditorView {
 public:
-  Editor* Target = nullptr; // receives scroll bar changes
   size_t Seen = 0;          // touched by every call, so no call is optimised away
 
   bool IsVisible() const override { return true; }
@@ -27,11 +26,7 @@ public:
   }
   void SetScrollPos(int position) override {
     position = std::clamp(position, 0, Highest);
-    if (position == Position)
-      return;
     Position = position;
-    if (Target)
-      Target->ScrollTo(position);
   }
   void SetPanelText(int, std::string_view text) override { Seen += text.size(); }
   void EnableDocumentActions(bool) override {}
@@ -50,7 +45,6 @@ struct BenchEditor {
   Editor Ed{View};
 
   BenchEditor() {
-    View.Target = &Ed;
     Ed.CharHeight = NullView::RowPx;
     Ed.CharWidth = NullView::CellPx;
     Ed.ApplyLayout();

@@ -22,8 +22,6 @@ public:
   // Frees the array: Data null, Length and Capacity 0.
   void Release();
 
-  size_t MappedBytes() const { return Mapped; }
-
 private:
   friend void GrowBuffer(AutoList& buffer, int64_t n);
   size_t Mapped = 0; // real size of the mapping, a whole number of pages

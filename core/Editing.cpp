@@ -14,6 +14,7 @@ void Editor::EnterNibble(int value) {
       GrowBuffer(Buffer, AppendGrowth(Buffer.Capacity)); // throws with the document unchanged
     Buffer.Data[Buffer.Length] = 0;
     ++Buffer.Length;
+    Modified = true; // before any redraw, which could fail with the byte already there
     // The first byte enables the document actions; a full line adds an append line.
     if (Buffer.Length == 1 || Buffer.Length % BytesPerLine == 0)
       UpdateDocument();
@@ -46,10 +47,10 @@ void Editor::DeleteByte(int virtualKey) {
 
   std::memmove(Buffer.Data + index, Buffer.Data + index + 1, size_t(Buffer.Length - index - 1));
   --Buffer.Length;
+  Modified = true; // before any redraw, which could fail with the byte already gone
   if (virtualKey == VkBack)
     MoveCursor(Cursor - 2); // same nibble of the same byte value
   if (Buffer.Length % BytesPerLine == 15)
     UpdateDocument(); // a line has just disappeared
-  Modified = true;
   RefreshAll();
 }

@@ -35,6 +35,7 @@ public:
 
   virtual void SetPanelText(int panel, std::string_view text) = 0;
 
-  // Save, Save As and Close: enabled while the document is not empty.
+  // Save, Save As and Close, switched by each document update: on when the
+  // document has bytes, off when it has none.
   virtual void EnableDocumentActions(bool enabled) = 0;
 };

@@ -27,8 +27,8 @@ std::optional<BinaryFloat> DecodeExtended(const unsigned char* bytes) {
   const uint64_t significand = LoadLittleEndian<uint64_t>(bytes);
   const uint16_t top = LoadLittleEndian<uint16_t>(bytes + 8);
   const int32_t exponent = top & 0x7FFF;
-  // With the integer bit clear the encoding is a denormal, an unnormal or a
-  // pseudo-NaN; none of them has a sensible reading.
+  // With the integer bit clear the encoding is a zero, a denormal, an
+  // unnormal or a pseudo-NaN: none of them is shown.
   if ((significand >> 63) == 0 || exponent == 0x7FFF) return std::nullopt;
   const bool negative = (top >> 15) != 0;
   if (exponent == 0) return BinaryFloat{negative, 0, 0};

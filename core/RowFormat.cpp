@@ -3,7 +3,6 @@
 #include "Positions.h"
 
 #include <algorithm>
-#include <cstring>
 
 void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out) {
   rows = std::max(rows, 0);

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -73,10 +75,20 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// A new, empty file beside the target under a short name of its own, so that
+// a long file name still leaves room. Created with mode 0666, so the umask
+// applies as to any new file. Returns the descriptor, or -1.
+int CreateTemporary(const std::string& folder, std::string& name) {
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    name = folder + "/.kelvane-" + suffix;
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  return -1;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -85,9 +97,13 @@ void SyncFolder(const std::string& folder) {
     fsync(dir.Get());
 }
 
+// Where the file cannot be replaced by a new one. The bytes go over the old
+// ones first and the file is cut to length afterwards, so that blocks the
+// file already has are reused (a full disk still takes the write) and a
+// failure leaves the file its old length.
 SaveResult WriteInPlace(const std::string& path, const unsigned char* data, size_t length) {
   // Opening does not wait: a named pipe with no reader is refused, not hung on.
-  FileHandle file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
+  FileHandle file(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
   if (!file.IsOpen())
     return SaveResult::CannotCreate;
   fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
@@ -95,7 +111,7 @@ SaveResult WriteInPlace(const std::string& path, const unsigned char* data, size
     return SaveResult::WriteFailed;
   struct stat info {};
   const bool regular = fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
-  if (regular && fsync(file.Get()) != 0)
+  if (regular && (ftruncate(file.Get(), off_t(length)) != 0 || fsync(file.Get()) != 0))
     return SaveResult::WriteFailed;
   return file.Close() ? SaveResult::Saved : SaveResult::WriteFailed;
 }
@@ -147,26 +163,22 @@ SaveResult SaveDocument(const std::string& path, const unsigned char* data, size
   }
 
   const std::string folder = FolderOf(target);
-  // A short name of its own, so that a long file name still leaves room.
-  std::string temporary = folder + "/.kelvane-XXXXXX";
-  FileHandle file(mkostemp(temporary.data(), O_CLOEXEC));
+  std::string temporary;
+  FileHandle file(CreateTemporary(folder, temporary));
   if (!file.IsOpen()) {
     if (errno == EACCES || errno == EPERM || errno == EROFS)
       return WriteInPlace(target, data, length); // the folder takes no new file
     return SaveResult::CannotCreate;
   }
-  const bool written = WriteAll(file.Get(), data, length) && fsync(file.Get()) == 0;
-  // The new file takes the old one's owner and permission bits; where the
-  // owner cannot be given away it keeps at least the group.
-  bool attributesKept = true;
   if (exists) {
-    if (fchown(file.Get(), old.st_uid, old.st_gid) != 0)
-      attributesKept = fchown(file.Get(), uid_t(-1), old.st_gid) == 0;
-    attributesKept = fchmod(file.Get(), old.st_mode & 07777) == 0 && attributesKept;
-  } else {
-    attributesKept = fchmod(file.Get(), NewFileMode()) == 0;
+    // The new file takes the old one's owner, or at least its group where the
+    // owner cannot be given away, and its permission bits; before the bytes
+    // reach the disk, so that a crash cannot bring back other ones.
+    [[maybe_unused]] const bool owned = fchown(file.Get(), old.st_uid, old.st_gid) == 0 ||
+                                        fchown(file.Get(), uid_t(-1), old.st_gid) == 0;
+    fchmod(file.Get(), old.st_mode & 07777);
   }
-  (void)attributesKept; // a copy with the saver's defaults still beats no copy
+  const bool written = WriteAll(file.Get(), data, length) && fsync(file.Get()) == 0;
   if (!written || !file.Close()) {
     unlink(temporary.c_str());
     return SaveResult::WriteFailed;

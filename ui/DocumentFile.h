@@ -19,12 +19,13 @@ LoadResult LoadDocument(const std::string& path, AutoList& buffer);
 
 enum class SaveResult { Saved, CannotCreate, WriteFailed };
 
-// Writes length bytes to path so that a failure never leaves a half-written
-// file: the bytes go to a new file beside it, reach the disk, take the old
-// file's permission bits and owner, and are then renamed over the name. A
-// symbolic link is followed to its target. Where a rename would change what
-// the file is (not a regular file, more than one hard link) or the folder
-// takes no new file, the file is written in place instead. CannotCreate: the
+// Writes length bytes to path so that a failure leaves the old file as it
+// was: the bytes go to a new file beside it, which takes the old file's
+// permission bits and owner, reaches the disk, and is renamed over the name.
+// A symbolic link is followed to its target. Where a rename would change what
+// the file is (not a regular file, more than one hard link), the folder takes
+// no new file or the name cannot be replaced, the file is written in place
+// instead. CannotCreate: the
 // file cannot be created or may not be written; WriteFailed: it could, but
 // the bytes did not all reach it.
 SaveResult SaveDocument(const std::string& path, const unsigned char* data, size_t length);

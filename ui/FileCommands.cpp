@@ -73,8 +73,9 @@ bool TFormMain::SaveFile() {
     return SaveFileAs();
   const SaveResult result = SaveDocument(FilePath, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
   if (result != SaveResult::Saved) {
-    // A write that failed part-way is reported too: the file on disk is the
-    // old one, and the document stays modified so it can go elsewhere.
+    // A write that failed part-way is reported too, and the document stays
+    // modified so it can go elsewhere; the file on disk is still the old one
+    // unless it had to be written in place.
     ShowError(this, FmtMessage(MsgCannotOverwrite, FileName_));
     return false;
   }

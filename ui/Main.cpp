@@ -1,10 +1,8 @@
 #include "Main.h"
 
 #include "About.h"
-#include "Bcbutil.h"
 #include "HexPane.h"
 #include "Pictures.h"
-#include "Positions.h"
 #include "RowFormat.h"
 #include "Strings.h"
 #include "ValueReadings.h"
@@ -84,7 +82,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Built = true;
   show();
   Editor_.ApplyLayout();
-  if (commandLineFile.empty() || !OpenFile(QFile::decodeName(StripQuotes(commandLineFile).c_str()))) {
+  if (commandLineFile.empty() || !OpenFile(QFile::decodeName(commandLineFile.c_str()))) {
     Editor_.UpdateDocument();
     Editor_.Modified = false;
     SaveDialogName = FmtMessage(MsgUntitled);

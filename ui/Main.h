@@ -18,7 +18,7 @@ class TFormAbout;
 
 class TFormMain : public QMainWindow, public EditorView {
 public:
-  // Builds the window and opens commandLineFile when it is not empty.
+  // Builds the window and opens the file named on the command line, if any.
   explicit TFormMain(const std::string& commandLineFile = {}, QWidget* parent = nullptr);
   ~TFormMain() override;
 
@@ -44,7 +44,6 @@ public:
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
   QScrollBar* ScrollBar() const { return ScrollBarV; }
   QAction* Action(const char* name) const;
-  int FixedClientWidth() const { return FixedClientWidth_; }
 
   // The editing core's view of the window.
   bool IsVisible() const override { return Built; }

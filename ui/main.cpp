@@ -4,7 +4,7 @@
 #include "Main.h"
 
 int main(int argc, char** argv) {
-  const std::string commandLineFile = CommandLineTail(argc, argv);
+  const std::string commandLineFile = CommandLineFileName(argc, argv);
   // Qt sees only the program's name, so that no file name is ever taken as
   // one of its options: a file called -platform opens as a file.
   int qtArgc = 1;

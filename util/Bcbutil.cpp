@@ -23,6 +23,13 @@ std::string StripQuotes(const std::string& text) {
   return text.substr(1, closing - 1);
 }
 
+std::string CommandLineFileName(int argc, const char* const* argv) {
+  if (argc == 2)
+    return argv[1];
+  const std::string tail = CommandLineTail(argc, argv);
+  return tail.empty() ? tail : StripQuotes(tail);
+}
+
 namespace {
 
 LaunchFunction& Launcher() {

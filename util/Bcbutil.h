@@ -18,6 +18,12 @@ std::string CommandLineTail(int argc, const char* const* argv);
 // unmatched quote is kept as part of the name.
 std::string StripQuotes(const std::string& text);
 
+// The file named on the command line. A single argument is the name exactly
+// as given: that is how another instance, a shell and a desktop's "Open with"
+// pass a name, and on Linux a name may itself begin with a quote. Several
+// arguments are joined and their quotes stripped.
+std::string CommandLineFileName(int argc, const char* const* argv);
+
 // Starts the program at path with one argument (or none) without waiting for
 // it and without a shell; the new process's id, or -1 when it did not start.
 int LaunchProgramWith(const QString& path, const QString& argument);

@@ -18,7 +18,7 @@ struct MoveCase {
 
 TEST(MoveCursor, KeysClampAndScroll) {
   const MoveCase cases[] = {
-      {"left at 0 keeps the nibble, line 0", 100, 0, 0, VkLeft, false, 31, 0},
+      {"left at 0 wraps to nibble 31 of line 0", 100, 0, 0, VkLeft, false, 31, 0},
       {"up on line 0", 100, 0, 5, VkUp, false, 5, 0},
       {"down on the last line", 100, 0, 6 * 32 + 3, VkDown, false, 6 * 32 + 3, 0},
       {"right from the last nibble of the last line", 100, 0, 6 * 32 + 31, VkRight, false, 6 * 32, 0},

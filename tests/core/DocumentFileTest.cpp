@@ -108,12 +108,12 @@ TEST_F(DocumentFileTest, SaveReplacesTheFileKeepingItsPermissions) {
 }
 
 TEST_F(DocumentFileTest, SaveCreatesAMissingFileWithDefaultPermissions) {
-  const mode_t mask = umask(022);
+  const mode_t mask = umask(027);
   const std::string path = Path("new.bin");
   ASSERT_EQ(SaveDocument(path, NewBytes, sizeof NewBytes), SaveResult::Saved);
   umask(mask);
   EXPECT_EQ(Read(path), NewText);
-  EXPECT_EQ(ModeOf(path), 0644u);
+  EXPECT_EQ(ModeOf(path), 0640u);
 }
 
 TEST_F(DocumentFileTest, SaveFollowsALinkAndKeepsHardLinksTogether) {
@@ -157,13 +157,23 @@ TEST_F(DocumentFileTest, LongNamesAndPipesWithoutReaders) {
   EXPECT_EQ(SaveDocument(Path("pipe"), NewBytes, sizeof NewBytes), SaveResult::CannotCreate);
 }
 
+int WriteCalls = 0;
+
+// Writes half of what it is asked, then fails.
 ssize_t FailAfterFirstChunk(int fd, const void* data, size_t count) {
-  static int calls = 0;
-  if (++calls % 2 == 0) {
+  if (++WriteCalls % 2 == 0) {
     errno = EIO;
     return -1;
   }
   return write(fd, data, count / 2); // half of it, then an error
+}
+
+TEST_F(DocumentFileTest, AFailingWriteInPlaceIsReportedAndKeepsTheLength) {
+  const std::string first = Write("linked.bin", "0123456789");
+  ASSERT_EQ(link(first.c_str(), Path("other.bin").c_str()), 0);
+  SetWriteFunction(FailAfterFirstChunk);
+  EXPECT_EQ(SaveDocument(first, NewBytes, sizeof NewBytes), SaveResult::WriteFailed);
+  EXPECT_EQ(Read(first).size(), 10u); // not cut short by the failed save
 }
 
 TEST_F(DocumentFileTest, AWriteFailingHalfWayLeavesTheOldFileIntact) {

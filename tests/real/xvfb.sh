@@ -48,7 +48,7 @@ stop_all() {
 wait_for_window() {
   local name=$1 seconds=${2:-15} id
   for _ in $(seq 1 $((seconds * 20))); do
-    id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$name" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null | head -n1)
+    id=$(xdotool search --onlyvisible --name "^$(printf '%s' "$name" | sed 's/[]\/$*.^[]/\\&/g')\$" 2>/dev/null | head -n1 || true)
     if [[ -n "$id" ]]; then
       echo "$id"
       return 0

@@ -20,6 +20,27 @@ private slots:
     QCOMPARE(CommandLineTail(2, option.data()), std::string("-platform"));
   }
 
+  void fileName_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("one, as given") << QStringList{"my file.bin"} << "my file.bin";
+    QTest::newRow("one that begins with a quote") << QStringList{"\"a\" b"} << "\"a\" b";
+    QTest::newRow("several, joined") << QStringList{"my", "file.bin"} << "my file.bin";
+    QTest::newRow("several, quoted first") << QStringList{"\"first.bin\"", "second.bin"} << "first.bin";
+  }
+  void fileName() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    std::vector<std::string> storage{"kelvane"};
+    for (const QString& argument : arguments)
+      storage.push_back(argument.toStdString());
+    std::vector<const char*> argv;
+    for (const std::string& s : storage)
+      argv.push_back(s.c_str());
+    QCOMPARE(QString::fromStdString(CommandLineFileName(int(argv.size()), argv.data())), name);
+  }
+
   void stripQuotes_data() {
     QTest::addColumn<QString>("tail");
     QTest::addColumn<QString>("name");

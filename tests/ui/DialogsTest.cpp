@@ -21,6 +21,9 @@ Answer AskAnd(BoxKind kind, BoxButtons buttons, const std::function<void(QMessag
   QTimer::singleShot(0, [act] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     QVERIFY(box);
+    // Should a check inside act fail, the box still closes instead of
+    // hanging the test.
+    QTimer::singleShot(2000, box, [box] { box->done(-1); });
     act(box);
   });
   return CurrentDialogs().MessageBox(nullptr, kind, buttons, QStringLiteral("本文"));

@@ -221,11 +221,11 @@ private slots:
 
     QFile::remove(path);
     Type(form, "8");
-    const mode_t mask = umask(022);
+    const mode_t mask = umask(027);
     QVERIFY(form.SaveFile());
     umask(mask);
     stat(QFile::encodeName(path).constData(), &info);
-    QCOMPARE(info.st_mode & 0777, 0644u); // created anew, nothing of the old file applied
+    QCOMPARE(info.st_mode & 0777, 0640u); // created anew, nothing of the old file applied
     QCOMPARE(ReadAll(path).left(2), QByteArray("\x98" "1"));
   }
 

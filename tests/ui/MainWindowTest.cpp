@@ -147,11 +147,13 @@ private slots:
     QCOMPARE(form.Ed().LineCount, 1);
   }
 
-  void fileNamesAreNeverToolkitOptions() {
+  void aNameLikeAToolkitOptionOpensAsAFile() {
     ScriptedDialogs dialogs;
-    const QString path = MakeFile(QStringLiteral("-platform"), QByteArray("xy"));
+    MakeFile(QStringLiteral("-platform"), QByteArray("xy"));
+    const QString before = QDir::currentPath();
     QDir::setCurrent(Dir.path());
     TFormMain form("-platform");
+    QDir::setCurrent(before);
     QCOMPARE(form.windowTitle(), QStringLiteral("-platform - Kelvane"));
     QCOMPARE(form.Ed().Buffer.Length, 2);
   }
