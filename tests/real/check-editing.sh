@@ -15,6 +15,8 @@ build/kelvane "$work/sample.bin" &
 APP_PIDS+=($!)
 window=$(wait_for_window "sample.bin - Kelvane")
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 0.3
+import -window "$window" "$work/before.png"
 
 # A5 over byte 0, Right to the low nibble of byte 1, 7 there, then append
 # "EE" after Ctrl+End and Right.
@@ -23,7 +25,13 @@ xdotool key --delay 30 Right 7
 xdotool key --delay 30 ctrl+End Right
 xdotool type --delay 30 "EE"
 sleep 0.3
-import -window root "${SCREENSHOT_DIR:-$work}/editing.png"
+import -window "$window" "${SCREENSHOT_DIR:-$work}/editing.png"
+# The patched bytes are on screen before anything is saved.
+changed=$(compare -metric AE "$work/before.png" "${SCREENSHOT_DIR:-$work}/editing.png" /dev/null 2>&1 || true)
+if [[ "${changed%% *}" == 0 ]]; then
+  echo "typing changed nothing on screen" >&2
+  exit 1
+fi
 xdotool key --delay 30 ctrl+s
 sleep 0.5
 
