@@ -24,8 +24,15 @@ build/kelvane "$work/first.bin" &
 APP_PIDS+=($!)
 window=$(wait_for_window "first.bin - Kelvane")
 xdotool windowfocus --sync "$window" 2>/dev/null || true
+windows() { xdotool search --onlyvisible --pid "${APP_PIDS[0]}" --name '.' 2>/dev/null | wc -l || true; }
+before=$(windows)
 xdotool key ctrl+o
-sleep 1 # the dialog takes the keyboard focus for its file name
+# Wait for the Open dialog: one more visible window of the same process.
+for _ in $(seq 1 200); do
+  (($(windows) > before)) && break
+  sleep 0.05
+done
+sleep 0.3 # its file-name field takes the keyboard focus
 xdotool type --delay 20 "$work/second.bin"
 xdotool key Return
 
