@@ -33,10 +33,13 @@ if [[ "${changed%% *}" == 0 ]]; then
   exit 1
 fi
 xdotool key --delay 30 ctrl+s
-sleep 0.5
 
 expected=$(printf '\xa5\x17\x22\x33\x44\x55\x66\x77\x88\x99\xee' | od -An -tx1)
-actual=$(od -An -tx1 "$work/sample.bin")
+for _ in $(seq 1 100); do
+  actual=$(od -An -tx1 "$work/sample.bin")
+  [[ "$actual" == "$expected" ]] && break
+  sleep 0.05
+done
 if [[ "$actual" != "$expected" ]]; then
   echo "saved bytes differ: expected $expected, got $actual" >&2
   exit 1
