@@ -6,10 +6,10 @@
 
 void Editor::UpdateDocument() {
   View.EnableDocumentActions(Buffer.Length != 0);
-  VisibleRows = (View.DataTableHeightPx() - 2) / std::max(CharHeight, 1);
+  VisibleRows = RowsThatFit();
   LineCount = LineCountFor(Buffer.Length);
   ScrollMax = LineCount + VisibleRows - 2;
-  View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage);
+  SetScrollRange();
 
   const int32_t top = std::clamp(TopLine, 0, LineCount - 1);
   if (top != TopLine) {
@@ -24,6 +24,11 @@ void Editor::UpdateDocument() {
   RefreshAll();
   ApplyLayout();
 }
+
+int Editor::RowsThatFit() const { return (View.DataTableHeightPx() - 2) / std::max(CharHeight, 1); }
+
+// The thumb's highest position: the maximum less the page, plus one.
+void Editor::SetScrollRange() { View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage); }
 
 void Editor::RefreshAll() {
   DrawTables();
@@ -46,10 +51,10 @@ void Editor::UpdateScrollPos() {
 }
 
 void Editor::ApplyLayout() {
-  VisibleRows = (View.DataTableHeightPx() - 2) / std::max(CharHeight, 1);
+  VisibleRows = RowsThatFit();
   const int32_t rows = std::max(VisibleRows, 1);
   ScrollPage = std::max(std::min(rows, ScrollMax + 1), 1);
-  View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage);
+  SetScrollRange();
   DrawTables();
 }
 

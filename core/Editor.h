@@ -71,6 +71,9 @@ public:
   void DeleteByte(int virtualKey);
 
 private:
+  int RowsThatFit() const; // whole rows in the hex pane's height
+  void SetScrollRange();
+
   EditorView& View;
   PageTexts Page; // reused between draws
   int WheelRemainder = 0;

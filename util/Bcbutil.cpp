@@ -26,8 +26,7 @@ std::string StripQuotes(const std::string& text) {
 std::string CommandLineFileName(int argc, const char* const* argv) {
   if (argc == 2)
     return argv[1];
-  const std::string tail = CommandLineTail(argc, argv);
-  return tail.empty() ? tail : StripQuotes(tail);
+  return StripQuotes(CommandLineTail(argc, argv));
 }
 
 namespace {
