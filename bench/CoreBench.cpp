@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  const char* sameCost[] = {"MoveNibble", "MovePage",  "CtrlEndHome", "OverwriteNibble",
+  const char* sameCost[] = {"MoveNibble",   "MovePage",   "CtrlEndHome", "OverwriteNibble",
                             "AppendNibble", "DrawTables", "UpdateStatus"};
   for (const char* name : sameCost)
     for (int64_t size : {MiB, 256 * MiB}) {

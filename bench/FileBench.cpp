@@ -124,7 +124,7 @@ void Settle(const std::string& folder, size_t bytes) {
 
 void LoadRows(const std::string& folder, const std::string& path, size_t size, int rounds) {
   TimedPlainRead(path, Pages::Ordinary); // the page cache is warm from here on
-  std::vector<double> times[3]; // LoadDocument, ordinary pages, huge pages
+  std::vector<double> times[3];          // LoadDocument, ordinary pages, huge pages
   for (int round = 0; round < rounds; ++round)
     for (int k = 0; k < 3; ++k) {
       const int which = (round + k) % 3; // each goes first, second and third in turn
@@ -193,10 +193,10 @@ void FirstAppendRow(const std::string& path, size_t size, int rounds) {
     copy.push_back(NowNs() - copyStart);
     munmap(bigger, 2 * size);
   }
-  std::printf("first append %s: huge pages backing the document %s before, %s after\n",
-              Bytes(double(size)).c_str(), Bytes(hugeBefore).c_str(), Bytes(hugeAfter).c_str());
-  PrintTimeRow("First append after loading " + Bytes(double(size)), Median(append), "new buffer + memcpy",
-               Median(copy), 0.1);
+  std::printf("first append %s: huge pages backing the document %s before, %s after\n", Bytes(double(size)).c_str(),
+              Bytes(hugeBefore).c_str(), Bytes(hugeAfter).c_str());
+  PrintTimeRow("First append after loading " + Bytes(double(size)), Median(append), "new buffer + memcpy", Median(copy),
+               0.1);
   PrintRow("Huge pages kept by that growth", Bytes(hugeAfter), "before " + Bytes(hugeBefore),
            Ratio(hugeAfter / hugeBefore), ">= 0.90x", hugeAfter >= 0.9 * hugeBefore);
 }

@@ -11,7 +11,7 @@
 
 class NullView : public EditorView {
 public:
-  size_t Seen = 0;          // touched by every call, so no call is optimised away
+  size_t Seen = 0; // touched by every call, so no call is optimised away
 
   bool IsVisible() const override { return true; }
   void SetPaneText(Pane, std::string_view text) override { Seen += text.size(); }

@@ -53,9 +53,9 @@ inline void PrimeMemory(size_t bytes) {
 }
 
 inline double NowNs() {
-  return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch())
-                    .count());
+  return double(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 // Reads the whole file at path into fresh memory and frees it again. The

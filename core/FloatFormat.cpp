@@ -7,9 +7,11 @@ std::optional<BinaryFloat> DecodeSingle(const unsigned char* bytes) {
   const uint32_t bits = LoadLittleEndian<uint32_t>(bytes);
   const uint32_t exponent = (bits >> 23) & 0xFF;
   const uint32_t fraction = bits & 0x7FFFFF;
-  if (exponent == 0xFF) return std::nullopt;
+  if (exponent == 0xFF)
+    return std::nullopt;
   const bool negative = (bits >> 31) != 0;
-  if (exponent == 0) return BinaryFloat{negative, fraction, -149}; // zero or denormal
+  if (exponent == 0)
+    return BinaryFloat{negative, fraction, -149}; // zero or denormal
   return BinaryFloat{negative, fraction | (uint32_t{1} << 23), int32_t(exponent) - 150};
 }
 
@@ -17,9 +19,11 @@ std::optional<BinaryFloat> DecodeDouble(const unsigned char* bytes) {
   const uint64_t bits = LoadLittleEndian<uint64_t>(bytes);
   const uint64_t exponent = (bits >> 52) & 0x7FF;
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  if (exponent == 0x7FF) return std::nullopt;
+  if (exponent == 0x7FF)
+    return std::nullopt;
   const bool negative = (bits >> 63) != 0;
-  if (exponent == 0) return BinaryFloat{negative, fraction, -1074};
+  if (exponent == 0)
+    return BinaryFloat{negative, fraction, -1074};
   return BinaryFloat{negative, fraction | (uint64_t{1} << 52), int32_t(exponent) - 1075};
 }
 
@@ -29,9 +33,11 @@ std::optional<BinaryFloat> DecodeExtended(const unsigned char* bytes) {
   const int32_t exponent = top & 0x7FFF;
   // With the integer bit clear the encoding is a zero, a denormal, an
   // unnormal or a pseudo-NaN: none of them is shown.
-  if ((significand >> 63) == 0 || exponent == 0x7FFF) return std::nullopt;
+  if ((significand >> 63) == 0 || exponent == 0x7FFF)
+    return std::nullopt;
   const bool negative = (top >> 15) != 0;
-  if (exponent == 0) return BinaryFloat{negative, 0, 0};
+  if (exponent == 0)
+    return BinaryFloat{negative, 0, 0};
   return BinaryFloat{negative, significand, exponent - 16383 - 63};
 }
 
@@ -43,7 +49,8 @@ namespace {
 using Limbs = std::vector<uint32_t>;
 
 void Trim(Limbs& n) {
-  while (!n.empty() && n.back() == 0) n.pop_back();
+  while (!n.empty() && n.back() == 0)
+    n.pop_back();
 }
 
 void MultiplySmall(Limbs& n, uint32_t factor) {
@@ -53,13 +60,13 @@ void MultiplySmall(Limbs& n, uint32_t factor) {
     limb = uint32_t(product);
     carry = product >> 32;
   }
-  if (carry != 0) n.push_back(uint32_t(carry));
+  if (carry != 0)
+    n.push_back(uint32_t(carry));
 }
 
 // The divisor is a template argument so that the compiler can replace the
 // division by a multiplication; this loop is the hot spot for large values.
-template <uint32_t Divisor>
-void DivideSmall(Limbs& n) {
+template <uint32_t Divisor> void DivideSmall(Limbs& n) {
   uint64_t remainder = 0;
   for (size_t i = n.size(); i-- > 0;) {
     const uint64_t current = (remainder << 32) | n[i];
@@ -70,7 +77,8 @@ void DivideSmall(Limbs& n) {
 }
 
 void ShiftLeft(Limbs& n, uint32_t bits) {
-  if (n.empty() || bits == 0) return;
+  if (n.empty() || bits == 0)
+    return;
   const uint32_t limbShift = bits / 32, bitShift = bits % 32;
   if (bitShift != 0) {
     uint32_t carry = 0;
@@ -79,7 +87,8 @@ void ShiftLeft(Limbs& n, uint32_t bits) {
       limb = (limb << bitShift) | carry;
       carry = next;
     }
-    if (carry != 0) n.push_back(carry);
+    if (carry != 0)
+      n.push_back(carry);
   }
   n.insert(n.begin(), limbShift, 0);
 }
@@ -104,16 +113,20 @@ void ShiftRight(Limbs& n, uint32_t bits) {
 constexpr uint32_t FivePow13 = 1220703125; // the largest power of five in 32 bits
 
 void MultiplyByPowerOfFive(Limbs& n, int32_t count) {
-  for (; count >= 13; count -= 13) MultiplySmall(n, FivePow13);
+  for (; count >= 13; count -= 13)
+    MultiplySmall(n, FivePow13);
   uint32_t rest = 1;
-  for (; count > 0; --count) rest *= 5;
+  for (; count > 0; --count)
+    rest *= 5;
   MultiplySmall(n, rest);
 }
 
 // Floor division, exact because floor(floor(x / a) / b) == floor(x / (a * b)).
 void DivideByPowerOfFive(Limbs& n, int32_t count) {
-  for (; count >= 13; count -= 13) DivideSmall<FivePow13>(n);
-  for (; count > 0; --count) DivideSmall<5>(n);
+  for (; count >= 13; count -= 13)
+    DivideSmall<FivePow13>(n);
+  for (; count > 0; --count)
+    DivideSmall<5>(n);
 }
 
 // floor(significand * 2^binaryExponent * 10^scale), using 10 = 2 * 5 so that
@@ -121,13 +134,17 @@ void DivideByPowerOfFive(Limbs& n, int32_t count) {
 Limbs Scaled(uint64_t significand, int32_t binaryExponent, int32_t scale) {
   Limbs n{uint32_t(significand), uint32_t(significand >> 32)};
   Trim(n);
-  if (scale > 0) MultiplyByPowerOfFive(n, scale);
+  if (scale > 0)
+    MultiplyByPowerOfFive(n, scale);
   // Shift before dividing: a right shift followed by the division still
   // floors exactly, and a left shift must come first to keep every bit.
   const int64_t shift = int64_t{binaryExponent} + scale;
-  if (shift >= 0) ShiftLeft(n, uint32_t(shift));
-  else ShiftRight(n, uint32_t(-shift));
-  if (scale < 0) DivideByPowerOfFive(n, -scale);
+  if (shift >= 0)
+    ShiftLeft(n, uint32_t(shift));
+  else
+    ShiftRight(n, uint32_t(-shift));
+  if (scale < 0)
+    DivideByPowerOfFive(n, -scale);
   return n;
 }
 
@@ -136,7 +153,8 @@ bool Below(const Limbs& n, uint32_t bound) { return n.empty() || (n.size() == 1 
 } // namespace
 
 std::string FormatGeneral4(bool negative, uint64_t significand, int32_t binaryExponent, char decimalSeparator) {
-  if (significand == 0) return "0";
+  if (significand == 0)
+    return "0";
 
   // Aim for six leading digits; the floating-point estimate of the decimal
   // exponent may be one off near a power of ten, and extra digits can be cut
@@ -144,7 +162,8 @@ std::string FormatGeneral4(bool negative, uint64_t significand, int32_t binaryEx
   const double log10Value = std::log10(double(significand)) + binaryExponent * 0.30102999566398119521;
   int32_t scale = 5 - int32_t(std::floor(log10Value));
   Limbs digits = Scaled(significand, binaryExponent, scale);
-  while (Below(digits, 10000)) digits = Scaled(significand, binaryExponent, ++scale);
+  while (Below(digits, 10000))
+    digits = Scaled(significand, binaryExponent, ++scale);
   while (!Below(digits, 100000)) {
     DivideSmall<10>(digits);
     --scale;
@@ -158,7 +177,8 @@ std::string FormatGeneral4(bool negative, uint64_t significand, int32_t binaryEx
     ++exponent10;
   }
   std::string mantissa = std::to_string(rounded);
-  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  while (mantissa.size() > 1 && mantissa.back() == '0')
+    mantissa.pop_back();
 
   std::string text = negative ? "-" : "";
   if (exponent10 >= 0 && exponent10 < 4) {

@@ -11,8 +11,7 @@
 
 // Reads sizeof(T) bytes as a little-endian unsigned integer, whatever the
 // host's byte order.
-template <typename T>
-T LoadLittleEndian(const unsigned char* bytes) {
+template <typename T> T LoadLittleEndian(const unsigned char* bytes) {
   std::array<unsigned char, sizeof(T)> copy;
   std::memcpy(copy.data(), bytes, sizeof(T));
   if constexpr (std::endian::native == std::endian::big) {

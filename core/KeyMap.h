@@ -2,7 +2,6 @@
 // The hex pane's keys. Codes are the classic virtual-key numbers, which the
 // window maps its own key events onto.
 
-
 enum VirtualKey : int {
   VkBack = 0x08,
   VkPrior = 0x21,

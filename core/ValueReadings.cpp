@@ -28,7 +28,8 @@ std::string FloatText(const std::optional<BinaryFloat>& value, char decimalSepar
 
 PanelTexts ReadValues(const unsigned char* data, int32_t length, int64_t byteOffset, char decimalSeparator) {
   PanelTexts texts;
-  if (byteOffset < 0) return texts;
+  if (byteOffset < 0)
+    return texts;
   const int64_t available = int64_t{length} - byteOffset;
   auto fits = [&](int panel) { return available >= PanelBytes[size_t(panel)]; };
   const unsigned char* at = fits(0) ? data + byteOffset : nullptr;
@@ -45,8 +46,11 @@ PanelTexts ReadValues(const unsigned char* data, int32_t length, int64_t byteOff
     const uint32_t value = LoadLittleEndian<uint32_t>(at);
     texts[2] = IntegerText(value, std::bit_cast<int32_t>(value), 10, 11);
   }
-  if (fits(3)) texts[3] = FloatText(DecodeSingle(at), decimalSeparator);
-  if (fits(4)) texts[4] = FloatText(DecodeDouble(at), decimalSeparator);
-  if (fits(5)) texts[5] = FloatText(DecodeExtended(at), decimalSeparator);
+  if (fits(3))
+    texts[3] = FloatText(DecodeSingle(at), decimalSeparator);
+  if (fits(4))
+    texts[4] = FloatText(DecodeDouble(at), decimalSeparator);
+  if (fits(5))
+    texts[5] = FloatText(DecodeExtended(at), decimalSeparator);
   return texts;
 }

@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
   // Only whole multiples keep every pixel the same shape; anything else
   // would smear the drawing, so that is refused rather than made.
   if (!isNumber || size <= 0 || picture.width() != picture.height() || size % picture.width() != 0) {
-    std::fprintf(stderr, "%s is %dx%d and cannot be drawn at %s pixels\n", argv[1], picture.width(),
-                 picture.height(), argv[2]);
+    std::fprintf(stderr, "%s is %dx%d and cannot be drawn at %s pixels\n", argv[1], picture.width(), picture.height(),
+                 argv[2]);
     return 1;
   }
-  const QImage icon = picture.convertToFormat(QImage::Format_ARGB32)
-                          .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const QImage icon =
+      picture.convertToFormat(QImage::Format_ARGB32).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   if (!icon.save(outPath, "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", argv[3]);
     return 1;

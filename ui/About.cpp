@@ -21,7 +21,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
   return label;
 }
 
-}  // namespace
+} // namespace
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormAbout"));
@@ -60,8 +60,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
 
   MakeLabel(panel, "Version", QStringLiteral("Version 1.00"), 88, 40)->adjustSize();
 
-  QLabel* copyright = MakeLabel(panel, "Copyright",
-                                QStringLiteral("\u00A9 2026 Kelvane developers"), 45, 80);
+  QLabel* copyright = MakeLabel(panel, "Copyright", QStringLiteral("\u00A9 2026 Kelvane developers"), 45, 80);
   copyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   copyright->resize(192, copyright->sizeHint().height());
 
@@ -89,8 +88,7 @@ void TFormAbout::showEvent(QShowEvent* event) {
   if (where != nullptr) {
     const QRect area = where->availableGeometry();
     const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
   }
   okButton_->setFocus();
 }

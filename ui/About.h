@@ -9,12 +9,12 @@ class QShowEvent;
 class TFormAbout : public QDialog {
   Q_OBJECT
 
- public:
+public:
   explicit TFormAbout(QWidget* parent = nullptr);
 
- protected:
+protected:
   void showEvent(QShowEvent* event) override;
 
- private:
+private:
   QPushButton* okButton_ = nullptr;
 };

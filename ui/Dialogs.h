@@ -7,7 +7,7 @@
 
 class QWidget;
 
-enum class BoxKind { Warning, Error };       // titles "警告" and "エラー"
+enum class BoxKind { Warning, Error }; // titles "警告" and "エラー"
 enum class BoxButtons { YesNoCancel, YesNo, Ok };
 enum class Answer { Yes, No, Ok, Cancel };
 

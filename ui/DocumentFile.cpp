@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <fcntl.h>
 #include <new>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,8 +174,8 @@ SaveResult SaveDocument(const std::string& path, const unsigned char* data, size
     // The new file takes the old one's owner, or at least its group where the
     // owner cannot be given away, and its permission bits; before the bytes
     // reach the disk, so that a crash cannot bring back other ones.
-    [[maybe_unused]] const bool owned = fchown(file.Get(), old.st_uid, old.st_gid) == 0 ||
-                                        fchown(file.Get(), uid_t(-1), old.st_gid) == 0;
+    [[maybe_unused]] const bool owned =
+        fchown(file.Get(), old.st_uid, old.st_gid) == 0 || fchown(file.Get(), uid_t(-1), old.st_gid) == 0;
     fchmod(file.Get(), old.st_mode & 07777);
   }
   const bool written = WriteAll(file.Get(), data, length) && fsync(file.Get()) == 0;

@@ -18,7 +18,9 @@ void ShowError(QWidget* parent, const QString& text) {
   CurrentDialogs().MessageBox(parent, BoxKind::Error, BoxButtons::Ok, text);
 }
 
-std::string AbsolutePath(const QString& name) { return QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString(); }
+std::string AbsolutePath(const QString& name) {
+  return QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString();
+}
 
 } // namespace
 
@@ -28,14 +30,9 @@ bool TFormMain::OpenFile(const QString& name) {
 
   const std::string path = AbsolutePath(name);
   switch (LoadDocument(path, Editor_.Buffer)) {
-  case LoadResult::CannotOpen:
-    ShowError(this, FmtMessage(MsgCannotOpen, name));
-    return false;
-  case LoadResult::OutOfMemory:
-    ShowError(this, FmtMessage(MsgOutOfMemory));
-    return false;
-  case LoadResult::Loaded:
-    break;
+  case LoadResult::CannotOpen: ShowError(this, FmtMessage(MsgCannotOpen, name)); return false;
+  case LoadResult::OutOfMemory: ShowError(this, FmtMessage(MsgOutOfMemory)); return false;
+  case LoadResult::Loaded: break;
   }
   FileName_ = name;
   FilePath = path;
@@ -116,12 +113,9 @@ bool TFormMain::CloseFile() {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;
-    case Answer::No:
-      Editor_.Modified = false;
-      break;
+    case Answer::No: Editor_.Modified = false; break;
     case Answer::Ok:
-    case Answer::Cancel:
-      return false;
+    case Answer::Cancel: return false;
     }
   }
   if (Editor_.HoldsDocument()) {

@@ -92,8 +92,8 @@ private:
 
   Editor Editor_{*this};
   QString BaseCaption;
-  QString FileName_;     // as it was opened or chosen, for captions and messages
-  std::string FilePath;  // absolute, so saves reach the file whatever the current folder
+  QString FileName_;    // as it was opened or chosen, for captions and messages
+  std::string FilePath; // absolute, so saves reach the file whatever the current folder
   QString SaveDialogName;
   QString OpenDialogName;
   int FixedClientWidth_ = 0;

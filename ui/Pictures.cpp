@@ -18,11 +18,9 @@ QIcon IconFrom(std::initializer_list<const char*> paths) {
   return icon;
 }
 
-}  // namespace
+} // namespace
 
-QIcon ProgramIcon() {
-  return IconFrom({":/icons/kelvane-16.xpm", ":/icons/kelvane-32.xpm"});
-}
+QIcon ProgramIcon() { return IconFrom({":/icons/kelvane-16.xpm", ":/icons/kelvane-32.xpm"}); }
 
 QIcon ToolBarPicture(int index) {
   static constexpr std::array<const char*, 3> kPaths = {

@@ -1,7 +1,7 @@
 // Program entry: the command line names at most one file.
+#include "Main.h"
 #include "Application.h"
 #include "Bcbutil.h"
-#include "Main.h"
 
 int main(int argc, char** argv) {
   const std::string commandLineFile = CommandLineFileName(argc, argv);

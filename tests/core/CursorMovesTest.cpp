@@ -92,7 +92,8 @@ TEST(PointToCursor, ClicksSelectTheDigitUnderThePointer) {
   const int w = EditorFixture::CellWidth, h = EditorFixture::CellHeight;
   const struct {
     int Row, Column, Nibble;
-  } cases[] = {{0, 0, 0}, {0, 1, 0}, {0, 2, 1}, {3, 4, 2}, {0, 24, 16}, {0, 25, 16}, {0, 26, 16}, {1, 27, 17}, {31, 48, 31}};
+  } cases[] = {{0, 0, 0},   {0, 1, 0},   {0, 2, 1},   {3, 4, 2},   {0, 24, 16},
+               {0, 25, 16}, {0, 26, 16}, {1, 27, 17}, {31, 48, 31}};
   for (const auto& c : cases) {
     // Inside the cell: its first pixel and its last.
     for (int dx : {0, w - 1}) {

@@ -85,11 +85,9 @@ TEST_F(DocumentFileTest, RefusesWhatIsNotAReadableRegularFile) {
     std::string Path;
     LoadResult Expected;
   } cases[] = {
-      {Path("missing"), LoadResult::CannotOpen},
-      {Dir, LoadResult::CannotOpen},
+      {Path("missing"), LoadResult::CannotOpen}, {Dir, LoadResult::CannotOpen},
       {Path("fifo"), LoadResult::CannotOpen}, // must not block waiting for a writer
-      {"/dev/zero", LoadResult::CannotOpen},
-      {Path("huge.bin"), LoadResult::OutOfMemory},
+      {"/dev/zero", LoadResult::CannotOpen},     {Path("huge.bin"), LoadResult::OutOfMemory},
   };
   for (const auto& c : cases) {
     AutoList buffer;
@@ -137,9 +135,9 @@ TEST_F(DocumentFileTest, FailuresAreReported) {
     std::string Path;
     SaveResult Expected;
   } cases[] = {
-      {"/dev/full", SaveResult::WriteFailed},         // ENOSPC, written in place
-      {file + "/below", SaveResult::CannotCreate},    // ENOTDIR
-      {Dir, SaveResult::CannotCreate},                // a folder where a file is expected
+      {"/dev/full", SaveResult::WriteFailed},      // ENOSPC, written in place
+      {file + "/below", SaveResult::CannotCreate}, // ENOTDIR
+      {Dir, SaveResult::CannotCreate},             // a folder where a file is expected
       {Path("no/such/folder.bin"), SaveResult::CannotCreate},
   };
   for (const auto& c : cases)

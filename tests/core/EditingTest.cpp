@@ -85,7 +85,7 @@ TEST(EnterNibble, AppendInsideALineShowsOnlyTheTypedDigit) {
   f.Ed.MoveCursor(6);
   Type(f.Ed, "7");
   EXPECT_EQ(f.View.Row(Pane::Data, 0).substr(10, 3), "7  "); // the other digit waits for a redraw
-  EXPECT_EQ(f.View.Row(Pane::Char, 0)[4], 'p'); // 0x70 at once
+  EXPECT_EQ(f.View.Row(Pane::Char, 0)[4], 'p');              // 0x70 at once
   f.Ed.RefreshAll();
   EXPECT_EQ(f.View.Row(Pane::Data, 0).substr(10, 3), "70 ");
 }

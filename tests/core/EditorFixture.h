@@ -43,9 +43,7 @@ struct EditorFixture {
     Load(bytes);
   }
 
-  std::vector<unsigned char> Bytes() const {
-    return {Ed.Buffer.Data, Ed.Buffer.Data + Ed.Buffer.Length};
-  }
+  std::vector<unsigned char> Bytes() const { return {Ed.Buffer.Data, Ed.Buffer.Data + Ed.Buffer.Length}; }
 
   void Resize(int rows) {
     View.HeightPx = rows * CellHeight + 2;

@@ -182,9 +182,7 @@ TEST(Highlight, PanelsFollowTheCursor) {
 }
 
 TEST(Document, CloseKeepsTheCursorOnLineZero) {
-  const struct {
-    int64_t Cursor, After;
-  } cases[] = {{5, 5}, {31, 31}, {32 * 7 + 4, 31}};
+  const struct { int64_t Cursor, After; } cases[] = {{5, 5}, {31, 31}, {32 * 7 + 4, 31}};
   for (const auto& c : cases) {
     EditorFixture f;
     f.LoadSize(1000);

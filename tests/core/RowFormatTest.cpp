@@ -1,6 +1,6 @@
+#include "RowFormat.h"
 #include "KeyMap.h"
 #include "Positions.h"
-#include "RowFormat.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -81,7 +81,7 @@ TEST(Positions, HexAndCharacterColumns) {
 TEST(Positions, ClickColumnsMapToNibbles) {
   const struct {
     int Column, Nibble;
-  } cases[] = {{0, 0},   {1, 0},   {2, 1},   {3, 2},   {4, 2},   {5, 3},   {23, 15},
+  } cases[] = {{0, 0},   {1, 0},   {2, 1},   {3, 2},   {4, 2},   {5, 3},  {23, 15},
                {24, 16}, {25, 16}, {26, 16}, {27, 17}, {47, 30}, {48, 31}};
   for (const auto& c : cases)
     EXPECT_EQ(NibbleOfHexColumn(c.Column), c.Nibble) << "column " << c.Column;
@@ -93,18 +93,30 @@ TEST(KeyMap, Table) {
     bool Ctrl;
     KeyAction Expected;
   } cases[] = {
-      {VkBack, false, {KeyCommand::Backspace}},    {VkDelete, false, {KeyCommand::Delete}},
-      {VkPrior, false, {KeyCommand::PageUp}},      {VkNext, false, {KeyCommand::PageDown}},
-      {VkEnd, false, {KeyCommand::LineEnd}},       {VkHome, false, {KeyCommand::LineStart}},
-      {VkLeft, false, {KeyCommand::Left}},         {VkUp, false, {KeyCommand::Up}},
-      {VkRight, false, {KeyCommand::Right}},       {VkDown, false, {KeyCommand::Down}},
-      {0x30, false, {KeyCommand::Nibble, 0}},      {0x39, false, {KeyCommand::Nibble, 9}},
-      {0x60, false, {KeyCommand::Nibble, 0}},      {0x69, false, {KeyCommand::Nibble, 9}},
-      {0x41, false, {KeyCommand::Nibble, 10}},     {0x46, false, {KeyCommand::Nibble, 15}},
-      {0x47, false, {}},                           {0x2F, false, {}},
-      {0x6A, false, {}},                           {0x20, false, {}},
-      {VkHome, true, {KeyCommand::DocumentStart}}, {VkEnd, true, {KeyCommand::DocumentEnd}},
-      {VkLeft, true, {}},                          {0x41, true, {}},
+      {VkBack, false, {KeyCommand::Backspace}},
+      {VkDelete, false, {KeyCommand::Delete}},
+      {VkPrior, false, {KeyCommand::PageUp}},
+      {VkNext, false, {KeyCommand::PageDown}},
+      {VkEnd, false, {KeyCommand::LineEnd}},
+      {VkHome, false, {KeyCommand::LineStart}},
+      {VkLeft, false, {KeyCommand::Left}},
+      {VkUp, false, {KeyCommand::Up}},
+      {VkRight, false, {KeyCommand::Right}},
+      {VkDown, false, {KeyCommand::Down}},
+      {0x30, false, {KeyCommand::Nibble, 0}},
+      {0x39, false, {KeyCommand::Nibble, 9}},
+      {0x60, false, {KeyCommand::Nibble, 0}},
+      {0x69, false, {KeyCommand::Nibble, 9}},
+      {0x41, false, {KeyCommand::Nibble, 10}},
+      {0x46, false, {KeyCommand::Nibble, 15}},
+      {0x47, false, {}},
+      {0x2F, false, {}},
+      {0x6A, false, {}},
+      {0x20, false, {}},
+      {VkHome, true, {KeyCommand::DocumentStart}},
+      {VkEnd, true, {KeyCommand::DocumentEnd}},
+      {VkLeft, true, {}},
+      {0x41, true, {}},
       {VkDelete, true, {}},
   };
   for (const auto& c : cases)

@@ -1,5 +1,5 @@
-#include "FloatFormat.h"
 #include "ValueReadings.h"
+#include "FloatFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes LittleEndian(uint64_t value, int count) {
   Bytes bytes;
-  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  for (int i = 0; i < count; ++i)
+    bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
   return bytes;
 }
 
@@ -35,8 +36,7 @@ PanelTexts Read(const Bytes& bytes, int64_t offset, char separator = '.') {
   for (const unsigned char canary : {0x00, 0xFF}) {
     Bytes padded = bytes;
     padded.resize(bytes.size() + 16, canary);
-    EXPECT_EQ(ReadValues(padded.data(), int32_t(bytes.size()), offset, separator), texts)
-        << "canary " << int(canary);
+    EXPECT_EQ(ReadValues(padded.data(), int32_t(bytes.size()), offset, separator), texts) << "canary " << int(canary);
     EXPECT_TRUE(std::all_of(padded.begin() + ptrdiff_t(bytes.size()), padded.end(),
                             [canary](unsigned char b) { return b == canary; }));
   }
@@ -93,10 +93,10 @@ TEST(FloatFormat, RoundsHalvesAwayFromZeroOnTheExactValue) {
       {true, 12345, 0, "-1.235E4"},
       {false, 99994, 0, "9.999E4"},
       {false, 99995, 0, "1E5"},
-      {false, 2469, -1, "1235"},   // 1234.5
-      {false, 33, -4, "2.063"},    // 2.0625
+      {false, 2469, -1, "1235"}, // 1234.5
+      {false, 33, -4, "2.063"},  // 2.0625
       {true, 33, -4, "-2.063"},
-      {false, 5, -5, "0.1563"},    // 0.15625
+      {false, 5, -5, "0.1563"}, // 0.15625
       {false, 1, -13, "0.0001221"},
       {false, 1, -14, "6.104E-5"},
       {false, 1, 20, "1.049E6"},
@@ -158,10 +158,9 @@ TEST(ValueReadings, DoublePanel) {
 
 TEST(ValueReadings, SinglePanel) {
   const std::pair<uint32_t, const char*> rows[] = {
-      {0x3F800000, "1"},          {0x80000000, "0"},         {0x00000001, "1.401E-45"},
-      {0x007FFFFF, "1.175E-38"},  {0x7F7FFFFF, "3.403E38"},  {0x40490FD0, "3.142"},
-      {0xC0200000, "-2.5"},       {0x7F800000, ""},          {0xFF800000, ""},
-      {0x7FC00000, ""},           {0xFFFFFFFF, ""},
+      {0x3F800000, "1"},        {0x80000000, "0"},     {0x00000001, "1.401E-45"}, {0x007FFFFF, "1.175E-38"},
+      {0x7F7FFFFF, "3.403E38"}, {0x40490FD0, "3.142"}, {0xC0200000, "-2.5"},      {0x7F800000, ""},
+      {0xFF800000, ""},         {0x7FC00000, ""},      {0xFFFFFFFF, ""},
   };
   for (const auto& [bits, text] : rows) {
     SCOPED_TRACE(bits);
@@ -184,12 +183,12 @@ TEST(ValueReadings, ExtendedPanel) {
       {false, 0x7FFE, ~uint64_t{0}, "1.19E4932"},
       {true, 0x7FFE, ~uint64_t{0}, "-1.19E4932"},
       {false, 0x0001, IntegerBit, "3.362E-4932"},
-      {false, 0x0000, IntegerBit, "0"},  // integer bit with a zero exponent field
+      {false, 0x0000, IntegerBit, "0"}, // integer bit with a zero exponent field
       {true, 0x0000, IntegerBit | 1, "0"},
-      {false, 0x0000, 0, ""},            // zero bytes: integer bit clear
-      {false, 0x0000, 1, ""},            // denormal
-      {false, 0x3FFF, ~IntegerBit, ""},  // unnormal
-      {false, 0x7FFF, IntegerBit, ""},   // infinity
+      {false, 0x0000, 0, ""},           // zero bytes: integer bit clear
+      {false, 0x0000, 1, ""},           // denormal
+      {false, 0x3FFF, ~IntegerBit, ""}, // unnormal
+      {false, 0x7FFF, IntegerBit, ""},  // infinity
       {true, 0x7FFF, 0xC000000000000000, ""},
   };
   for (const Row& row : rows) {
@@ -209,24 +208,25 @@ TEST(ValueReadings, ZeroBytesShowZeroExceptTheExtendedFloat) {
 TEST(ValueReadings, OnlyPanelsThatFitBeforeTheEndAreFilled) {
   // Every panel is showable at every offset: zeros, then the 10-byte 1.0.
   const Bytes bytes = Extended(false, 0x3FFF, IntegerBit);
-  const std::pair<int64_t, int> rows[] = {{0, 6},  {1, 5}, {2, 5}, {3, 4},  {6, 4},
-                                          {7, 2},  {8, 2}, {9, 1}, {10, 0}, {11, 0},
-                                          {1000, 0}};
+  const std::pair<int64_t, int> rows[] = {{0, 6}, {1, 5}, {2, 5},  {3, 4},  {6, 4},   {7, 2},
+                                          {8, 2}, {9, 1}, {10, 0}, {11, 0}, {1000, 0}};
   for (const auto& [offset, filled] : rows) {
     SCOPED_TRACE(offset);
     const PanelTexts texts = Read(bytes, offset);
-    for (int i = 0; i < PanelCount; ++i) EXPECT_EQ(texts[size_t(i)].empty(), i >= filled) << "panel " << i;
+    for (int i = 0; i < PanelCount; ++i)
+      EXPECT_EQ(texts[size_t(i)].empty(), i >= filled) << "panel " << i;
   }
   EXPECT_EQ(Read(bytes, 0)[5], "1");
   EXPECT_EQ(ReadValues(nullptr, 0, 0, '.'), PanelTexts{});
 }
 
 TEST(ValueReadings, TextsFitTheirPanels) {
-  const Bytes widest[] = {LittleEndian(0x80000000, 4), LittleEndian(0x80800000, 4),
-                          LittleEndian(0x8010000000000000, 8), Extended(true, 1, IntegerBit)};
+  const Bytes widest[] = {LittleEndian(0x80000000, 4), LittleEndian(0x80800000, 4), LittleEndian(0x8010000000000000, 8),
+                          Extended(true, 1, IntegerBit)};
   for (const Bytes& bytes : widest) {
     const PanelTexts texts = Read(bytes, 0);
-    for (int i = 0; i < PanelCount; ++i) EXPECT_LE(int(texts[size_t(i)].size()), PanelWidthChars[size_t(i)]);
+    for (int i = 0; i < PanelCount; ++i)
+      EXPECT_LE(int(texts[size_t(i)].size()), PanelWidthChars[size_t(i)]);
   }
   EXPECT_EQ(Read(LittleEndian(0x80800000, 4), 0)[3], "-1.175E-38");
   EXPECT_EQ(Read(LittleEndian(0x8010000000000000, 8), 0)[4], "-2.225E-308");

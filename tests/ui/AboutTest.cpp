@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QtTest>
 
-
 namespace {
 
 QString TextOf(const QWidget* widget) {
@@ -23,12 +22,12 @@ QString TextOf(const QWidget* widget) {
   return QString();
 }
 
-}  // namespace
+} // namespace
 
 class AboutTest : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void initTestCase();
   void cleanupTestCase();
 
@@ -45,9 +44,8 @@ class AboutTest : public QObject {
   void closesWithAccepted_data();
   void closesWithAccepted();
 
- private:
-  template <typename T = QWidget>
-  T* Find(const char* name) const {
+private:
+  template <typename T = QWidget> T* Find(const char* name) const {
     return form_->findChild<T*>(QString::fromLatin1(name));
   }
 
@@ -55,9 +53,7 @@ class AboutTest : public QObject {
   TFormAbout* form_ = nullptr;
 };
 
-void AboutTest::initTestCase() {
-  form_ = new TFormAbout;
-}
+void AboutTest::initTestCase() { form_ = new TFormAbout; }
 
 void AboutTest::cleanupTestCase() {
   delete form_;
@@ -84,7 +80,7 @@ void AboutTest::dialogFrame() {
 void AboutTest::components_data() {
   QTest::addColumn<QString>("parentName");
   QTest::addColumn<QPoint>("pos");
-  QTest::addColumn<QSize>("size");  // -1 where the size follows the text
+  QTest::addColumn<QSize>("size"); // -1 where the size follows the text
   QTest::addColumn<QString>("text");
 
   const QString panel = QStringLiteral("Panel1");
@@ -210,7 +206,7 @@ void AboutTest::toolBarPictures() {
 }
 
 void AboutTest::closesWithAccepted_data() {
-  QTest::addColumn<int>("way");  // a key, or 0 for a mouse click on OK
+  QTest::addColumn<int>("way"); // a key, or 0 for a mouse click on OK
 
   QTest::newRow("Return key") << int(Qt::Key_Return);
   QTest::newRow("Enter key") << int(Qt::Key_Enter);
@@ -244,9 +240,10 @@ void AboutTest::closesWithAccepted() {
     QCOMPARE(form_->exec(), int(QDialog::Accepted));
     QVERIFY(!form_->isVisible());
     QCOMPARE(focused, ok);
-    QVERIFY2(offCentre.manhattanLength() <= 2,
-             qPrintable(QStringLiteral("round %1: %2,%3 off the screen centre")
-                            .arg(round).arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY2(
+        offCentre.manhattanLength() <= 2,
+        qPrintable(
+            QStringLiteral("round %1: %2,%3 off the screen centre").arg(round).arg(offCentre.x()).arg(offCentre.y())));
   }
 }
 

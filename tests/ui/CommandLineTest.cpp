@@ -44,6 +44,7 @@ private slots:
   void stripQuotes_data() {
     QTest::addColumn<QString>("tail");
     QTest::addColumn<QString>("name");
+    // clang-format off
     QTest::newRow("bare") << "a.bin" << "a.bin";
     QTest::newRow("bare with blanks") << "my file.bin" << "my file.bin";
     QTest::newRow("quoted") << "\"my file.bin\"" << "my file.bin";
@@ -52,6 +53,7 @@ private slots:
     QTest::newRow("inner quote kept") << "a\"b\".bin" << "a\"b\".bin";
     QTest::newRow("empty quotes") << "\"\"" << "";
     QTest::newRow("trailing blanks kept") << "a.bin  " << "a.bin  ";
+    // clang-format on
   }
   void stripQuotes() {
     QFETCH(QString, tail);

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -55,15 +55,17 @@ private slots:
     QTest::addColumn<int>("onEscape");
     QTest::addColumn<int>("onClose");
     const QString yes = QStringLiteral("はい(&Y)"), no = QStringLiteral("いいえ(&N)");
-    QTest::newRow("question with cancel") << int(BoxKind::Warning) << int(BoxButtons::YesNoCancel)
-                                          << QStringLiteral("警告") << QStringList{yes, no, QStringLiteral("キャンセル")}
-                                          << int(Answer::Yes) << int(Answer::Cancel) << int(Answer::Cancel);
+    QTest::newRow("question with cancel")
+        << int(BoxKind::Warning) << int(BoxButtons::YesNoCancel) << QStringLiteral("警告")
+        << QStringList{yes, no, QStringLiteral("キャンセル")} << int(Answer::Yes) << int(Answer::Cancel)
+        << int(Answer::Cancel);
     // With no Cancel button, Esc and the close box answer No, which callers
     // treat as dismissing the box.
     QTest::newRow("question") << int(BoxKind::Warning) << int(BoxButtons::YesNo) << QStringLiteral("警告")
                               << QStringList{yes, no} << int(Answer::Yes) << int(Answer::No) << int(Answer::No);
     QTest::newRow("error") << int(BoxKind::Error) << int(BoxButtons::Ok) << QStringLiteral("エラー")
-                           << QStringList{QStringLiteral("OK")} << int(Answer::Ok) << int(Answer::Ok) << int(Answer::Ok);
+                           << QStringList{QStringLiteral("OK")} << int(Answer::Ok) << int(Answer::Ok)
+                           << int(Answer::Ok);
   }
   void boxes() {
     QFETCH(int, kind);

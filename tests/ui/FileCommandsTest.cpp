@@ -109,8 +109,8 @@ private slots:
     QTest::newRow("yes saves") << QList<int>{int(Answer::Yes)} << false << true << 1 << true;
     QTest::newRow("no discards") << QList<int>{int(Answer::No)} << false << true << 1 << false;
     QTest::newRow("cancel keeps") << QList<int>{int(Answer::Cancel)} << false << false << 1 << false;
-    QTest::newRow("failed save asks again") << QList<int>{int(Answer::Yes), int(Answer::No)} << true << true << 2
-                                            << false;
+    QTest::newRow("failed save asks again")
+        << QList<int>{int(Answer::Yes), int(Answer::No)} << true << true << 2 << false;
   }
   void closeLoop() {
     QFETCH(QList<int>, answers);
@@ -226,7 +226,8 @@ private slots:
     umask(mask);
     stat(QFile::encodeName(path).constData(), &info);
     QCOMPARE(info.st_mode & 0777, 0640u); // created anew, nothing of the old file applied
-    QCOMPARE(ReadAll(path).left(2), QByteArray("\x98" "1"));
+    QCOMPARE(ReadAll(path).left(2), QByteArray("\x98"
+                                               "1"));
   }
 
   void saveOnAFailingPathShowsItsBoxAndStaysModified() {

@@ -90,7 +90,8 @@ private slots:
     HexPane* data = form.Table(Pane::Data);
     QCOMPARE(data->document()->findBlockByNumber(0).text(),
              QStringLiteral(" 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50"));
-    QCOMPARE(form.Table(Pane::Char)->document()->findBlockByNumber(1).text(), QStringLiteral(" QRST") + QString(13, ' '));
+    QCOMPARE(form.Table(Pane::Char)->document()->findBlockByNumber(1).text(),
+             QStringLiteral(" QRST") + QString(13, ' '));
     QCOMPARE(form.Table(Pane::Addr)->document()->findBlockByNumber(31).text(), QStringLiteral(" 0000:01F0"));
     QCOMPARE(data->textCursor().selectedText(), QStringLiteral("4"));
     QCOMPARE(form.Table(Pane::Addr)->textCursor().selectedText(), QStringLiteral(" 0000:0000"));
@@ -161,7 +162,8 @@ private slots:
   void messagesTakeTheNameAsText() {
     QCOMPARE(FmtMessage(MsgCannotOpen, QStringLiteral("a %s b %d")), QStringLiteral("ファイル a %s b %d は開けません"));
     QCOMPARE(FmtMessage(MsgUntitled), QStringLiteral("無題"));
-    QCOMPARE(CaptionFor(QStringLiteral("/tmp/dir/x.bin"), QStringLiteral("Kelvane")), QStringLiteral("x.bin - Kelvane"));
+    QCOMPARE(CaptionFor(QStringLiteral("/tmp/dir/x.bin"), QStringLiteral("Kelvane")),
+             QStringLiteral("x.bin - Kelvane"));
     QCOMPARE(CaptionFor(QString(), QStringLiteral("Kelvane")), QStringLiteral("Kelvane"));
   }
 };

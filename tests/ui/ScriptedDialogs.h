@@ -19,7 +19,7 @@ public:
   ~ScriptedDialogs() override { SetDialogs(nullptr); }
 
   std::deque<Answer> Answers; // for the questions, in order; an OK box takes none
-  QStringList FileNames; // for file dialogs, in order; a null string cancels
+  QStringList FileNames;      // for file dialogs, in order; a null string cancels
   QList<AskedBox> Boxes;
   QStringList Proposals; // what each file dialog proposed
 
