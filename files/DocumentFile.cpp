@@ -1,5 +1,7 @@
 #include "DocumentFile.h"
 
+#include "FileHandle.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,28 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Closes a descriptor when the routine is left.
-class FileHandle {
-public:
-  explicit FileHandle(int fd) : Fd(fd) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-  int Get() const { return Fd; }
-  bool IsOpen() const { return Fd >= 0; }
-  // Closing can report a failed delayed write, so savers ask for its result.
-  bool Close() {
-    if (Fd < 0)
-      return true;
-    const bool ok = close(Fd) == 0;
-    Fd = -1;
-    return ok;
-  }
-
-private:
-  int Fd;
-};
 
 // Large chunks keep the system-call count low; the kernel caps one read or
 // write at just under 2 GiB anyway.
