@@ -42,7 +42,7 @@ double TimedLoad(const std::string& path) {
 
 double TimedSave(const std::string& path, const unsigned char* data, size_t length) {
   const double start = NowNs();
-  const bool saved = SaveDocument(path, data, length) == SaveResult::Saved;
+  const bool saved = SaveDocument(path, data, length).Result == SaveResult::Saved;
   const double elapsed = NowNs() - start;
   unlink(path.c_str());
   return saved ? elapsed : -1;

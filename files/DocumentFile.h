@@ -3,10 +3,12 @@
 // calls and no toolkit.
 
 #include "AutoList.h"
+#include "FileIdentity.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
-#include <sys/types.h>
+#include <utility>
 
 enum class LoadResult { Loaded, CannotOpen, OutOfMemory };
 
@@ -15,21 +17,37 @@ enum class LoadResult { Loaded, CannotOpen, OutOfMemory };
 // 2 GiB or more is refused as OutOfMemory before anything is allocated. Every
 // byte must arrive: a short read is CannotOpen. On failure the buffer is
 // empty and unallocated again. A 0-byte file loads without allocating.
-LoadResult LoadDocument(const std::string& path, AutoList& buffer);
+// identity, when given, receives the identity of the file that was read.
+LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity* identity = nullptr);
 
-enum class SaveResult { Saved, CannotCreate, WriteFailed };
+enum class SaveResult {
+  Saved,
+  CannotCreate,     // nothing was written: the file may not be written or made there
+  WriteFailed,      // the bytes did not all arrive, and the file is as it was
+  CannotKeepCopy,   // it had to be written in place, and no copy of the old bytes could be made: untouched
+  NotRestored,      // written in place, failed, and the old bytes could not be put back: Copy holds them
+  PartlyWritten,    // a device or other special file that failed part-way: what it holds now is unknown
+  UnresolvableLink, // a symbolic link whose target cannot be made out: the link is untouched
+};
+
+struct SaveOutcome {
+  SaveOutcome(SaveResult result, std::string copy = {}, std::optional<FileIdentity> identity = {})
+      : Result(result), Copy(std::move(copy)), Identity(identity) {}
+  SaveResult Result;
+  std::string Copy; // NotRestored: where the old bytes are
+  // The identity of the file after the attempt, when it was written to: the
+  // saved file, or the old one with its bytes put back.
+  std::optional<FileIdentity> Identity;
+};
 
 // Writes length bytes to path so that a failure leaves the old file as it
-// was: the bytes go to a new file beside it, which takes the old file's
-// permission bits and owner, reaches the disk, and is renamed over the name.
-// A symbolic link is followed to its target. Where a rename would change what
-// the file is (not a regular file, more than one hard link), the folder takes
-// no new file or the name cannot be replaced, the file is written in place
-// instead. CannotCreate: the
-// file cannot be created or may not be written; WriteFailed: it could, but
-// the bytes did not all reach it.
-SaveResult SaveDocument(const std::string& path, const unsigned char* data, size_t length);
-
-// Tests replace write(2) to fail part-way; nullptr restores it.
-using WriteFunction = ssize_t (*)(int fd, const void* data, size_t count);
-void SetWriteFunction(WriteFunction write);
+// was: the bytes go to a new, unnamed file beside it, which takes the old
+// file's permission bits and owner, reaches the disk, and only then gets a
+// name and replaces the old one. A symbolic link is followed to its target.
+// Where the file cannot be replaced (more than one hard link, a folder that
+// takes no new file, a name that cannot be replaced, an owner the new file
+// cannot take), it is written in place after a complete copy of its old bytes
+// has reached the disk, beside it or in the state folder; a failed write puts
+// them back, and the copy is removed once it is not needed. Devices and other
+// special files are written in place as they are.
+SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, size_t length);

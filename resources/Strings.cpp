@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 7> Table{{
+constexpr std::array<std::pair<int, std::string_view>, 14> Table{{
     {MsgCannotCreate, "ファイル %s を作成できません"},
     {MsgUntitled, "無題"},
     {MsgSaveChanges, "ファイル %s は更新されています。保存しますか？"},
@@ -14,6 +14,14 @@ constexpr std::array<std::pair<int, std::string_view>, 7> Table{{
     {MsgCannotOverwrite, "ファイル %s を上書きできません"},
     {MsgAlreadyExists, "ファイル %s は既に存在します。置き換えますか？"},
     {MsgOutOfMemory, "メモリが足りません"},
+
+    {MsgChangedOnDisk, "ファイル %s は他のプログラムによって変更されています。上書きしますか?"},
+    {MsgNotRestored, "ファイル %s の書き込みに失敗し、元の内容に戻せませんでした。元の内容は %s に残っています。"},
+    {MsgPartlyWritten, "ファイル %s への書き込みが途中で失敗しました。内容が不完全なおそれがあります。"},
+    {MsgUnresolvableLink, "シンボリックリンク %s のリンク先がわからないため、保存できません"},
+    {MsgCannotKeepCopy, "ファイル %s の元の内容を控える場所がないため、上書きできません"},
+    {MsgCannotLaunchFor, "プログラムを起動できないため、ファイル %s を開けません"},
+    {MsgCannotLaunch, "新しいウィンドウのプログラムを起動できません"},
 }};
 
 } // namespace

@@ -11,6 +11,15 @@ enum MessageId : int {
   MsgCannotOverwrite = 60067, // "ファイル %s を上書きできません"
   MsgAlreadyExists = 60068,   // "ファイル %s は既に存在します。置き換えますか？"
   MsgOutOfMemory = 60239,     // "メモリが足りません"
+
+  // Saving and launching, beyond the texts above.
+  MsgChangedOnDisk = 61001,    // another program changed the file since it was loaded or saved
+  MsgNotRestored = 61002,      // a write in place failed and the old bytes could not be put back
+  MsgPartlyWritten = 61003,    // a device failed part-way
+  MsgUnresolvableLink = 61004, // a symbolic link whose target cannot be made out
+  MsgCannotKeepCopy = 61005,   // no room for a copy of the old bytes before a write in place
+  MsgCannotLaunchFor = 61006,  // another instance for a file could not be started
+  MsgCannotLaunch = 61007,     // another, empty instance could not be started
 };
 
 // The text of a message; empty for a number the table does not hold.

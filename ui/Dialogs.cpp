@@ -29,7 +29,7 @@ public:
     }
     if (buttons == BoxButtons::YesNoCancel)
       cancel = add(QStringLiteral("キャンセル"));
-    box.setDefaultButton(ok ? ok : yes);
+    box.setDefaultButton(ok ? ok : buttons == BoxButtons::YesNoDefaultNo ? no : yes);
     box.setEscapeButton(cancel ? cancel : no ? no : ok);
     box.exec();
     const auto* clicked = box.clickedButton();

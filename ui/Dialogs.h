@@ -8,7 +8,9 @@
 class QWidget;
 
 enum class BoxKind { Warning, Error }; // titles "警告" and "エラー"
-enum class BoxButtons { YesNoCancel, YesNo, Ok };
+// YesNoDefaultNo asks about something that cannot be taken back: Enter and
+// Esc both answer No.
+enum class BoxButtons { YesNoCancel, YesNo, YesNoDefaultNo, Ok };
 enum class Answer { Yes, No, Ok, Cancel };
 
 class Dialogs {

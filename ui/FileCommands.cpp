@@ -4,112 +4,143 @@
 #include "Bcbutil.h"
 #include "Dialogs.h"
 #include "DocumentFile.h"
+#include "FileNames.h"
 #include "Strings.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
-
-QString OwnPath() { return QCoreApplication::applicationFilePath(); }
 
 void ShowError(QWidget* parent, const QString& text) {
   CurrentDialogs().MessageBox(parent, BoxKind::Error, BoxButtons::Ok, text);
 }
 
-std::string AbsolutePath(const QString& name) {
-  return QFile::encodeName(QFileInfo(name).absoluteFilePath()).toStdString();
+// Whether a file of that name is there to be replaced; a link that leads
+// nowhere counts as no file, as the save then makes its target.
+bool Exists(const std::string& name) {
+  struct stat info {};
+  return stat(name.c_str(), &info) == 0;
 }
 
 } // namespace
 
-bool TFormMain::OpenFile(const QString& name) {
-  if (Editor_.HoldsDocument())
-    return LaunchProgramWith(OwnPath(), name) != -1; // this window keeps its document
+void TFormMain::SetCurrentFile(const std::string& name) {
+  FileName_ = name;
+  FilePath = AbsolutePath(name);
+  // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
+  QString caption = CaptionFor(DisplayName(BaseName(name)), BaseCaption);
+  setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+  // Save As proposes the file itself, by its full path: a relative name would
+  // be taken in whatever folder the dialog shows.
+  SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : FilePath;
+}
 
-  const std::string path = AbsolutePath(name);
-  switch (LoadDocument(path, Editor_.Buffer)) {
-  case LoadResult::CannotOpen: ShowError(this, FmtMessage(MsgCannotOpen, name)); return false;
+bool TFormMain::OpenFile(const std::string& name) {
+  if (Editor_.HoldsDocument()) {
+    // This window keeps its document; another instance opens the file.
+    if (LaunchProgramWith(OwnExecutablePath(), name) != -1)
+      return true;
+    ShowError(this, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
+    return false;
+  }
+
+  FileIdentity identity;
+  switch (LoadDocument(AbsolutePath(name), Editor_.Buffer, &identity)) {
+  case LoadResult::CannotOpen: ShowError(this, FmtMessage(MsgCannotOpen, DisplayName(name))); return false;
   case LoadResult::OutOfMemory: ShowError(this, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
-  FileName_ = name;
-  FilePath = path;
-  SetCaption();
+  SetCurrentFile(name);
+  DiskIdentity = identity;
   Editor_.ResetView();
   Editor_.UpdateDocument();
   Editor_.Modified = false;
-  SaveDialogName = FileName_;
   return true;
 }
 
-bool TFormMain::OpenFiles(const QStringList& names) {
-  for (const QString& name : names)
+bool TFormMain::OpenFiles(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
     if (!OpenFile(name))
       return false;
   return true;
 }
 
 bool TFormMain::OpenWithDialog() {
-  const std::optional<QString> name = CurrentDialogs().OpenFileName(this, OpenDialogName);
-  if (!name)
+  const std::optional<QString> chosen = CurrentDialogs().OpenFileName(this, DisplayName(OpenDialogName));
+  if (!chosen)
     return false;
-  OpenDialogName = *name;
-  return OpenFile(*name);
+  OpenDialogName = NameBytes(*chosen, OpenDialogName);
+  return OpenFile(OpenDialogName);
 }
 
 bool TFormMain::NewWindow() {
   if (!Editor_.HoldsDocument())
     return true;
-  return LaunchProgram(OwnPath()) != -1;
+  if (LaunchProgram(OwnExecutablePath()) != -1)
+    return true;
+  ShowError(this, FmtMessage(MsgCannotLaunch));
+  return false;
+}
+
+bool TFormMain::ChangedOnDisk() const {
+  const std::optional<FileIdentity> now = IdentityAt(FilePath);
+  return now && DiskIdentity && *now != *DiskIdentity; // a removed file is simply made again
+}
+
+bool TFormMain::WriteDocument(const std::string& path, const std::string& name, int cannotId) {
+  const SaveOutcome outcome = SaveDocument(path, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
+  // Also after a failure that wrote the document's own file: the program was
+  // the last to write it, and must not take that for another program's work.
+  if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
+    DiskIdentity = outcome.Identity;
+  const QString shown = DisplayName(name);
+  switch (outcome.Result) {
+  case SaveResult::Saved: Editor_.Modified = false; return true;
+  case SaveResult::CannotCreate:
+  case SaveResult::WriteFailed: ShowError(this, FmtMessage(cannotId, shown)); break;
+  case SaveResult::CannotKeepCopy: ShowError(this, FmtMessage(MsgCannotKeepCopy, shown)); break;
+  case SaveResult::NotRestored: ShowError(this, FmtMessage(MsgNotRestored, {shown, DisplayName(outcome.Copy)})); break;
+  case SaveResult::PartlyWritten: ShowError(this, FmtMessage(MsgPartlyWritten, shown)); break;
+  case SaveResult::UnresolvableLink: ShowError(this, FmtMessage(MsgUnresolvableLink, shown)); break;
+  }
+  // The document stays modified, so that it can still go elsewhere.
+  return false;
 }
 
 bool TFormMain::SaveFile() {
-  if (FileName_.isEmpty())
+  if (FileName_.empty())
     return SaveFileAs();
-  const SaveResult result = SaveDocument(FilePath, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
-  if (result != SaveResult::Saved) {
-    // A write that failed part-way is reported too, and the document stays
-    // modified so it can go elsewhere; the file on disk is still the old one
-    // unless it had to be written in place.
-    ShowError(this, FmtMessage(MsgCannotOverwrite, FileName_));
+  if (ChangedOnDisk() &&
+      CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
+                                  FmtMessage(MsgChangedOnDisk, DisplayName(FileName_))) != Answer::Yes)
     return false;
-  }
-  Editor_.Modified = false;
-  return true;
+  return WriteDocument(FilePath, FileName_, MsgCannotOverwrite);
 }
 
 bool TFormMain::SaveFileAs() {
-  QString name;
+  std::string name;
   for (;;) {
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, SaveDialogName);
+    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, DisplayName(SaveDialogName));
     if (!chosen)
       return false;
-    name = *chosen;
+    name = NameBytes(*chosen, SaveDialogName);
     SaveDialogName = name; // the dialog proposes its last choice next time
-    if (!QFileInfo::exists(name))
+    if (!Exists(name))
       break;
-    if (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo, FmtMessage(MsgAlreadyExists, name)) ==
-        Answer::Yes)
+    if (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo,
+                                    FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)
       break;
   }
-  const std::string path = AbsolutePath(name);
-  if (SaveDocument(path, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length)) != SaveResult::Saved) {
-    ShowError(this, FmtMessage(MsgCannotCreate, name));
+  if (!WriteDocument(AbsolutePath(name), name, MsgCannotCreate))
     return false;
-  }
-  Editor_.Modified = false;
-  FileName_ = name;
-  FilePath = path;
-  SetCaption();
+  SetCurrentFile(name);
   return true;
 }
 
 bool TFormMain::CloseFile() {
   while (Editor_.Modified) {
     switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoCancel,
-                                        FmtMessage(MsgSaveChanges, FileName_))) {
+                                        FmtMessage(MsgSaveChanges, DisplayName(FileName_)))) {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;
@@ -119,11 +150,10 @@ bool TFormMain::CloseFile() {
     }
   }
   if (Editor_.HoldsDocument()) {
-    FileName_.clear();
-    FilePath.clear();
-    SetCaption();
+    SetCurrentFile({});
+    DiskIdentity.reset();
     Editor_.CloseDocument();
   }
-  SaveDialogName = FmtMessage(MsgUntitled);
+  SaveDialogName = FmtMessage(MsgUntitled).toStdString();
   return true;
 }

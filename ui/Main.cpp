@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -45,22 +44,6 @@ char LocaleDecimalSeparator() {
 
 } // namespace
 
-QString FmtMessage(int id, const QString& argument) {
-  // The name is put in as text, never used as a format.
-  QString text = QString::fromUtf8(LoadStr(id));
-  const qsizetype at = text.indexOf(QLatin1String("%s"));
-  if (at >= 0)
-    text.replace(at, 2, argument);
-  return text;
-}
-
-QString CaptionFor(const QString& fileName, const QString& baseCaption) {
-  if (fileName.isEmpty())
-    return baseCaption;
-  const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-  return fileName.mid(slash + 1) + QStringLiteral(" - ") + baseCaption;
-}
-
 TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
     : QMainWindow(parent), PaneFont(MakePaneFont()) {
   setWindowTitle(QStringLiteral("Kelvane"));
@@ -82,10 +65,10 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Built = true;
   show();
   Editor_.ApplyLayout();
-  if (commandLineFile.empty() || !OpenFile(QFile::decodeName(commandLineFile.c_str()))) {
+  if (commandLineFile.empty() || !OpenFile(commandLineFile)) {
     Editor_.UpdateDocument();
     Editor_.Modified = false;
-    SaveDialogName = FmtMessage(MsgUntitled);
+    SetCurrentFile({});
   }
   setAcceptDrops(true);
 }
@@ -249,12 +232,6 @@ void TFormMain::FixGeometry() {
   resize(FixedClientWidth_, sizeHint().height());
   DataTable->setMinimumHeight(Editor_.CharHeight + 2);
   DataTable->setMaximumHeight(QWIDGETSIZE_MAX);
-}
-
-void TFormMain::SetCaption() {
-  // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
-  QString caption = CaptionFor(FileName_, BaseCaption);
-  setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }
 
 QAction* TFormMain::Action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }

@@ -5,10 +5,14 @@
 
 #include "Editor.h"
 #include "EditorView.h"
+#include "FileIdentity.h"
+#include "Messages.h"
 
 #include <QMainWindow>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 class HexPane;
 class QAction;
@@ -22,13 +26,14 @@ public:
   explicit TFormMain(const std::string& commandLineFile = {}, QWidget* parent = nullptr);
   ~TFormMain() override;
 
-  // Loads name here while the window is free, else starts another instance for it.
-  bool OpenFile(const QString& name);
-  bool OpenFiles(const QStringList& names);
+  // Loads name here while the window is free, else starts another instance
+  // for it. Names are the bytes the system gave, shown as text only.
+  bool OpenFile(const std::string& name);
+  bool OpenFiles(const std::vector<std::string>& names);
   bool OpenWithDialog();
   // Files dropped from a file manager: here while the window is free, then
   // in further instances.
-  void HandleDropFiles(const QStringList& names);
+  void HandleDropFiles(const std::vector<std::string>& names);
   bool NewWindow();
   bool SaveFile();
   bool SaveFileAs();
@@ -37,8 +42,8 @@ public:
 
   // For tests and the window's own wiring.
   Editor& Ed() { return Editor_; }
-  const QString& FileName() const { return FileName_; }
-  const QString& SaveProposal() const { return SaveDialogName; }
+  const std::string& FileName() const { return FileName_; }
+  const std::string& SaveProposal() const { return SaveDialogName; }
   // A pane with any text still waiting for the next paint laid out.
   HexPane* Table(Pane pane) const;
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
@@ -70,7 +75,16 @@ private:
   void CreatePanes();
   void CreateStatusBar();
   void FixGeometry();
-  void SetCaption();
+  // The document's file: the name as it was opened or chosen, and the
+  // absolute path that saves go to, with the caption and the name the Save
+  // dialog proposes. Empty for a document without a file.
+  void SetCurrentFile(const std::string& name);
+  // Writes the document to path, shows what went wrong if anything did, and
+  // remembers what the file on disk is now. cannotId is the message for a
+  // file that could not be written at all.
+  bool WriteDocument(const std::string& path, const std::string& name, int cannotId);
+  // Another program replaced or rewrote the file since it was loaded or saved.
+  bool ChangedOnDisk() const;
   HexPane* PaneOf(Pane pane) const;
 
   // Handlers: the actions, then the panes, wheel, scroll bar and window.
@@ -92,10 +106,11 @@ private:
 
   Editor Editor_{*this};
   QString BaseCaption;
-  QString FileName_;    // as it was opened or chosen, for captions and messages
-  std::string FilePath; // absolute, so saves reach the file whatever the current folder
-  QString SaveDialogName;
-  QString OpenDialogName;
+  std::string FileName_;                    // as it was opened or chosen, for captions and messages
+  std::string FilePath;                     // absolute, so saves reach the file whatever the current folder
+  std::optional<FileIdentity> DiskIdentity; // the file as last loaded or saved
+  std::string SaveDialogName;
+  std::string OpenDialogName;
   int FixedClientWidth_ = 0;
   bool Built = false;
   bool SettingScrollBar = false; // the core's own settings are no user scroll
@@ -116,9 +131,3 @@ private:
   QAction* AHelpAbout = nullptr;
   TFormAbout* FormAbout = nullptr;
 };
-
-// The message text of id with the file name put in for its %s.
-QString FmtMessage(int id, const QString& argument = {});
-
-// The window caption for a file name: "name - Kelvane", or "Kelvane" alone.
-QString CaptionFor(const QString& fileName, const QString& baseCaption);

@@ -103,14 +103,14 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 // Drops are always copies: a file manager told "move" might delete the
 // original once we took it.
 void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (GetDroppedFiles(*event->mimeData()).isEmpty())
+  if (GetDroppedFiles(*event->mimeData()).empty())
     return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
 }
 
 void TFormMain::dropEvent(QDropEvent* event) {
-  const QStringList names = GetDroppedFiles(*event->mimeData());
+  const std::vector<std::string> names = GetDroppedFiles(*event->mimeData());
   event->setDropAction(Qt::CopyAction);
   event->accept();
   // The file manager waits for the drop to finish; an error box must not
@@ -118,7 +118,7 @@ void TFormMain::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, names] { HandleDropFiles(names); });
 }
 
-void TFormMain::HandleDropFiles(const QStringList& names) {
+void TFormMain::HandleDropFiles(const std::vector<std::string>& names) {
   OpenFiles(names);
   if (names.size() == 1) {
     raise();

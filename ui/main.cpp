@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
   const std::string commandLineFile = CommandLineFileName(argc, argv);
+  OwnExecutablePath(); // as it is now: the file may be replaced or removed while the program runs
   // Qt sees only the program's name, so that no file name is ever taken as
   // one of its options: a file called -platform opens as a file.
   int qtArgc = 1;

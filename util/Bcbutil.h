@@ -1,10 +1,11 @@
 #pragma once
-// Command line, launching further instances and dropped files.
+// Command line, launching further instances and dropped files. File names
+// are kept as the bytes the system gives them, whatever they are, so that
+// every one of them reaches exactly the file it names.
 
-#include <QList>
-#include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QMimeData;
 
@@ -24,14 +25,19 @@ std::string StripQuotes(const std::string& text);
 // arguments are joined and their quotes stripped.
 std::string CommandLineFileName(int argc, const char* const* argv);
 
-// Starts the program at path with one argument (or none) without waiting for
-// it and without a shell; the new process's id, or -1 when it did not start.
-int LaunchProgramWith(const QString& path, const QString& argument);
-int LaunchProgram(const QString& path);
+// This program's executable, as it was when the program started.
+const std::string& OwnExecutablePath();
+
+// Starts the program at path with one argument (or none) in a session of its
+// own, without waiting for it and without a shell; the new process's id, or
+// -1 when it could not be started.
+int LaunchProgramWith(const std::string& path, const std::string& argument);
+int LaunchProgram(const std::string& path);
 
 // Tests record launches instead of starting processes.
-using LaunchFunction = std::function<int(const QString& path, const QStringList& arguments)>;
+using LaunchFunction = std::function<int(const std::string& path, const std::vector<std::string>& arguments)>;
 void SetLaunchFunction(LaunchFunction launch); // an empty function restores the real launch
 
-// The local files a drop carries, in the order given; other URLs are ignored.
-QStringList GetDroppedFiles(const QMimeData& drop);
+// The local files a drop carries, in the order given, as the bytes of their
+// names; other URLs are ignored.
+std::vector<std::string> GetDroppedFiles(const QMimeData& drop);

@@ -1,64 +1,25 @@
-// Loading and saving whole files, including the ways they fail.
+// Loading and saving whole files by replacing them, and the ways that fails.
 #include "DocumentFile.h"
+#include "FileFixture.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
+#include <climits>
 #include <fcntl.h>
-#include <fstream>
-#include <gtest/gtest.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-class DocumentFileTest : public ::testing::Test {
-protected:
-  std::string Dir;
-
-  void SetUp() override {
-    char name[] = "/tmp/kelvane-files-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    Dir = name;
-  }
-  void TearDown() override {
-    SetWriteFunction(nullptr);
-    std::system(("rm -rf '" + Dir + "'").c_str());
-  }
-
-  std::string Path(const std::string& name) const { return Dir + "/" + name; }
-
-  std::string Write(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
-    const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    chmod(path.c_str(), mode);
-    return path;
-  }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-  static mode_t ModeOf(const std::string& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-  }
-
-  size_t EntriesInDir() const {
-    size_t count = 0;
-    DIR* dir = opendir(Dir.c_str());
-    while (dirent* entry = readdir(dir))
-      count += entry->d_name[0] != '.' || (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..");
-    closedir(dir);
-    return count;
-  }
-};
+using DocumentFileTest = FileFixture;
 
 const unsigned char NewBytes[] = {0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01};
-const std::string NewText(reinterpret_cast<const char*>(NewBytes), sizeof NewBytes);
+const std::string NewText = Text(NewBytes, sizeof NewBytes);
+
+SaveResult Save(const std::string& path) { return SaveDocument(path, NewBytes, sizeof NewBytes).Result; }
 
 TEST_F(DocumentFileTest, LoadsEveryByte) {
   std::string bytes(100000, '\0');
@@ -97,36 +58,80 @@ TEST_F(DocumentFileTest, RefusesWhatIsNotAReadableRegularFile) {
   }
 }
 
+// Identity is what a save compares to notice another program's changes.
+TEST_F(DocumentFileTest, IdentityTellsEveryKindOfChange) {
+  const std::string path = Write("watched.bin", "0123456789");
+  AutoList buffer;
+  FileIdentity loaded;
+  ASSERT_EQ(LoadDocument(path, buffer, &loaded), LoadResult::Loaded);
+  EXPECT_EQ(IdentityAt(path), loaded);
+  EXPECT_EQ(loaded.Size, 10);
+
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+  } changes[] = {
+      {"same size, new time", [&] { Write("watched.bin", "abcdefghij"); }},
+      {"other size", [&] { Write("watched.bin", "short"); }},
+      {"only the time", [&] { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }},
+      {"replaced by a rename",
+       [&] {
+         Write("other.bin", "0123456789");
+         rename(Path("other.bin").c_str(), path.c_str());
+       }},
+  };
+  for (const auto& c : changes) {
+    const std::optional<FileIdentity> before = IdentityAt(path);
+    // Back-date the file first, so that a change within one clock tick still
+    // shows as a new time.
+    const timespec old[2] = {{1000000, 0}, {1000000, 0}};
+    utimensat(AT_FDCWD, path.c_str(), old, 0);
+    const std::optional<FileIdentity> dated = IdentityAt(path);
+    c.Change();
+    EXPECT_NE(IdentityAt(path), dated) << c.What;
+    EXPECT_NE(IdentityAt(path), before) << c.What;
+  }
+  unlink(path.c_str());
+  EXPECT_EQ(IdentityAt(path), std::nullopt);
+}
+
 TEST_F(DocumentFileTest, SaveReplacesTheFileKeepingItsPermissions) {
   const std::string path = Write("keep.bin", "old contents", 0640);
-  ASSERT_EQ(SaveDocument(path, NewBytes, sizeof NewBytes), SaveResult::Saved);
+  const SaveOutcome outcome = SaveDocument(path, NewBytes, sizeof NewBytes);
+  ASSERT_EQ(outcome.Result, SaveResult::Saved);
   EXPECT_EQ(Read(path), NewText);
   EXPECT_EQ(ModeOf(path), 0640u);
-  EXPECT_EQ(EntriesInDir(), 1u); // no temporary file left behind
+  EXPECT_EQ(outcome.Identity, IdentityAt(path));
+  EXPECT_EQ(Leftovers(), std::set<std::string>{"keep.bin"}); // no temporary file, no copy
 }
 
 TEST_F(DocumentFileTest, SaveCreatesAMissingFileWithDefaultPermissions) {
   const mode_t mask = umask(027);
   const std::string path = Path("new.bin");
-  ASSERT_EQ(SaveDocument(path, NewBytes, sizeof NewBytes), SaveResult::Saved);
+  ASSERT_EQ(Save(path), SaveResult::Saved);
   umask(mask);
   EXPECT_EQ(Read(path), NewText);
   EXPECT_EQ(ModeOf(path), 0640u);
 }
 
-TEST_F(DocumentFileTest, SaveFollowsALinkAndKeepsHardLinksTogether) {
-  const std::string target = Write("target.bin", "old");
-  ASSERT_EQ(symlink(target.c_str(), Path("link").c_str()), 0);
-  ASSERT_EQ(SaveDocument(Path("link"), NewBytes, sizeof NewBytes), SaveResult::Saved);
-  struct stat info {};
-  lstat(Path("link").c_str(), &info);
-  EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(Read(target), NewText);
-
-  const std::string first = Write("first.bin", "old");
-  ASSERT_EQ(link(first.c_str(), Path("second.bin").c_str()), 0);
-  ASSERT_EQ(SaveDocument(first, NewBytes, sizeof NewBytes), SaveResult::Saved);
-  EXPECT_EQ(Read(Path("second.bin")), NewText); // written in place: both names see it
+// Unnamed new files where the file system makes them, a hidden temporary
+// name where it does not: either way a failed write leaves nothing behind.
+TEST_F(DocumentFileTest, BothKindsOfNewFileSaveAndLeaveNothingOnFailure) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named fallback");
+    SetUnnamedFilesAllowed(unnamed);
+    const std::string path = Write("kind.bin", "old");
+    ASSERT_EQ(Save(path), SaveResult::Saved);
+    EXPECT_EQ(Read(path), NewText);
+    SetWriteFunction([](int, const void*, size_t) -> ssize_t {
+      errno = EIO;
+      return -1;
+    });
+    EXPECT_EQ(Save(path), SaveResult::WriteFailed);
+    SetWriteFunction(nullptr);
+    EXPECT_EQ(Read(path), NewText);
+    EXPECT_EQ(Leftovers(), std::set<std::string>{"kind.bin"});
+  }
 }
 
 TEST_F(DocumentFileTest, FailuresAreReported) {
@@ -135,52 +140,58 @@ TEST_F(DocumentFileTest, FailuresAreReported) {
     std::string Path;
     SaveResult Expected;
   } cases[] = {
-      {"/dev/full", SaveResult::WriteFailed},      // ENOSPC, written in place
+      {"/dev/full", SaveResult::PartlyWritten},    // ENOSPC on a device, written in place
       {file + "/below", SaveResult::CannotCreate}, // ENOTDIR
       {Dir, SaveResult::CannotCreate},             // a folder where a file is expected
+      {Dir + "/", SaveResult::CannotCreate},
       {Path("no/such/folder.bin"), SaveResult::CannotCreate},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(SaveDocument(c.Path, NewBytes, sizeof NewBytes), c.Expected) << c.Path;
+    EXPECT_EQ(Save(c.Path), c.Expected) << c.Path;
 }
 
 TEST_F(DocumentFileTest, LongNamesAndPipesWithoutReaders) {
   // The longest name a folder takes still saves: the temporary file's name
   // does not grow with it.
   const std::string longName = Write(std::string(255, 'n'), "old");
-  EXPECT_EQ(SaveDocument(longName, NewBytes, sizeof NewBytes), SaveResult::Saved);
+  EXPECT_EQ(Save(longName), SaveResult::Saved);
   EXPECT_EQ(Read(longName), NewText);
   // A named pipe nobody reads is refused at once instead of hanging the window.
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(SaveDocument(Path("pipe"), NewBytes, sizeof NewBytes), SaveResult::CannotCreate);
+  EXPECT_EQ(Save(Path("pipe")), SaveResult::CannotCreate);
 }
 
-int WriteCalls = 0;
-
-// Writes half of what it is asked, then fails.
-ssize_t FailAfterFirstChunk(int fd, const void* data, size_t count) {
-  if (++WriteCalls % 2 == 0) {
-    errno = EIO;
-    return -1;
+// A file whose path is just short of the system's limit saves like any other:
+// nothing longer than the path itself is ever handed to the system.
+TEST_F(DocumentFileTest, APathNearTheLimitSaves) {
+  std::string folder = Dir;
+  while (folder.size() + 1 + 255 + 1 + 20 < PATH_MAX) {
+    folder += "/" + std::string(200, 'd');
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   }
-  return write(fd, data, count / 2); // half of it, then an error
-}
-
-TEST_F(DocumentFileTest, AFailingWriteInPlaceIsReportedAndKeepsTheLength) {
-  const std::string first = Write("linked.bin", "0123456789");
-  ASSERT_EQ(link(first.c_str(), Path("other.bin").c_str()), 0);
-  SetWriteFunction(FailAfterFirstChunk);
-  EXPECT_EQ(SaveDocument(first, NewBytes, sizeof NewBytes), SaveResult::WriteFailed);
-  EXPECT_EQ(Read(first).size(), 10u); // not cut short by the failed save
+  std::string path = folder + "/" + std::string(PATH_MAX - 2 - folder.size() - 1, 'f');
+  ASSERT_EQ(path.size(), size_t(PATH_MAX - 2));
+  { std::ofstream(path, std::ios::binary) << "old"; }
+  ASSERT_EQ(Read(path), "old");
+  EXPECT_EQ(Save(path), SaveResult::Saved);
+  EXPECT_EQ(Read(path), NewText);
+  EXPECT_EQ(Entries(folder).size(), 1u);
 }
 
 TEST_F(DocumentFileTest, AWriteFailingHalfWayLeavesTheOldFileIntact) {
   const std::string path = Write("precious.bin", "the old bytes", 0600);
-  SetWriteFunction(FailAfterFirstChunk);
-  EXPECT_EQ(SaveDocument(path, NewBytes, sizeof NewBytes), SaveResult::WriteFailed);
+  SetWriteFunction([](int fd, const void* data, size_t count) -> ssize_t {
+    static int calls = 0;
+    if (++calls % 2 == 0) {
+      errno = EIO;
+      return -1;
+    }
+    return write(fd, data, count / 2); // half of it, then an error
+  });
+  EXPECT_EQ(Save(path), SaveResult::WriteFailed);
   EXPECT_EQ(Read(path), "the old bytes");
   EXPECT_EQ(ModeOf(path), 0600u);
-  EXPECT_EQ(EntriesInDir(), 1u);
+  EXPECT_EQ(Leftovers(), std::set<std::string>{"precious.bin"});
 }
 
 } // namespace

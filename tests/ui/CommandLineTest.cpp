@@ -1,7 +1,11 @@
 // The file name taken from the command line.
 #include "Bcbutil.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 class CommandLineTest : public QObject {
@@ -59,6 +63,27 @@ private slots:
     QFETCH(QString, tail);
     QFETCH(QString, name);
     QCOMPARE(QString::fromStdString(StripQuotes(tail.toStdString())), name);
+  }
+
+  // Another instance gets the file's name as its exact bytes, in one
+  // argument; a program that cannot be started is reported, not ignored.
+  void launchesPassTheNameAsItsBytes() {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string program = folder + "/record-name";
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+    chmod(program.c_str(), 0755);
+    const std::string name = "/tmp/col\xe9 \"quoted\" $HOME.bin";
+    QVERIFY(LaunchProgramWith(program, name) > 0);
+    std::string received;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromStdString(program + ".out")), 10000);
+    std::ifstream in(program + ".out", std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), {});
+    QCOMPARE(received, name);
+
+    std::ofstream(folder + "/data.bin") << "not a program";
+    for (const std::string& path : {folder + "/missing", folder + "/data.bin", folder})
+      QCOMPARE(LaunchProgramWith(path, name), -1);
   }
 };
 

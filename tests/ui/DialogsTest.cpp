@@ -63,6 +63,10 @@ private slots:
     // treat as dismissing the box.
     QTest::newRow("question") << int(BoxKind::Warning) << int(BoxButtons::YesNo) << QStringLiteral("警告")
                               << QStringList{yes, no} << int(Answer::Yes) << int(Answer::No) << int(Answer::No);
+    // A question whose Yes cannot be taken back: only a click says Yes.
+    QTest::newRow("question, No the default")
+        << int(BoxKind::Warning) << int(BoxButtons::YesNoDefaultNo) << QStringLiteral("警告") << QStringList{yes, no}
+        << int(Answer::No) << int(Answer::No) << int(Answer::No);
     QTest::newRow("error") << int(BoxKind::Error) << int(BoxButtons::Ok) << QStringLiteral("エラー")
                            << QStringList{QStringLiteral("OK")} << int(Answer::Ok) << int(Answer::Ok)
                            << int(Answer::Ok);

@@ -2,6 +2,7 @@
 // dialogs answered from a script and launches recorded instead of started.
 #include "Application.h"
 #include "Bcbutil.h"
+#include "FileIo.h"
 #include "HexPane.h"
 #include "Main.h"
 #include "ScriptedDialogs.h"
@@ -18,21 +19,37 @@
 namespace {
 
 struct Launch {
-  QString Path;
-  QStringList Arguments;
+  std::string Path;
+  std::vector<std::string> Arguments;
 };
 
-// Records launches for the life of a test.
+// Records launches for the life of a test; a failing recorder answers as a
+// program that cannot be started.
 struct LaunchRecorder {
   QList<Launch> Launches;
-  LaunchRecorder() {
-    SetLaunchFunction([this](const QString& path, const QStringList& arguments) {
+  explicit LaunchRecorder(bool fails = false) {
+    SetLaunchFunction([this, fails](const std::string& path, const std::vector<std::string>& arguments) {
       Launches.append({path, arguments});
-      return 4242;
+      return fails ? -1 : 4242;
     });
   }
   ~LaunchRecorder() { SetLaunchFunction({}); }
 };
+
+// Every write of document bytes fails while one of these lives: the disk
+// is full.
+struct FailingWrites {
+  FailingWrites() {
+    SetWriteFunction([](int, const void*, size_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    });
+  }
+  ~FailingWrites() { SetWriteFunction(nullptr); }
+};
+
+std::string Bytes(const QString& path) { return path.toStdString(); }
+using Names = std::vector<std::string>;
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -122,10 +139,9 @@ private slots:
     const QString path = MakeFile(QStringLiteral("close.bin"));
     TFormMain form(path.toStdString());
     Type(form, "F");
-    if (saveFails) { // a folder now stands where the file was
-      QFile::remove(path);
-      QDir().mkdir(path);
-    }
+    std::optional<FailingWrites> full;
+    if (saveFails)
+      full.emplace();
     for (int answer : answers)
       dialogs.Answers.push_back(Answer(answer));
     QCOMPARE(form.CloseFile(), closed);
@@ -144,11 +160,8 @@ private slots:
     QCOMPARE(form.Ed().HoldsDocument(), !closed);
     QCOMPARE(form.windowTitle(), closed ? QStringLiteral("Kelvane") : QStringLiteral("close.bin - Kelvane"));
     if (closed)
-      QCOMPARE(form.SaveProposal(), QStringLiteral("無題"));
-    if (!saveFails)
-      QCOMPARE(ReadAll(path).at(0), saved ? char(0xF0) : '0');
-    if (saveFails)
-      QDir(path).removeRecursively();
+      QCOMPARE(form.SaveProposal(), std::string("無題"));
+    QCOMPARE(ReadAll(path).at(0), saved ? char(0xF0) : '0');
   }
 
   void untitledDocumentGoesToSaveAsAndCancellingAsksAgain() {
@@ -191,7 +204,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNo);
     QCOMPARE(ReadAll(existing), QByteArray("0123456789"));
     QCOMPARE(form.windowTitle(), QStringLiteral("existing.bin - Kelvane"));
-    QCOMPARE(form.FileName(), existing);
+    QCOMPARE(form.FileName(), Bytes(existing));
   }
 
   void saveAsToAnUncreatableNameReportsIt() {
@@ -204,7 +217,7 @@ private slots:
     QVERIFY(!form.SaveFileAs());
     QCOMPARE(dialogs.Boxes.last().Text, FmtMessage(MsgCannotCreate, bad));
     QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.FileName(), source);
+    QCOMPARE(form.FileName(), Bytes(source));
   }
 
   void saveKeepsPermissionsAndRecreatesARemovedFile() {
@@ -235,14 +248,15 @@ private slots:
     const QString path = MakeFile(QStringLiteral("fail.bin"));
     TFormMain form(path.toStdString());
     Type(form, "5");
-    QFile::remove(path);
-    QDir().mkdir(path);
-    QVERIFY(!form.SaveFile());
+    {
+      FailingWrites full;
+      QVERIFY(!form.SaveFile());
+    }
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgCannotOverwrite, path));
     QVERIFY(form.Ed().Modified);
-    QDir(path).removeRecursively();
+    QCOMPARE(ReadAll(path), QByteArray("0123456789"));
   }
 
   void savesReachTheLoadedFileAfterTheFolderChanged() {
@@ -256,7 +270,7 @@ private slots:
     QVERIFY(form.SaveFile());
     QDir::setCurrent(before);
     QCOMPARE(ReadAll(Dir.filePath(QStringLiteral("rel.bin"))).at(0), char(0xE0));
-    QCOMPARE(form.FileName(), QStringLiteral("rel.bin"));
+    QCOMPARE(form.FileName(), std::string("rel.bin"));
   }
 
   void newLaunchesOnlyFromAnOccupiedWindow() {
@@ -270,8 +284,8 @@ private slots:
     TFormMain occupied(MakeFile(QStringLiteral("one.bin")).toStdString());
     QVERIFY(occupied.NewWindow());
     QCOMPARE(launches.Launches.size(), 1);
-    QCOMPARE(launches.Launches[0].Path, QCoreApplication::applicationFilePath());
-    QVERIFY(launches.Launches[0].Arguments.isEmpty());
+    QCOMPARE(launches.Launches[0].Path, Bytes(QCoreApplication::applicationFilePath()));
+    QVERIFY(launches.Launches[0].Arguments.empty());
   }
 
   void secondOpenLaunchesAndLeavesThisWindowAlone() {
@@ -283,8 +297,8 @@ private slots:
     dialogs.FileNames = {other};
     QVERIFY(form.OpenWithDialog());
     QCOMPARE(launches.Launches.size(), 1);
-    QCOMPARE(launches.Launches[0].Arguments, QStringList{other});
-    QCOMPARE(form.FileName(), first);
+    QCOMPARE(launches.Launches[0].Arguments, Names{Bytes(other)});
+    QCOMPARE(form.FileName(), Bytes(first));
     QCOMPARE(form.Ed().Buffer.Length, 10);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
@@ -301,10 +315,10 @@ private slots:
     // a URL that is no local file is ignored.
     Drop(form, {QUrl::fromLocalFile(zero), QUrl(QStringLiteral("https://example.invalid/x")), QUrl::fromLocalFile(a),
                 QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
-    QCOMPARE(form.FileName(), a);
+    QCOMPARE(form.FileName(), Bytes(a));
     QCOMPARE(launches.Launches.size(), 2);
-    QCOMPARE(launches.Launches[0].Arguments, QStringList{b});
-    QCOMPARE(launches.Launches[1].Arguments, QStringList{c});
+    QCOMPARE(launches.Launches[0].Arguments, Names{Bytes(b)});
+    QCOMPARE(launches.Launches[1].Arguments, Names{Bytes(c)});
   }
 
   void aFailedOpenStopsTheRestOfADrop() {

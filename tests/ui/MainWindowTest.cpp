@@ -85,7 +85,7 @@ private slots:
     TFormMain form(path.toStdString());
     QVERIFY(dialogs.Boxes.isEmpty());
     QCOMPARE(form.windowTitle(), QStringLiteral("twenty.bin - Kelvane"));
-    QCOMPARE(form.SaveProposal(), path);
+    QCOMPARE(form.SaveProposal(), path.toStdString());
     QVERIFY(form.Action("AFileSave")->isEnabled());
     HexPane* data = form.Table(Pane::Data);
     QCOMPARE(data->document()->findBlockByNumber(0).text(),
@@ -144,7 +144,7 @@ private slots:
     QVERIFY(!form.Action("AFileSave")->isEnabled());
     QVERIFY(!form.Action("AFileSaveAs")->isEnabled());
     QVERIFY(!form.Action("AFileClose")->isEnabled());
-    QCOMPARE(form.SaveProposal(), QStringLiteral("無題"));
+    QCOMPARE(form.SaveProposal(), std::string("無題"));
     QCOMPARE(form.Ed().LineCount, 1);
   }
 

@@ -1,0 +1,25 @@
+#pragma once
+// Whole reads, whole writes and copies between descriptors, each going on
+// after EINTR and reporting anything short as a failure.
+
+#include <cstddef>
+#include <sys/types.h>
+
+// Reads exactly length bytes; false on an error or an early end of file.
+bool ReadAll(int fd, unsigned char* data, size_t length);
+
+// Writes exactly length bytes from the descriptor's current position.
+bool WriteAll(int fd, const unsigned char* data, size_t length);
+
+// Copies the first length bytes of from to the start of to, which must be
+// positioned at its start.
+bool CopyContents(int from, int to, size_t length);
+
+// Writes length bytes read from from at offset, with WriteAll, at to's
+// current position.
+bool WriteFrom(int from, off_t offset, int to, size_t length);
+
+// Tests replace write(2), which every write of document bytes goes through,
+// to fail part-way; nullptr restores it.
+using WriteFunction = ssize_t (*)(int fd, const void* data, size_t count);
+void SetWriteFunction(WriteFunction write);

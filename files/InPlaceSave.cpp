@@ -1,0 +1,123 @@
+#include "InPlaceSave.h"
+
+#include "FileHandle.h"
+#include "FileIo.h"
+#include "NewFile.h"
+#include "StateFolder.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t NameMax = NAME_MAX;
+constexpr char CopySuffix[] = ".kelvane-backup";
+
+// A complete copy of a file's bytes that has reached the disk under a name
+// of its own, and that is removed once it is no longer needed.
+struct KeptCopy {
+  FileHandle File;
+  int Folder = -1;
+  std::string Name;
+  std::string Path; // for the user, when the copy is all that is left
+};
+
+// Copies size bytes of file into a new file in folder and names it; the
+// copy appears under its name only once it is complete and on the disk.
+bool CopyInto(int folder, const std::string& folderPath, const std::string& name, int file, size_t size,
+              KeptCopy& copy) {
+  NewFile made(folder);
+  if (!made.IsOpen() || !CopyContents(file, made.Fd(), size) || fsync(made.Fd()) != 0)
+    return false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string copyName = CopyName(name, attempt);
+    if (made.NameAs(copyName)) {
+      fsync(folder);
+      copy.File = FileHandle(dup(made.Fd()));
+      copy.Folder = folder;
+      copy.Name = copyName;
+      copy.Path = folderPath + "/" + copyName;
+      return copy.File.IsOpen();
+    }
+    if (errno != EEXIST)
+      return false;
+  }
+  return false;
+}
+
+// Beside the file, where the user will look; in the state folder when the
+// file's folder takes no new file or has no room.
+bool KeepCopy(int folder, const std::string& folderPath, const std::string& name, int file, size_t size,
+              FileHandle& stateFolder, KeptCopy& copy) {
+  if (CopyInto(folder, folderPath, name, file, size, copy))
+    return true;
+  const std::string statePath = EnsureStateFolder();
+  if (statePath.empty())
+    return false;
+  stateFolder = FileHandle(open(statePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return stateFolder.IsOpen() && CopyInto(stateFolder.Get(), statePath, name, file, size, copy);
+}
+
+void RemoveCopy(KeptCopy& copy) {
+  copy.File.Close();
+  unlinkat(copy.Folder, copy.Name.c_str(), 0);
+}
+
+bool WriteOver(int file, const unsigned char* data, size_t length) {
+  return lseek(file, 0, SEEK_SET) == 0 && WriteAll(file, data, length) && ftruncate(file, off_t(length)) == 0 &&
+         fsync(file) == 0;
+}
+
+bool PutBack(int file, const KeptCopy& copy, size_t size) {
+  return lseek(file, 0, SEEK_SET) == 0 && WriteFrom(copy.File.Get(), 0, file, size) &&
+         ftruncate(file, off_t(size)) == 0 && fsync(file) == 0;
+}
+
+} // namespace
+
+std::string CopyName(const std::string& name, int attempt) {
+  const std::string suffix = attempt == 0 ? CopySuffix : CopySuffix + ("-" + std::to_string(attempt + 1));
+  // A name at the folder's limit is shortened to make room; the copy is only
+  // a name for a person to find, so cutting a character in two does no harm.
+  return name.substr(0, std::min(name.size(), NameMax - suffix.size())) + suffix;
+}
+
+SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::string& name, const struct stat& old,
+                        const unsigned char* data, size_t length) {
+  FileHandle file(openat(folder, name.c_str(), O_RDWR | O_CLOEXEC));
+  if (!file.IsOpen())
+    return {SaveResult::CannotCreate};
+  const size_t oldSize = size_t(old.st_size);
+  FileHandle stateFolder;
+  KeptCopy copy;
+  if (!KeepCopy(folder, folderPath, name, file.Get(), oldSize, stateFolder, copy))
+    return {SaveResult::CannotKeepCopy};
+
+  // Over the old bytes first and cut to length afterwards, so that blocks the
+  // file already has are reused and a full disk still takes what fits.
+  if (WriteOver(file.Get(), data, length)) {
+    SaveOutcome saved{SaveResult::Saved, {}, IdentityOf(file.Get())};
+    RemoveCopy(copy);
+    return saved;
+  }
+  if (PutBack(file.Get(), copy, oldSize)) {
+    SaveOutcome unchanged{SaveResult::WriteFailed, {}, IdentityOf(file.Get())};
+    RemoveCopy(copy);
+    return unchanged;
+  }
+  return {SaveResult::NotRestored, copy.Path, IdentityOf(file.Get())};
+}
+
+SaveOutcome WriteSpecialFile(int folder, const std::string& name, const unsigned char* data, size_t length) {
+  // Opening does not wait: a named pipe with no reader is refused, not hung on.
+  FileHandle file(openat(folder, name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.IsOpen())
+    return {SaveResult::CannotCreate};
+  fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+  const bool written = WriteAll(file.Get(), data, length);
+  if (!file.Close() || !written)
+    return {SaveResult::PartlyWritten};
+  return {SaveResult::Saved};
+}

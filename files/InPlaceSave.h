@@ -1,0 +1,22 @@
+#pragma once
+// Writing over a file's own bytes, for files that cannot be replaced by a
+// new one: a copy of the old bytes comes first, so that a failure, a full
+// disk or a kill part-way never costs what the file held.
+
+#include "DocumentFile.h"
+
+#include <string>
+#include <sys/stat.h>
+
+// Writes a regular file in place. folder is an open descriptor of the folder
+// at folderPath that holds name; old is what stat said of the file.
+SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::string& name, const struct stat& old,
+                        const unsigned char* data, size_t length);
+
+// Writes a device, a pipe or another special file as it is: no copy can be
+// taken, and it is not cut to length.
+SaveOutcome WriteSpecialFile(int folder, const std::string& name, const unsigned char* data, size_t length);
+
+// The name of the copy of name's old bytes, the attempt-th choice when
+// earlier ones are taken; within the longest name a folder takes.
+std::string CopyName(const std::string& name, int attempt);

@@ -1,0 +1,89 @@
+#pragma once
+// A scratch folder for each test, and a state folder of its own, so that no
+// test ever writes into the real home.
+
+#include "FileIo.h"
+#include "NewFile.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+class FileFixture : public ::testing::Test {
+public:
+  std::string Dir;
+  std::string StateDir;
+
+  void SetUp() override {
+    char name[] = "/tmp/kelvane-files-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    Dir = name;
+    char state[] = "/tmp/kelvane-state-XXXXXX";
+    ASSERT_NE(mkdtemp(state), nullptr);
+    StateDir = state;
+    setenv("XDG_STATE_HOME", StateDir.c_str(), 1);
+  }
+  void TearDown() override {
+    SetWriteFunction(nullptr);
+    SetUnnamedFilesAllowed(true);
+    std::system(("rm -rf '" + Dir + "' '" + StateDir + "'").c_str());
+  }
+
+  std::string Path(const std::string& name) const { return Dir + "/" + name; }
+
+  std::string Write(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    chmod(path.c_str(), mode);
+    return path;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  static mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+
+  // Every name in a folder, hidden ones included; missing folders have none.
+  static std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+      return names;
+    while (dirent* entry = readdir(dir))
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+        names.insert(entry->d_name);
+    closedir(dir);
+    return names;
+  }
+
+  // The names in the scratch folder and the state folder's kelvane folder.
+  std::set<std::string> Leftovers() const {
+    std::set<std::string> names = Entries(Dir);
+    for (const std::string& name : Entries(StateDir + "/kelvane"))
+      names.insert("state/" + name);
+    return names;
+  }
+};
+
+// Compares file contents without printing megabytes when they differ.
+inline ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected)
+    return ::testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+    ++at;
+  return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected; first difference at " << at;
+}
+
+inline std::string Text(const unsigned char* bytes, size_t n) { return {reinterpret_cast<const char*>(bytes), n}; }
