@@ -29,18 +29,21 @@ start_xvfb() {
   return 1
 }
 
+# ours PID: whether PID is still a process this check started, directly or
+# through the program (which passes on the check's own HOME). Once a program
+# has ended, the system may give its PID to any other process.
+ours() {
+  [[ -n "$1" && -e /proc/$1 ]] || return 1
+  [[ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" == "$$" ]] ||
+    tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "HOME=$TEST_HOME"
+}
+
 stop_all() {
   local pid
-  for pid in "${APP_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${APP_PIDS[@]}"; do
+  for pid in "${APP_PIDS[@]}" $XVFB_PID; do
+    ours "$pid" && kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
   done
-  if [[ -n "$XVFB_PID" ]]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
   rm -rf "$TEST_HOME"
 }
 
