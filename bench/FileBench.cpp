@@ -48,6 +48,36 @@ double TimedSave(const std::string& path, const unsigned char* data, size_t leng
   return saved ? elapsed : -1;
 }
 
+// A file with a second hard link is written in place, after a copy of its
+// old bytes has reached the disk: the copy is the price of never losing them.
+double TimedInPlaceSave(const std::string& path, const unsigned char* data, size_t length) {
+  const double start = NowNs();
+  const bool saved = SaveDocument(path, data, length).Result == SaveResult::Saved;
+  const double elapsed = NowNs() - start;
+  unlink(path.c_str());
+  unlink((path + ".link").c_str());
+  return saved ? elapsed : -1;
+}
+
+// Overwriting a file's bytes where they are, with nothing kept.
+double TimedPlainOverwrite(const std::string& path, const unsigned char* data, size_t length) {
+  const double start = NowNs();
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  size_t done = 0;
+  while (fd >= 0 && done < length) {
+    const ssize_t put = write(fd, data + done, length - done);
+    if (put <= 0)
+      break;
+    done += size_t(put);
+  }
+  const bool ok = fd >= 0 && done == length && fsync(fd) == 0;
+  if (fd >= 0)
+    close(fd);
+  const double elapsed = NowNs() - start;
+  unlink(path.c_str());
+  return ok ? elapsed : -1;
+}
+
 double TimedPlainWrite(const std::string& path, const unsigned char* data, size_t length) {
   const double start = NowNs();
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -165,6 +195,21 @@ void SaveRows(const std::string& folder, const std::string& source, size_t size,
     }
   }
   PrintTimeRow("SaveDocument " + Bytes(double(size)), Median(save), "write()+fsync", Median(plain), 1.2);
+
+  std::vector<double> inPlace, overwrite;
+  const std::string linked = folder + "/linked.bin", plainFile = folder + "/plain.bin";
+  for (int round = 0; round < rounds; ++round) {
+    if (!MakeFile(linked, size) || link(linked.c_str(), (linked + ".link").c_str()) != 0)
+      return;
+    Settle(folder, size);
+    inPlace.push_back(TimedInPlaceSave(linked, buffer.Data, size));
+    if (!MakeFile(plainFile, size))
+      return;
+    Settle(folder, size);
+    overwrite.push_back(TimedPlainOverwrite(plainFile, buffer.Data, size));
+  }
+  PrintTimeRow("SaveDocument in place (hard-linked) " + Bytes(double(size)), Median(inPlace),
+               "write()+fsync over the old bytes", Median(overwrite), 3.5);
 }
 
 // The first byte typed at the end of a freshly loaded document doubles the

@@ -78,7 +78,9 @@ bool PutBack(int file, const KeptCopy& copy, size_t size) {
 } // namespace
 
 std::string CopyName(const std::string& name, int attempt) {
-  const std::string suffix = attempt == 0 ? CopySuffix : CopySuffix + ("-" + std::to_string(attempt + 1));
+  std::string suffix = CopySuffix;
+  if (attempt > 0)
+    suffix.append("-").append(std::to_string(attempt + 1));
   // A name at the folder's limit is shortened to make room; the copy is only
   // a name for a person to find, so cutting a character in two does no harm.
   return name.substr(0, std::min(name.size(), NameMax - suffix.size())) + suffix;
