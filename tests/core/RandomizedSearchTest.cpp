@@ -5,6 +5,7 @@
 #include "SearchHelpers.h"
 #include "SearchRun.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -32,30 +33,37 @@ TEST(RandomizedSearch, AgreesWithANaiveSearch) {
   const uint32_t seed = 20240611;
   std::mt19937 random(seed);
   auto below = [&](int64_t n) { return int64_t(random() % uint64_t(n)); };
-  const unsigned char alphabet[] = {0x00, 0x00, 0x41, 0x61, 0x42, 0x62, 0x01, 0x21, 0xFF, 0xC1};
+  // Two-byte alphabets make near-matches dense: every start passes the
+  // filters and the full check decides.
+  const std::vector<Bytes> alphabets = {
+      {0x00, 0x00, 0x41, 0x61, 0x42, 0x62, 0x01, 0x21, 0xFF, 0xC1}, {0x41, 0x61}, {0x00, 0x01}};
   const std::vector<const ScanKernel*> kernels = UsableScanKernels();
 
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 10000; ++round) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+    const Bytes& alphabet = alphabets[size_t(below(int64_t(alphabets.size())))];
+    auto symbol = [&] { return alphabet[size_t(below(int64_t(alphabet.size())))]; };
     Bytes bytes(size_t(below(4) == 0 ? below(1200) : below(150)));
     for (unsigned char& b : bytes)
-      b = below(8) == 0 ? static_cast<unsigned char>(random()) : alphabet[below(std::size(alphabet))];
+      b = below(8) == 0 ? static_cast<unsigned char>(random()) : symbol();
 
-    // Half the patterns are copied from the document, so that they match.
-    const int64_t patternLength = 1 + below(below(5) == 0 ? 40 : 8);
+    // Half the patterns are copied from the document, so that they match,
+    // and half of those then have one byte changed, so that they nearly do.
+    const int64_t patternLength = 1 + below(below(5) == 0 ? 40 : 12);
     const bool copied = below(2) == 0 && int64_t(bytes.size()) >= patternLength;
     const int64_t copyAt = copied ? below(int64_t(bytes.size()) - patternLength + 1) : 0;
+    const int64_t changed = copied && below(2) == 0 ? below(patternLength) : -1;
     SearchPattern pattern;
     for (int64_t i = 0; i < patternLength; ++i) {
-      const unsigned char b = copied ? bytes[size_t(copyAt + i)] : alphabet[below(std::size(alphabet))];
+      const unsigned char b = copied && i != changed ? bytes[size_t(copyAt + i)] : symbol();
       const bool isLetter = (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
       if (below(6) == 0)
         pattern.Add(0, AnyByte);
       else
         pattern.Add(b, isLetter && below(2) == 0 ? EitherCase : ExactByte);
     }
-    if (pattern.Masks[size_t(below(patternLength))] == AnyByte)
-      continue; // keep at least most patterns usable; all-wildcard ones are refused before a search
+    if (std::all_of(pattern.Masks.begin(), pattern.Masks.end(), [](unsigned char m) { return m == AnyByte; }))
+      continue; // refused before any search
     const SearchStart start{below(int64_t(bytes.size()) + 7) - 3,
                             below(2) == 0 ? SearchDirection::Forward : SearchDirection::Backward};
     const int64_t expected = NaiveFind(bytes, pattern, start);

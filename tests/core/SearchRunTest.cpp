@@ -166,6 +166,27 @@ TEST(SearchRun, StepsStayWithinTheirBudget) {
   }
 }
 
+TEST(SearchRun, ResumesAtTheNextStartWhenAStepRunsOutOfWork) {
+  // Seven 'A', a zero, eight 'A', in a document of 'A' with one zero: the
+  // filters ('A' at both ends) pass at nearly every start, so every start is
+  // a full check, and the one match at 146 has failing checks on either side.
+  // Every budget and start makes a step run out of work at a different start;
+  // the step after it must take up exactly the next one.
+  const SearchPattern pattern = HexPatternOf("41 41 41 41 41 41 41 00 41 41 41 41 41 41 41 41");
+  Bytes bytes(300, 0x41);
+  bytes[153] = 0x00;
+  const ExactBuffer buffer(bytes);
+  for (const ScanKernel* kernel : UsableScanKernels())
+    for (int64_t start = 80; start <= 220; ++start)
+      for (int64_t budget = 64; budget <= 192; ++budget)
+        for (const SearchDirection direction : {SearchDirection::Forward, SearchDirection::Backward}) {
+          SearchRun run(buffer.Data(), buffer.Size, pattern, {start, direction}, kernel);
+          while (run.Step(budget) == SearchState::Running) {}
+          ASSERT_EQ(run.FoundAt(), 146) << kernel->Name << ", start " << start << ", budget " << budget
+                                        << (direction == SearchDirection::Forward ? " forward" : " backward");
+        }
+}
+
 TEST(SearchRun, ProgressCountsTheStartsExamined) {
   const Bytes bytes(1000, 0x00);
   const ExactBuffer buffer(bytes);
