@@ -2,7 +2,8 @@
 // One Find, run in slices: the window advances it a budget of bytes at a
 // time between repaints, shows its progress and drops it to cancel. A match
 // is never lost where one slice ends and the next begins, because slices
-// divide the match starts, not the bytes a match covers.
+// divide the match starts, not the bytes a match covers. A run holds no
+// global state: a worker thread may step it, one thread at a time.
 
 #include "ScanKernel.h"
 #include "SearchPattern.h"
@@ -26,15 +27,16 @@ SearchStart StartFor(FindCommand command, int64_t cursorByte);
 
 class SearchRun {
 public:
-  // Looks in data[0, length) for pattern, which needs a byte that is not a
-  // wildcard, beginning with a match that starts at startByte and wrapping
-  // once: forward startByte, startByte + 1, ... up to the last possible
-  // start, then 0 up to startByte - 1; backward startByte down to 0, then
-  // the last possible start down to startByte + 1. Every possible start is
-  // examined exactly once. A startByte outside the document counts from its
-  // nearer end: past the last start, a forward run starts over at 0 and a
-  // backward run at the last start; below 0 the reverse. The bytes must not
-  // change while the run lives; the run keeps its own copy of the pattern.
+  // Looks in data[0, length) for pattern, beginning with a match that starts
+  // at startByte and wrapping once: forward startByte, startByte + 1, ... up
+  // to the last possible start, then 0 up to startByte - 1; backward
+  // startByte down to 0, then the last possible start down to startByte + 1.
+  // Every possible start is examined exactly once. A startByte outside the
+  // document counts from its nearer end: past the last start, a forward run
+  // starts over at 0 and a backward run at the last start; below 0 the
+  // reverse. The bytes must not change while the run lives; the run keeps
+  // its own copy of the pattern. An empty pattern finds nothing, one of
+  // wildcards only matches at every start (the parsers refuse both).
   // kernel null: the fastest this processor runs.
   SearchRun(const unsigned char* data, int64_t length, SearchPattern pattern, SearchStart start,
             const ScanKernel* kernel = nullptr);
