@@ -1,4 +1,6 @@
 #include "TextPattern.h"
+
+#include <cstring>
 #include "SearchHelpers.h"
 
 namespace {
@@ -107,7 +109,7 @@ TEST(TextPattern, RefusedTexts) {
       {"\xC0\xAF", Utf8, PatternError::InvalidText, 0},   // overlong '/'
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << HexOf(Bytes(row.text, row.text + strlen(row.text))) << " in "
+    SCOPED_TRACE(testing::Message() << HexOf(Bytes(row.text, row.text + std::strlen(row.text))) << " in "
                                     << IconvName(row.encoding));
     const PatternResult result = EncodeTextPattern(row.text, row.encoding, true);
     EXPECT_EQ(result.Error, row.error);
