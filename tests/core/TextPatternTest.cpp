@@ -1,7 +1,7 @@
 #include "TextPattern.h"
+#include "SearchHelpers.h"
 
 #include <cstring>
-#include "SearchHelpers.h"
 
 namespace {
 
