@@ -30,13 +30,14 @@ Bytes Extended(bool negative, uint16_t exponentField, uint64_t significand) {
 // Reads from an exact-size heap copy, so that a read past length trips the
 // address sanitizer, and again with canary bytes of two different values
 // after length, which must neither change any panel nor be written.
-PanelTexts Read(const Bytes& bytes, int64_t offset, char separator = '.') {
+PanelTexts Read(const Bytes& bytes, int64_t offset, char separator = '.', ByteOrder order = ByteOrder::LittleEndian) {
   const Bytes exact = bytes;
-  const PanelTexts texts = ReadValues(exact.data(), int32_t(exact.size()), offset, separator);
+  const PanelTexts texts = ReadValues(exact.data(), int32_t(exact.size()), offset, separator, order);
   for (const unsigned char canary : {0x00, 0xFF}) {
     Bytes padded = bytes;
     padded.resize(bytes.size() + 16, canary);
-    EXPECT_EQ(ReadValues(padded.data(), int32_t(bytes.size()), offset, separator), texts) << "canary " << int(canary);
+    EXPECT_EQ(ReadValues(padded.data(), int32_t(bytes.size()), offset, separator, order), texts)
+        << "canary " << int(canary);
     EXPECT_TRUE(std::all_of(padded.begin() + ptrdiff_t(bytes.size()), padded.end(),
                             [canary](unsigned char b) { return b == canary; }));
   }
@@ -231,4 +232,46 @@ TEST(ValueReadings, TextsFitTheirPanels) {
   EXPECT_EQ(Read(LittleEndian(0x80800000, 4), 0)[3], "-1.175E-38");
   EXPECT_EQ(Read(LittleEndian(0x8010000000000000, 8), 0)[4], "-2.225E-308");
   EXPECT_EQ(Read(Extended(true, 1, IntegerBit), 0)[5], "-3.362E-4932");
+}
+
+TEST(ValueReadings, BigEndianReadsEachPanelMostSignificantFirst) {
+  struct Row {
+    Bytes bytes;
+    PanelTexts texts;
+  };
+  const Row rows[] = {
+      // The double 1.0 as stored big-endian; as a 10-byte float its integer bit is clear.
+      {{0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0, 0}, {" 63  63", "16368 16368", "1072693248 1072693248", "1.875", "1", ""}},
+      // The 10-byte 1.0 as stored big-endian.
+      {{0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0},
+       {" 63  63", "16383 16383", "1073709056 1073709056", "1.996", "1.969", "1"}},
+      {{0xC0, 0x00, 0xA0, 0, 0, 0, 0, 0, 0, 0},
+       {"192 -64", "49152-16384", "3221266432-1073700864", "-2.01", "-2.078", "-2.5"}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       {"  1   1", "  258   258", "  16909060   16909060", "2.388E-38", "8.208E-304", ""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << int(row.bytes[0]) << ' ' << int(row.bytes[1]));
+    EXPECT_EQ(Read(row.bytes, 0, '.', ByteOrder::BigEndian), row.texts);
+  }
+  // Little-endian reads of the same bytes differ, so every row shows the order
+  // reaching the panels (the 10-byte panel through the second row).
+  const PanelTexts little = Read(rows[3].bytes, 0);
+  for (int i = 1; i < 5; ++i)
+    EXPECT_NE(little[size_t(i)], rows[3].texts[size_t(i)]) << "panel " << i;
+  EXPECT_EQ(Read(rows[1].bytes, 0)[5], "");
+}
+
+TEST(ValueReadings, BigEndianFillsOnlyPanelsThatFit) {
+  // Near the end each panel reverses only its own bytes: the word at offset 8
+  // of 1..10 is 09 0A, never a byte from past the end.
+  const Bytes bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const PanelTexts texts = Read(bytes, 8, '.', ByteOrder::BigEndian);
+  EXPECT_EQ(texts[0], "  9   9");
+  EXPECT_EQ(texts[1], " 2314  2314");
+  for (int i = 2; i < PanelCount; ++i)
+    EXPECT_EQ(texts[size_t(i)], "") << "panel " << i;
+  EXPECT_EQ(Read(bytes, 6, '.', ByteOrder::BigEndian)[2], " 117967114  117967114"); // 07 08 09 0A
+  EXPECT_EQ(Read(bytes, 10, '.', ByteOrder::BigEndian), PanelTexts{});
+  EXPECT_EQ(ReadValues(nullptr, 0, 0, '.', ByteOrder::BigEndian), PanelTexts{});
 }
