@@ -2,26 +2,13 @@
 // same bytes, the cursor, and a history that mirrors the live one.
 #include "StepReplayer.h"
 #include "EditSession.h"
+#include "HistoryMirror.h"
 
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 
 namespace {
-
-// The live history seen from the journal's start: the replayed steps are the
-// live ones around the position, shifted by the steps the journal never saw,
-// and the saved state sits in the same place (or is gone in both).
-void ExpectMirrors(const EditHistory& live, const EditHistory& replayed) {
-  const int64_t shift = live.DoneSteps() - replayed.DoneSteps();
-  ASSERT_GE(shift, 0);
-  ASSERT_LE(shift + replayed.StepCount(), live.StepCount());
-  for (int64_t i = 0; i < replayed.StepCount(); ++i)
-    ASSERT_EQ(replayed.StepAt(i), live.StepAt(shift + i)) << "step " << i;
-  const std::optional<int64_t> saved = replayed.SavedPosition();
-  EXPECT_EQ(live.SavedPosition(), saved ? std::optional<int64_t>(shift + *saved) : std::nullopt);
-  EXPECT_EQ(live.IsAtSavedState(), replayed.IsAtSavedState());
-}
 
 struct Replayed {
   AutoList Buffer;
