@@ -68,7 +68,10 @@ bool JournalInUse(const std::string& journalPath) {
 
 std::string SetJournalAside(const std::string& journalPath) {
   for (int n = 1; n <= 1000; ++n) {
-    const std::string stale = journalPath + (n == 1 ? "" : "." + std::to_string(n)) + ".stale";
+    std::string stale = journalPath;
+    if (n > 1)
+      stale.append(".").append(std::to_string(n));
+    stale.append(".stale");
     if (renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD, stale.c_str(), RENAME_NOREPLACE) == 0)
       return stale;
     if (errno == EEXIST)

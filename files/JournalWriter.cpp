@@ -141,10 +141,12 @@ bool JournalWriter::Flush() {
       bytes = Header;
     seed = JournalSeed(Header);
   }
-  const size_t start = bytes.size();
-  bytes.resize(start + events.size() * JournalRecordBytes);
-  for (size_t i = 0; i < events.size(); ++i)
-    EncodeJournalRecord(events[i], seed, NextRecord + i, bytes.data() + start + i * JournalRecordBytes);
+  bytes.reserve(bytes.size() + events.size() * JournalRecordBytes);
+  for (size_t i = 0; i < events.size(); ++i) {
+    unsigned char record[JournalRecordBytes];
+    EncodeJournalRecord(events[i], seed, NextRecord + i, record);
+    bytes.insert(bytes.end(), record, record + JournalRecordBytes);
+  }
   if (bytes.empty())
     return true;
   if (!WriteAll(bytes) || fdatasync(File.Get()) != 0) {
