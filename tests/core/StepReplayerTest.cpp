@@ -106,6 +106,27 @@ TEST(StepReplayer, UndoOfManyStepsFromBeforeTheJournal) {
   }
 }
 
+// A file of 0 bytes loads without memory: the replay must allocate it.
+TEST(StepReplayer, TypingIntoAnEmptyFileThatHasNoMemoryYet) {
+  EditSession s;
+  s.Load({});
+  ASSERT_EQ(s.Buffer.Data, nullptr);
+  for (int digit : {0xC, 0xA, 0xF, 0xE, 0x0, 0x1}) {
+    s.Cursor = s.Buffer.Length * 2;
+    s.Type(digit);
+    s.Type(digit);
+  }
+  s.Cursor = 2;
+  s.Delete();
+  s.Undo();
+  s.Undo();
+  Replayed r;
+  ReplayAll(s, r);
+  EXPECT_EQ(r.Bytes(), s.Bytes());
+  EXPECT_EQ(r.Cursor, s.Cursor);
+  ExpectMirrors(s.History, r.History);
+}
+
 EditStep Overwrite(int32_t offset, unsigned char old, unsigned char now) {
   return {offset * 2, offset * 2 + 1, offset, StepKind::Overwrite, old, now};
 }
