@@ -1,0 +1,267 @@
+// kelvane_history_bench [FOLDER]: the undo history and the journal at the
+// sizes that matter, each beside a baseline measured in the same run:
+// journals of 100,000 steps replayed onto 1 GiB, undo and redo of a Delete
+// at the start of 1 GiB, hashing 1 GiB, one flush of the journal, and the
+// memory a million steps take. Times are medians of alternating rounds. The
+// journal and the 1 GiB file live in a new folder under FOLDER (default
+// /tmp), deleted at the end.
+#include "Compare.h"
+#include "ContentHash.h"
+#include "JournalReplay.h"
+#include "JournalWriter.h"
+#include "MixedSession.h"
+#include "PlainRead.h"
+#include "UndoRedo.h"
+
+#include "FileHandle.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <malloc.h>
+#include <optional>
+#include <random>
+
+// Every heap allocation is counted, so that a peak includes any transient
+// copy made while the history grows.
+namespace {
+std::atomic<size_t> HeapNow{0}, HeapPeak{0};
+}
+
+void* operator new(size_t bytes) {
+  void* p = std::malloc(bytes ? bytes : 1);
+  if (!p)
+    throw std::bad_alloc();
+  const size_t now = HeapNow += malloc_usable_size(p);
+  for (size_t peak = HeapPeak; now > peak && !HeapPeak.compare_exchange_weak(peak, now);) {}
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (!p)
+    return;
+  HeapNow -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+constexpr int64_t MiB = int64_t{1} << 20;
+constexpr int64_t GiB = int64_t{1} << 30;
+constexpr int Steps = 100000;
+
+bool WriteJournal(const std::string& path, const std::vector<HistoryEvent>& events) {
+  JournalWriter writer;
+  if (!writer.Create(path, "/bench/doc.bin", {1, 2, GiB, 3}))
+    return false;
+  writer.SetLoadedHash({4, 5});
+  for (const HistoryEvent& event : events)
+    writer.Append(event);
+  return writer.Flush();
+}
+
+double TimedMemmove(unsigned char* data, int64_t length, bool up) {
+  const double start = NowNs();
+  if (up)
+    std::memmove(data + 1, data, size_t(length - 1));
+  else
+    std::memmove(data, data + 1, size_t(length - 1));
+  return NowNs() - start;
+}
+
+// Replays the journal at path onto a fresh 1 GiB, checks the result against
+// expected, and returns the time of the replay alone (or -1).
+double TimedReplay(const std::string& path, int64_t records, const std::function<bool(const AutoList&)>& expected) {
+  AutoList buffer;
+  LoadPattern(buffer, GiB);
+  EditHistory history;
+  const double start = NowNs();
+  JournalReader reader;
+  const bool opened = reader.Open(path) == JournalOpen::Opened;
+  const JournalReplayResult result = opened ? ReplayJournal(reader, buffer, history) : JournalReplayResult{};
+  const double elapsed = NowNs() - start;
+  const bool right = opened && result.Stop == ReplayStop::Complete && result.Records == records && expected(buffer);
+  return right ? elapsed : -1;
+}
+
+void ReplayRows(const std::string& folder) {
+  MixedSession maker(GiB, Steps);
+  maker.Make();
+  maker.PrintMix();
+  maker.Replayer->Finish(); // the maker's bytes are now what every replay must give
+  const std::string mixed = folder + "/mixed.journal", deletes = folder + "/deletes.journal";
+  std::vector<HistoryEvent> run;
+  for (int i = 0; i < Steps; ++i)
+    run.push_back({HistoryAction::Edit, {0, 0, 0, StepKind::Delete, PatternByte(i), 0}});
+  if (!WriteJournal(mixed, maker.Events) || !WriteJournal(deletes, run)) {
+    std::fprintf(stderr, "cannot write the journals in %s\n", folder.c_str());
+    return;
+  }
+  auto sameAsMaker = [&](const AutoList& b) {
+    return b.Length == maker.Buffer.Length && std::memcmp(b.Data, maker.Buffer.Data, size_t(b.Length)) == 0;
+  };
+  auto shiftedByTheRun = [&](const AutoList& b) {
+    for (int64_t i = 0; i < b.Length; ++i)
+      if (b.Data[i] != PatternByte(i + Steps))
+        return false;
+    return b.Length == GiB - Steps;
+  };
+  std::vector<double> mixedTimes, runTimes, moves;
+  for (int round = 0; round < 3; ++round) {
+    mixedTimes.push_back(TimedReplay(mixed, int64_t(maker.Events.size()), sameAsMaker));
+    runTimes.push_back(TimedReplay(deletes, Steps, shiftedByTheRun));
+    AutoList buffer;
+    LoadPattern(buffer, GiB);
+    moves.push_back(TimedMemmove(buffer.Data, GiB, false));
+  }
+  const double move = Median(moves);
+  for (const auto& [name, times] : {std::pair{"Replay 100,000 mixed steps onto 1 GiB", mixedTimes},
+                                    std::pair{"Replay 100,000 Deletes at offset 0 of 1 GiB", runTimes}}) {
+    const bool failed = std::find(times.begin(), times.end(), -1.0) != times.end();
+    const double t = Median(times);
+    PrintRow(name, failed ? "WRONG BYTES" : Duration(t), "memmove 1 GiB " + Duration(move), Ratio(t / move), "< 1 s",
+             !failed && t < 1e9);
+  }
+}
+
+void UndoRedoRows() {
+  AutoList buffer;
+  LoadPattern(buffer, GiB);
+  EditHistory history;
+  DoStep(buffer, history, *DeleteStep(buffer, 0, false));
+  std::vector<double> undo, redo, up, down;
+  for (int round = 0; round < 7; ++round) {
+    double start = NowNs();
+    UndoStep(buffer, history);
+    undo.push_back(NowNs() - start);
+    up.push_back(TimedMemmove(buffer.Data, buffer.Length, true));
+    down.push_back(TimedMemmove(buffer.Data, buffer.Length, false));
+    start = NowNs();
+    RedoStep(buffer, history);
+    redo.push_back(NowNs() - start);
+  }
+  PrintTimeRow("Undo of a Delete at offset 0 of 1 GiB", Median(undo), "memmove 1 GiB", Median(up), 1.5);
+  PrintTimeRow("Redo of a Delete at offset 0 of 1 GiB", Median(redo), "memmove 1 GiB", Median(down), 1.5);
+}
+
+// A plain pass reading every byte, the least any hash must cost.
+uint64_t ReadPass(const unsigned char* data, size_t length) {
+  uint64_t sum = 0;
+  for (size_t at = 0; at + 8 <= length; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    sum += word;
+  }
+  return sum;
+}
+
+std::string Speed(double bytes, double ns) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f GB/s", bytes / ns);
+  return text;
+}
+
+void HashRows(const std::string& folder) {
+  AutoList buffer;
+  LoadPattern(buffer, GiB);
+  std::vector<double> hash, scan;
+  size_t seen = 0;
+  for (int round = 0; round < 5; ++round) {
+    double start = NowNs();
+    const BytesHash h = HashBytes(buffer.Data, size_t(buffer.Length));
+    hash.push_back(NowNs() - start);
+    seen += h.Low & 1;
+    start = NowNs();
+    seen += ReadPass(buffer.Data, size_t(buffer.Length)) & 1;
+    scan.push_back(NowNs() - start);
+  }
+  PrintInfoRow("Hash 1 GiB in memory (XXH3-128)", Duration(Median(hash)) + ", " + Speed(double(GiB), Median(hash)),
+               "a read pass over it " + Duration(Median(scan)), Ratio(Median(hash) / Median(scan)));
+
+  const std::string path = folder + "/doc.bin";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file && std::fwrite(buffer.Data, 1, size_t(GiB), file) == size_t(GiB);
+  if (!file || std::fclose(file) != 0 || !written)
+    return;
+  std::vector<double> fileHash, plain;
+  for (int round = 0; round < 5; ++round) {
+    FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    double start = NowNs();
+    seen += HashFileContents(fd.Get()).has_value();
+    fileHash.push_back(NowNs() - start);
+    std::vector<unsigned char> chunk(HashReadChunk);
+    start = NowNs();
+    for (off_t at = 0; pread(fd.Get(), chunk.data(), chunk.size(), at) > 0; at += off_t(chunk.size()))
+      seen += chunk[0];
+    plain.push_back(NowNs() - start);
+  }
+  PrintInfoRow("Hash a 1 GiB file, page cache warm",
+               Duration(Median(fileHash)) + ", " + Speed(double(GiB), Median(fileHash)),
+               "read() in 1 MiB chunks " + Duration(Median(plain)), Ratio(Median(fileHash) / Median(plain)));
+  std::printf("(checksum of the hash rounds: %zu)\n", seen);
+  unlink(path.c_str());
+}
+
+// One timer tick's flush of a second of fast typing (16 records) against
+// writing and syncing the same bytes by hand.
+void FlushRow(const std::string& folder) {
+  JournalWriter writer;
+  if (!writer.Create(folder + "/flush.journal", "/bench/doc.bin", {1, 2, 3, 4}))
+    return;
+  writer.SetLoadedHash({4, 5});
+  writer.Flush();
+  FileHandle plain(open((folder + "/plain.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  std::vector<unsigned char> bytes(16 * JournalRecordBytes, 0x5A);
+  std::vector<double> flush, sync;
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 16; ++i)
+      writer.Append({HistoryAction::Edit, {i, i + 1, i, StepKind::Append, 0, 0x50}});
+    double start = NowNs();
+    const bool ok = writer.Flush();
+    flush.push_back(ok ? NowNs() - start : -1);
+    start = NowNs();
+    const bool plainOk =
+        write(plain.Get(), bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fdatasync(plain.Get()) == 0;
+    sync.push_back(plainOk ? NowNs() - start : -1);
+  }
+  PrintTimeRow("Journal flush of 16 records", Median(flush), "write()+fdatasync", Median(sync), 1.5);
+}
+
+void MemoryRows() {
+  const EditStep step{10, 11, 5, StepKind::Overwrite, 1, 2};
+  for (const bool prepend : {false, true}) {
+    const size_t before = HeapNow;
+    HeapPeak = before;
+    size_t used = 0;
+    {
+      EditHistory history;
+      for (int i = 0; i < 1000000; ++i)
+        prepend ? history.PrependUndone(step) : history.Record(step);
+      used = history.MemoryUsed();
+    }
+    const double peak = double(HeapPeak - before);
+    const char* name = prepend ? "Memory of a million undone steps replayed" : "Memory of a million steps";
+    PrintRow(name, Bytes(double(used)), "heap peak while growing " + Bytes(peak), "-", "<= 32 MiB",
+             used <= size_t(32 * MiB) && peak <= double(32 * MiB));
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-history-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  MemoryRows();
+  UndoRedoRows();
+  FlushRow(folder);
+  HashRows(folder);
+  ReplayRows(folder);
+  std::filesystem::remove_all(folder);
+  return 0;
+}

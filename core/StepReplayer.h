@@ -1,0 +1,50 @@
+#pragma once
+// Replays what happened to a document, event by event, onto the bytes it
+// started from, rebuilding its undo history on the way: the history then
+// holds the same steps, in the same places relative to the saved state, as
+// the one the events were taken from.
+//
+// Each event carries its whole step, so an undo of a step from before the
+// first event still replays: the step is reverted and becomes the first
+// step of the history, to be redone, one step before the saved state. No
+// event is applied that does not fit the bytes as they are (an offset past
+// the end, an old byte that is not the one there, an undo of another step
+// than the last done): the replay stops before it.
+
+#include "AutoList.h"
+#include "EditHistory.h"
+#include "EditStep.h"
+#include "PieceTable.h"
+
+#include <cstdint>
+
+enum class ReplayOutcome { Applied, DoesNotFit, OutOfMemory };
+
+class StepReplayer {
+public:
+  // buffer holds the bytes the events start from, which are the saved state;
+  // the history is cleared. Until Finish the buffer's bytes are not the
+  // document's.
+  StepReplayer(AutoList& buffer, EditHistory& history);
+
+  // Applies one event to bytes and history, or, when it does not fit or the
+  // memory for it cannot be had, neither.
+  ReplayOutcome Replay(const HistoryEvent& event);
+
+  // The cursor the last applied event left: before its step for an undo,
+  // after it otherwise; 0 before any.
+  int64_t Cursor() const { return CursorNow; }
+  int64_t Length() const { return Pieces.Length(); }
+  unsigned char ByteAt(int64_t offset) const { return Pieces.ByteAt(offset); }
+
+  // Writes the document into the buffer. Also done on destruction.
+  void Finish() noexcept { Pieces.Materialize(); }
+
+private:
+  bool Fits(const EditStep& step, bool revert) const;
+  void Change(const EditStep& step, bool revert);
+
+  EditHistory& History;
+  PieceTable Pieces;
+  int64_t CursorNow = 0;
+};

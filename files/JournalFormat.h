@@ -1,0 +1,61 @@
+#pragma once
+// The journal's bytes on disk, all integers little-endian:
+//
+//   header   8  magic "KELVJRNL"
+//            4  format version, 1
+//            4  length N of the document's path
+//            8  device       the file's identity when it was loaded:
+//            8  inode
+//            8  size
+//            8  mtime (ns)
+//           16  hash of the loaded bytes: XXH3-128, low half first
+//            N  the document's full path, as bytes
+//            8  XXH3-64 of all the above
+//   records, 32 bytes each:
+//            1  action: 1 edit, 2 undo, 3 redo
+//            1  step kind: 1 overwrite, 2 append, 3 delete
+//            1  old byte (the byte removed, for a delete)
+//            1  new byte
+//            4  byte offset
+//            8  cursor before, in nibbles
+//            8  cursor after
+//            8  XXH3-64 of the 24 bytes above, seeded with the header's
+//               checksum plus the record's number from 0
+//
+// The seed ties each record to its place in its own journal, so a record
+// left over from elsewhere or out of order fails its check like a damaged one.
+
+#include "ContentHash.h"
+#include "EditStep.h"
+#include "FileIdentity.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct JournalHeader {
+  std::string DocumentPath;
+  FileIdentity Identity;
+  BytesHash LoadedHash;
+  bool operator==(const JournalHeader&) const = default;
+};
+
+inline constexpr size_t JournalRecordBytes = 32;
+inline constexpr size_t JournalFixedHeaderBytes = 64; // before the path
+inline constexpr size_t MaxJournalPathBytes = 65536;
+
+inline size_t JournalHeaderBytes(size_t pathBytes) { return JournalFixedHeaderBytes + pathBytes + 8; }
+
+// The header's bytes, checksum included.
+std::vector<unsigned char> EncodeJournalHeader(const JournalHeader& header);
+// The checksum at the end of encoded header bytes, which seeds the records.
+uint64_t JournalSeed(const std::vector<unsigned char>& encodedHeader);
+
+// Reads a header from the start of bytes: false when they do not hold a
+// whole, intact header of this format.
+bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeader& header, uint64_t& seed);
+
+void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, unsigned char* out);
+// False when the record fails its check or names no known action or kind.
+bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event);

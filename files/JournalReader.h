@@ -1,0 +1,49 @@
+#pragma once
+// Reads a journal: its header, then its records one at a time, as far as
+// they can be trusted. A record cut short by a kill, or one that fails its
+// check with nothing but zeros after it (a crash can leave the file longer
+// than what was written), ends the journal as a torn tail; one that fails
+// its check with records after it is damage, and ends it too.
+
+#include "EditStep.h"
+#include "FileHandle.h"
+#include "JournalFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class JournalOpen {
+  Opened,
+  Missing,
+  CannotRead,
+  NotAJournal, // no whole, intact header of this format: a foreign file, or one killed before its first write ended
+};
+
+enum class JournalEnd { Complete, TornTail, Damaged, ReadFailed };
+
+class JournalReader {
+public:
+  JournalOpen Open(const std::string& journalPath);
+  const JournalHeader& Header() const { return Head; }
+
+  // The next record, or false at the end of what can be trusted; End then
+  // says why.
+  bool Next(HistoryEvent& event);
+  JournalEnd End() const { return Ending; }
+  int64_t RecordsRead() const { return Records; }
+
+private:
+  bool ReadAt(int64_t offset, unsigned char* data, size_t length);
+  JournalEnd Classify(int64_t badRecordEnd);
+
+  FileHandle File;
+  JournalHeader Head;
+  uint64_t Seed = 0;
+  int64_t FileSize = 0;
+  int64_t Offset = 0; // of the next record
+  int64_t Records = 0;
+  JournalEnd Ending = JournalEnd::Complete;
+  std::vector<unsigned char> Chunk; // records read ahead
+  int64_t ChunkOffset = 0;
+};

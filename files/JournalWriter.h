@@ -1,0 +1,88 @@
+#pragma once
+// Writes a document's journal: a header naming the bytes it starts from,
+// then one record for every step made, undone or redone.
+//
+// Append only adds the event to memory, cheap enough for every key; Flush
+// writes what has gathered and waits for it to reach the disk, and is meant
+// to run from a timer, not once a key. Append may be called while a Flush is
+// running on another thread; only one Flush, Remove or SetAside runs at a
+// time. A journal that fails to write is switched off: it takes no more
+// events and every Flush reports false; the file keeps what reached it.
+//
+// While a window writes its journal it holds a lock on it (released also
+// when the process is killed), so a second window on the same file neither
+// replaces it nor offers to replay it.
+
+#include "ContentHash.h"
+#include "EditStep.h"
+#include "FileHandle.h"
+#include "FileIdentity.h"
+#include "JournalFormat.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class JournalWriter {
+public:
+  JournalWriter() = default;
+  JournalWriter(const JournalWriter&) = delete;
+  JournalWriter& operator=(const JournalWriter&) = delete;
+  // Closes the file and keeps it: only Remove deletes a journal.
+  ~JournalWriter() = default;
+
+  // Starts a journal at journalPath for the document at documentPath (its
+  // full path), loaded from the file with that identity, replacing whatever
+  // journal lies there unused. The header, and so any record, is written by
+  // the first Flush after SetLoadedHash. False, with the writer off, when
+  // the file cannot be made or another window holds it.
+  bool Create(const std::string& journalPath, const std::string& documentPath, const FileIdentity& identity);
+  // The hash of the bytes as loaded, which completes the header.
+  void SetLoadedHash(const BytesHash& hash);
+
+  // Goes on with a journal that was replayed: its first records are kept
+  // and anything after them (a torn or unreplayable tail) is cut off. False,
+  // with the writer off, when the file cannot be opened, another window
+  // holds it, or its header is not this one.
+  bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records);
+
+  void Append(const HistoryEvent& event);
+  // Writes the events gathered since the last Flush (and the header the
+  // first time) and waits for them to reach the disk. True when all of it
+  // did, or when there was nothing to write.
+  bool Flush();
+
+  // Deletes the journal: after a save, or when the document is closed or
+  // its edits discarded. True when it is gone.
+  bool Remove();
+  // Renames it with a ".stale" suffix and stops; the new path, or empty.
+  std::string SetAside();
+
+  // Created or resumed, and nothing has failed since.
+  bool IsOn() const { return On; }
+  // Whether a Flush has anything to write, so the timer can rest when not.
+  bool HasUnflushed() const;
+  const std::string& Path() const { return JournalPath; }
+
+private:
+  bool OpenLocked(const std::string& journalPath);
+  bool WriteAll(const std::vector<unsigned char>& bytes);
+  void SwitchOff();
+
+  mutable std::mutex PendingLock; // Append's side
+  std::vector<HistoryEvent> Pending;
+  std::vector<unsigned char> Header; // encoded, once the hash is known
+  std::atomic<bool> On{false};
+
+  std::mutex FileLock; // Flush's side
+  FileHandle File;
+  std::string JournalPath;
+  std::string DocumentPath;
+  FileIdentity Identity;
+  std::atomic<bool> HeaderWritten{false};
+  bool FolderSynced = false;
+  int64_t WrittenBytes = 0;
+  uint64_t NextRecord = 0;
+};
