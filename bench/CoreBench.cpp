@@ -63,7 +63,7 @@ void OverwriteNibble(benchmark::State& state) {
     b.Ed.EnterNibble(value);
     value = (value + 1) & 15;
     if (b.Ed.Cursor == lineStart + NibblesPerLine)
-      b.Ed.Cursor = lineStart;
+      EditorTestAccess::Place(b.Ed, lineStart, b.Ed.TopLine);
   }
   benchmark::DoNotOptimize(b.View.Seen);
 }
@@ -94,7 +94,7 @@ void DeleteFirstByte(benchmark::State& state) {
   for (auto _ : state) {
     b.Ed.DeleteByte(VkDelete);
     if (++deleted % 16 == 0)
-      b.Ed.Buffer.Length += 16;
+      EditorTestAccess::Buffer(b.Ed).Length += 16;
   }
   benchmark::DoNotOptimize(b.View.Seen);
 }

@@ -219,10 +219,10 @@ void FirstAppendRow(const std::string& path, size_t size, int rounds) {
   double hugeBefore = 0, hugeAfter = 0;
   for (int round = 0; round < rounds; ++round) {
     BenchEditor b;
-    if (LoadDocument(path, b.Ed.Buffer) != LoadResult::Loaded)
+    AutoList bytes;
+    if (LoadDocument(path, bytes) != LoadResult::Loaded)
       return;
-    b.Ed.ResetView();
-    b.Ed.UpdateDocument();
+    b.Ed.TakeDocument(std::move(bytes));
     b.Ed.MoveCursor(b.Ed.AppendPosition());
     hugeBefore = HugeBytesAt(b.Ed.Buffer.Data);
     PrimeMemory(16 * MiB);

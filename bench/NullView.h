@@ -4,6 +4,7 @@
 // change would come back to the editor, and benchmarks have no user.
 
 #include "Editor.h"
+#include "EditorTestAccess.h"
 #include "EditorView.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ class NullView : public EditorView {
 public:
   size_t Seen = 0; // touched by every call, so no call is optimised away
 
-  bool IsVisible() const override { return true; }
+  bool IsBuilt() const override { return true; }
   void SetPaneText(Pane, std::string_view text) override { Seen += text.size(); }
   void SelectInPane(Pane, int start, int length) override { Seen += size_t(start + length); }
   void ReplacePaneChar(Pane, int row, int column, char c) override { Seen += size_t(row + column + c); }
@@ -53,15 +54,15 @@ struct BenchEditor {
   // Fills the buffer with length bytes of varied values, as a load would,
   // and shows the start of the document.
   void Fill(int32_t length) {
-    GrowBuffer(Ed.Buffer, length);
-    unsigned char* data = Ed.Buffer.Data;
+    AutoList bytes;
+    GrowBuffer(bytes, length);
+    unsigned char* data = bytes.Data;
     const int32_t block = std::min<int32_t>(length, 4096);
     for (int32_t i = 0; i < block; ++i)
       data[i] = static_cast<unsigned char>((uint32_t(i) * 2654435761u) >> 24);
     for (int32_t at = block; at < length; at += block)
       std::memcpy(data + at, data, size_t(std::min(block, length - at)));
-    Ed.Buffer.Length = length;
-    Ed.ResetView();
-    Ed.UpdateDocument();
+    bytes.Length = length;
+    Ed.TakeDocument(std::move(bytes));
   }
 };

@@ -3,6 +3,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,13 @@ void AutoList::Release() {
   Length = 0;
   Capacity = 0;
   Mapped = 0;
+}
+
+void AutoList::Swap(AutoList& other) noexcept {
+  std::swap(Data, other.Data);
+  std::swap(Length, other.Length);
+  std::swap(Capacity, other.Capacity);
+  std::swap(Mapped, other.Mapped);
 }
 
 int64_t AppendGrowth(int32_t capacity) {

@@ -13,6 +13,15 @@ public:
   AutoList() = default;
   AutoList(const AutoList&) = delete;
   AutoList& operator=(const AutoList&) = delete;
+  // Moving hands the array over; the source is left empty.
+  AutoList(AutoList&& other) noexcept { Swap(other); }
+  AutoList& operator=(AutoList&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Swap(other);
+    }
+    return *this;
+  }
   ~AutoList() { Release(); }
 
   unsigned char* Data = nullptr; // null until the first growth and again after Release
@@ -24,6 +33,7 @@ public:
 
 private:
   friend void GrowBuffer(AutoList& buffer, int64_t n);
+  void Swap(AutoList& other) noexcept;
   size_t Mapped = 0; // real size of the mapping, a whole number of pages
 };
 

@@ -8,7 +8,7 @@
 
 void Editor::MoveCursor(int64_t target) {
   const int64_t lastLine = std::max(LineCount - 1, 0);
-  const int64_t oldLine = LineOfNibble(Cursor);
+  const int64_t oldLine = LineOfNibble(Cursor_);
   const int newNibble = NibbleInLine(target);
   const int64_t newLine = LineOfNibble(target);
   const int64_t line = std::clamp<int64_t>(newLine, 0, lastLine);
@@ -23,24 +23,13 @@ void Editor::MoveCursor(int64_t target) {
   top = std::clamp<int64_t>(top, 0, lastLine);
   top = std::min(std::max(top, line - VisibleRows + 1), line); // keep the cursor's line on screen
 
-  if (top != TopLine) {
-    TopLine = static_cast<int32_t>(top);
-    TablesDirty = ScrollDirty = StatusDirty = true;
-  }
-  const int64_t position = line * NibblesPerLine + newNibble;
-  if (position != Cursor) {
-    Cursor = position;
-    StatusDirty = true;
-  }
+  SetTopLine(top);
+  SetCursor(line * NibblesPerLine + newNibble);
   RefreshDirty();
 }
 
 void Editor::ScrollTo(int64_t line) {
-  const int64_t top = std::clamp<int64_t>(line, 0, std::max(LineCount - 1, 0));
-  if (top != TopLine) {
-    TopLine = static_cast<int32_t>(top);
-    TablesDirty = ScrollDirty = StatusDirty = true;
-  }
+  SetTopLine(std::clamp<int64_t>(line, 0, std::max(LineCount - 1, 0)));
   RefreshDirty();
 }
 
@@ -51,11 +40,7 @@ void Editor::PointToCursor(int xPx, int yPx) {
   const int row = std::clamp((yPx - 1) / CharHeight, 0, VisibleRows - 1);
   // The line is not clamped to the document: a click below the last line
   // rests there, showing no values and taking no input.
-  const int64_t position = (int64_t{row} + TopLine) * NibblesPerLine + NibbleOfHexColumn(column);
-  if (position != Cursor) {
-    Cursor = position;
-    StatusDirty = true;
-  }
+  SetCursor((int64_t{row} + TopLine) * NibblesPerLine + NibbleOfHexColumn(column));
   UpdateStatus();
 }
 

@@ -10,19 +10,19 @@ void Editor::EnterNibble(int value) {
   if (Cursor < 0 || Cursor > AppendPosition())
     return; // past the append position nothing can be typed
   if (Cursor == AppendPosition()) {
-    if (Buffer.Length == Buffer.Capacity)
-      GrowBuffer(Buffer, AppendGrowth(Buffer.Capacity)); // throws with the document unchanged
-    Buffer.Data[Buffer.Length] = 0;
-    ++Buffer.Length;
-    Modified = true; // before any redraw, which could fail with the byte already there
+    if (Buffer_.Length == Buffer_.Capacity)
+      GrowBuffer(Buffer_, AppendGrowth(Buffer_.Capacity)); // throws with the document unchanged
+    Buffer_.Data[Buffer_.Length] = 0;
+    ++Buffer_.Length;
+    Modified_ = true; // before any redraw, which could fail with the byte already there
     // The first byte enables the document actions; a full line adds an append line.
-    if (Buffer.Length == 1 || Buffer.Length % BytesPerLine == 0)
+    if (Buffer_.Length == 1 || Buffer_.Length % BytesPerLine == 0)
       UpdateDocument();
   }
-  Modified = true;
+  Modified_ = true;
 
   const int64_t offset = Cursor / 2;
-  unsigned char& byte = Buffer.Data[offset];
+  unsigned char& byte = Buffer_.Data[offset];
   const bool lowNibble = Cursor % 2 != 0;
   byte = lowNibble ? (byte & 0xF0) | value : (byte & 0x0F) | (value << 4);
 
@@ -45,12 +45,12 @@ void Editor::DeleteByte(int virtualKey) {
   else
     return;
 
-  std::memmove(Buffer.Data + index, Buffer.Data + index + 1, size_t(Buffer.Length - index - 1));
-  --Buffer.Length;
-  Modified = true; // before any redraw, which could fail with the byte already gone
+  std::memmove(Buffer_.Data + index, Buffer_.Data + index + 1, size_t(Buffer_.Length - index - 1));
+  --Buffer_.Length;
+  Modified_ = true; // before any redraw, which could fail with the byte already gone
   if (virtualKey == VkBack)
     MoveCursor(Cursor - 2); // same nibble of the same byte value
-  if (Buffer.Length % BytesPerLine == 15)
+  if (Buffer_.Length % BytesPerLine == 15)
     UpdateDocument(); // a line has just disappeared
   RefreshAll();
 }

@@ -4,23 +4,47 @@
 
 #include <algorithm>
 
+void Editor::SetTopLine(int64_t line) {
+  if (line == TopLine_)
+    return;
+  TopLine_ = static_cast<int32_t>(line);
+  TablesDirty = ScrollDirty = StatusDirty = true;
+}
+
+void Editor::SetCursor(int64_t position) {
+  if (position == Cursor_)
+    return;
+  Cursor_ = position;
+  StatusDirty = true;
+}
+
+void Editor::TakeDocument(AutoList&& bytes) {
+  Buffer_ = std::move(bytes);
+  SetTopLine(0);
+  SetCursor(0);
+  UpdateDocument();
+  Modified_ = false;
+}
+
+void Editor::CloseDocument() {
+  if (!HoldsDocument())
+    return;
+  Buffer_.Release();
+  UpdateDocument();
+}
+
+void Editor::MarkSaved() { Modified_ = false; }
+
+void Editor::DiscardChanges() { Modified_ = false; }
+
 void Editor::UpdateDocument() {
-  View.EnableDocumentActions(Buffer.Length != 0);
+  View.EnableDocumentActions(Buffer_.Length != 0);
   VisibleRows = RowsThatFit();
-  LineCount = LineCountFor(Buffer.Length);
+  LineCount = LineCountFor(Buffer_.Length);
   ScrollMax = LineCount + VisibleRows - 2;
   SetScrollRange();
-
-  const int32_t top = std::clamp(TopLine, 0, LineCount - 1);
-  if (top != TopLine) {
-    TopLine = top;
-    TablesDirty = ScrollDirty = StatusDirty = true;
-  }
-  const int64_t cursor = std::clamp<int64_t>(Cursor, 0, int64_t{LineCount} * NibblesPerLine - 1);
-  if (cursor != Cursor) {
-    Cursor = cursor;
-    StatusDirty = true;
-  }
+  SetTopLine(std::clamp(TopLine_, 0, LineCount - 1));
+  SetCursor(std::clamp<int64_t>(Cursor_, 0, int64_t{LineCount} * NibblesPerLine - 1));
   RefreshAll();
   ApplyLayout();
 }
@@ -46,7 +70,7 @@ void Editor::RefreshDirty() {
 }
 
 void Editor::UpdateScrollPos() {
-  View.SetScrollPos(TopLine);
+  View.SetScrollPos(TopLine_);
   ScrollDirty = false;
 }
 
@@ -56,22 +80,4 @@ void Editor::ApplyLayout() {
   ScrollPage = std::max(std::min(rows, ScrollMax + 1), 1);
   SetScrollRange();
   DrawTables();
-}
-
-void Editor::ResetView() {
-  if (TopLine != 0) {
-    TopLine = 0;
-    TablesDirty = ScrollDirty = StatusDirty = true;
-  }
-  if (Cursor != 0) {
-    Cursor = 0;
-    StatusDirty = true;
-  }
-}
-
-void Editor::CloseDocument() {
-  if (!HoldsDocument())
-    return;
-  Buffer.Release();
-  UpdateDocument();
 }

@@ -16,8 +16,14 @@ class Editor {
 public:
   explicit Editor(EditorView& view) : View(view) {}
 
-  // --- state -----------------------------------------------------------
-  AutoList Buffer;
+  // --- state ---------------------------------------------------------------
+  // The document, the cursor and the first line shown are read here and
+  // changed only by the operations below, which keep the dirty flags true.
+  const AutoList& Buffer = Buffer_;
+  const bool& Modified = Modified_; // the bytes differ from the file last loaded or saved
+  const int64_t& Cursor = Cursor_;  // nibbles: line * 32 + nibble-in-line
+  const int32_t& TopLine = TopLine_;
+
   int CharHeight = 0; // pixel height of a text row
   int CharWidth = 0;  // pixel width of a character cell
   int VisibleRows = 0;
@@ -25,9 +31,6 @@ public:
   bool TablesDirty = false;
   bool ScrollDirty = false;
   bool StatusDirty = false;
-  bool Modified = false;
-  int64_t Cursor = 0; // nibbles: line * 32 + nibble-in-line
-  int32_t TopLine = 0;
   // The scroll bar as last set: its maximum (the highest position it can
   // reach is ScrollMax - ScrollPage + 1) and its page, which is also the
   // Page Up / Page Down step.
@@ -37,10 +40,22 @@ public:
 
   // A window holds a document once its buffer has been allocated; an empty
   // file loads without allocating, so the window stays free.
-  bool HoldsDocument() const { return Buffer.Data != nullptr; }
-  int64_t AppendPosition() const { return int64_t{Buffer.Length} * 2; }
+  bool HoldsDocument() const { return Buffer_.Data != nullptr; }
+  int64_t AppendPosition() const { return int64_t{Buffer_.Length} * 2; }
 
-  // --- document and refresh ----------------------------------------------
+  // --- the document as a whole -----------------------------------------------
+  // A freshly loaded document, or the empty one a window starts with: the
+  // bytes replace the buffer, the view and the cursor go back to the start,
+  // everything is redrawn, and nothing is modified.
+  void TakeDocument(AutoList&& bytes);
+  // Close: releases the buffer and redraws the empty document.
+  void CloseDocument();
+  // The bytes are now what the file holds.
+  void MarkSaved();
+  // The user chose to drop the changes.
+  void DiscardChanges();
+
+  // --- refresh -----------------------------------------------------------------
   // After the length changed: actions, line count, scroll range, clamps, full redraw.
   void UpdateDocument();
   void RefreshAll();
@@ -48,10 +63,6 @@ public:
   void UpdateScrollPos();
   // After every resize: rows that fit, page step, panes.
   void ApplyLayout();
-  // A freshly loaded document: view and cursor back to the start.
-  void ResetView();
-  // Close: releases the buffer and redraws the empty document.
-  void CloseDocument();
 
   // --- rendering ------------------------------------------------------------
   void DrawTables();
@@ -71,10 +82,20 @@ public:
   void DeleteByte(int virtualKey);
 
 private:
+  friend struct EditorTestAccess; // tests and benchmarks set up states directly
+
+  // The one door for each rule: a new first line redraws everything, a new
+  // cursor position redraws the highlight and the value panels.
+  void SetTopLine(int64_t line);
+  void SetCursor(int64_t position);
   int RowsThatFit() const; // whole rows in the hex pane's height
   void SetScrollRange();
 
   EditorView& View;
+  AutoList Buffer_;
+  bool Modified_ = false;
+  int64_t Cursor_ = 0;
+  int32_t TopLine_ = 0;
   PageTexts Page; // reused between draws
   int WheelRemainder = 0;
 };

@@ -12,7 +12,7 @@ public:
   virtual ~EditorView() = default;
 
   // False until the window's components exist; drawing waits until then.
-  virtual bool IsVisible() const = 0;
+  virtual bool IsBuilt() const = 0;
 
   // Replaces a pane's whole text; a text equal to the current one is ignored,
   // which keeps the pane's selection. A new text leaves no selection.

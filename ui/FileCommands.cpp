@@ -45,16 +45,15 @@ bool TFormMain::OpenFile(const std::string& name) {
   }
 
   FileIdentity identity;
-  switch (LoadDocument(AbsolutePath(name), Editor_.Buffer, &identity)) {
+  AutoList bytes;
+  switch (LoadDocument(AbsolutePath(name), bytes, &identity)) {
   case LoadResult::CannotOpen: ShowError(this, FmtMessage(MsgCannotOpen, DisplayName(name))); return false;
   case LoadResult::OutOfMemory: ShowError(this, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
   SetCurrentFile(name);
   DiskIdentity = identity;
-  Editor_.ResetView();
-  Editor_.UpdateDocument();
-  Editor_.Modified = false;
+  Editor_.TakeDocument(std::move(bytes));
   return true;
 }
 
@@ -95,7 +94,7 @@ bool TFormMain::WriteDocument(const std::string& path, const std::string& name, 
     DiskIdentity = outcome.Identity;
   const QString shown = DisplayName(name);
   switch (outcome.Result) {
-  case SaveResult::Saved: Editor_.Modified = false; return true;
+  case SaveResult::Saved: Editor_.MarkSaved(); return true;
   case SaveResult::CannotCreate:
   case SaveResult::WriteFailed: ShowError(this, FmtMessage(cannotId, shown)); break;
   case SaveResult::CannotKeepCopy: ShowError(this, FmtMessage(MsgCannotKeepCopy, shown)); break;
@@ -144,7 +143,7 @@ bool TFormMain::CloseFile() {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;
-    case Answer::No: Editor_.Modified = false; break;
+    case Answer::No: Editor_.DiscardChanges(); break;
     case Answer::Ok:
     case Answer::Cancel: return false;
     }

@@ -66,8 +66,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   show();
   Editor_.ApplyLayout();
   if (commandLineFile.empty() || !OpenFile(commandLineFile)) {
-    Editor_.UpdateDocument();
-    Editor_.Modified = false;
+    Editor_.TakeDocument({});
     SetCurrentFile({});
   }
   setAcceptDrops(true);

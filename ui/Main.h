@@ -51,7 +51,7 @@ public:
   QAction* Action(const char* name) const;
 
   // The editing core's view of the window.
-  bool IsVisible() const override { return Built; }
+  bool IsBuilt() const override { return Built; }
   void SetPaneText(Pane pane, std::string_view text) override;
   void SelectInPane(Pane pane, int start, int length) override;
   void ReplacePaneChar(Pane pane, int row, int column, char c) override;

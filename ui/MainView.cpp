@@ -3,8 +3,10 @@
 #include "Main.h"
 
 #include "Bcbutil.h"
+#include "Dialogs.h"
 #include "HexPane.h"
 #include "Positions.h"
+#include "Strings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <new>
 
 void TFormMain::SetPaneText(Pane pane, std::string_view text) { PaneOf(pane)->SetText(text); }
 
@@ -50,7 +53,14 @@ void TFormMain::EnableDocumentActions(bool enabled) {
     action->setEnabled(enabled);
 }
 
-void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl) { Editor_.DataTableKeyDown(virtualKey, ctrl); }
+void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl) {
+  try {
+    Editor_.DataTableKeyDown(virtualKey, ctrl);
+  } catch (const std::bad_alloc&) {
+    // An appended byte found no memory; the document is as it was.
+    CurrentDialogs().MessageBox(this, BoxKind::Error, BoxButtons::Ok, FmtMessage(MsgOutOfMemory));
+  }
+}
 
 void TFormMain::DataTableMouseDown(int xPx, int yPx) { Editor_.PointToCursor(xPx, yPx); }
 

@@ -39,8 +39,7 @@ TEST(MoveCursor, KeysClampAndScroll) {
   for (const MoveCase& c : cases) {
     EditorFixture f;
     f.LoadSize(c.Length);
-    f.Ed.Cursor = c.Cursor;
-    f.Ed.TopLine = c.TopLine;
+    f.Place(c.Cursor, c.TopLine);
     f.Ed.RefreshAll();
     f.Ed.DataTableKeyDown(c.Key, c.Ctrl);
     EXPECT_EQ(f.Ed.Cursor, c.ExpectedCursor) << c.Name;
@@ -52,7 +51,7 @@ TEST(MoveCursor, KeysClampAndScroll) {
 TEST(MoveCursor, CtrlEndThenCtrlHome) {
   EditorFixture f;
   f.LoadSize(16 * 1000);
-  f.Ed.Cursor = 5 * 32;
+  f.Place(5 * 32);
   f.Ed.RefreshAll();
   f.Ed.DataTableKeyDown(VkEnd, true);
   EXPECT_EQ(LineOfNibble(f.Ed.Cursor) - f.Ed.TopLine, 5); // the last data line on screen row 5
@@ -64,8 +63,7 @@ TEST(MoveCursor, CtrlEndThenCtrlHome) {
 TEST(MoveCursor, PageDownTowardTheEndScrollsUntilTheLastLineIsOnTop) {
   EditorFixture f;
   f.LoadSize(40 * 16 - 1);
-  f.Ed.Cursor = 35 * 32; // on the bottom row
-  f.Ed.TopLine = 4;
+  f.Place(35 * 32, 4); // on the bottom row
   f.Ed.RefreshAll();
   f.Ed.DataTableKeyDown(VkNext, false);
   EXPECT_EQ(f.Ed.Cursor, 39 * 32);
@@ -123,7 +121,7 @@ TEST(PointToCursor, ClickBelowTheLastLineRestsThereUntilTheNextMove) {
 TEST(Wheel, NotchesMoveFourLinesAndPartialDeltasAddUp) {
   EditorFixture f;
   f.LoadSize(4096);
-  f.Ed.Cursor = 10 * 32;
+  f.Place(10 * 32);
   f.Ed.RefreshAll();
   f.Ed.MouseWheel(-120);
   EXPECT_EQ(f.Ed.Cursor, 14 * 32);

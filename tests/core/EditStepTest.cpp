@@ -23,7 +23,7 @@ TEST(EditStep, MatchesTheEditorKeyForKey) {
     f.LoadSize(rng() % 40); // 0 to 39 bytes: empty, partial and full lines
     const int64_t end = f.Ed.AppendPosition();
     const int64_t cursor = int64_t(rng() % uint32_t(end + 6)) - 2; // a little outside on both sides
-    f.Ed.Cursor = cursor;
+    f.Place(cursor);
     const std::vector<unsigned char> original = f.Bytes();
     AutoList copy;
     GrowBuffer(copy, f.Ed.Buffer.Length);

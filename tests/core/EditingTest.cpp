@@ -106,11 +106,11 @@ TEST(EnterNibble, OutOfMemoryLeavesTheDocumentAlone) {
   EditorFixture f;
   f.LoadSize(5);
   // A full buffer at the largest capacity cannot take another byte.
-  GrowBuffer(f.Ed.Buffer, MaxCapacity - f.Ed.Buffer.Capacity);
-  f.Ed.Buffer.Length = f.Ed.Buffer.Capacity;
+  GrowBuffer(EditorTestAccess::Buffer(f.Ed), MaxCapacity - f.Ed.Buffer.Capacity);
+  EditorTestAccess::Buffer(f.Ed).Length = f.Ed.Buffer.Capacity;
   f.Ed.UpdateDocument();
-  f.Ed.Cursor = f.Ed.AppendPosition();
-  f.Ed.Modified = false;
+  f.Place(f.Ed.AppendPosition());
+  EditorTestAccess::SetModified(f.Ed, false);
   EXPECT_THROW(f.Ed.EnterNibble(1), std::bad_alloc);
   EXPECT_EQ(f.Ed.Buffer.Length, MaxCapacity);
   EXPECT_FALSE(f.Ed.Modified);
@@ -145,7 +145,7 @@ TEST(DeleteByte, Table) {
     std::vector<unsigned char> expected = f.Bytes();
     if (c.RemovedOffset != None)
       expected.erase(expected.begin() + std::ptrdiff_t(c.RemovedOffset));
-    f.Ed.Cursor = c.Cursor;
+    f.Place(c.Cursor);
     f.Ed.RefreshAll();
     f.Ed.DataTableKeyDown(c.Key, false);
     EXPECT_EQ(f.Bytes(), expected) << c.Name;

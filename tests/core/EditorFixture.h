@@ -2,6 +2,7 @@
 // An editor wired to a fake window of 32 rows, 8 x 13 pixel cells.
 
 #include "Editor.h"
+#include "EditorTestAccess.h"
 #include "FakeView.h"
 
 #include <cstring>
@@ -21,20 +22,24 @@ struct EditorFixture {
     Ed.CharHeight = CellHeight;
     Ed.CharWidth = CellWidth;
     Ed.ApplyLayout();
-    Ed.UpdateDocument();
+    Ed.TakeDocument({});
   }
 
   // Loads bytes as a file would: exact capacity, view reset, full redraw.
   void Load(const std::vector<unsigned char>& bytes) {
-    Ed.Buffer.Release();
-    GrowBuffer(Ed.Buffer, int64_t(bytes.size()));
-    Ed.Buffer.Length = int32_t(bytes.size());
-    if (!bytes.empty())
-      std::memcpy(Ed.Buffer.Data, bytes.data(), bytes.size());
-    Ed.ResetView();
-    Ed.UpdateDocument();
-    Ed.Modified = false;
+    AutoList loaded;
+    if (!bytes.empty()) {
+      GrowBuffer(loaded, int64_t(bytes.size()));
+      loaded.Length = int32_t(bytes.size());
+      std::memcpy(loaded.Data, bytes.data(), bytes.size());
+    }
+    Ed.TakeDocument(std::move(loaded));
   }
+
+  // Puts the cursor and the first line shown where a test wants them,
+  // without the moves that would clamp them; the next refresh shows them.
+  void Place(int64_t cursor, int32_t topLine) { EditorTestAccess::Place(Ed, cursor, topLine); }
+  void Place(int64_t cursor) { EditorTestAccess::Place(Ed, cursor, Ed.TopLine); }
 
   void LoadSize(size_t n) {
     std::vector<unsigned char> bytes(n);

@@ -151,7 +151,7 @@ TEST(Highlight, NibbleAddressAndCharacter) {
   EXPECT_EQ(f.View.Selected(Pane::Addr), " 0000:0010\n");
   // On the last shown row the address has no line break to select.
   f.Resize(3);
-  f.Ed.Cursor = 2 * 32 + 3;
+  f.Place(2 * 32 + 3);
   f.Ed.RefreshAll();
   EXPECT_EQ(f.View.Selected(Pane::Addr), " 0000:0020");
 }

@@ -36,7 +36,7 @@ public:
   bool ActionsEnabled = true;
   std::function<void(int)> OnScrollChange; // the scroll bar's change event, from the user
 
-  bool IsVisible() const override { return Visible; }
+  bool IsBuilt() const override { return Visible; }
   void SetPaneText(Pane pane, std::string_view text) override;
   void SelectInPane(Pane pane, int start, int length) override;
   void ReplacePaneChar(Pane pane, int row, int column, char c) override;

@@ -1,7 +1,9 @@
 // Keys, clicks, the wheel and the scroll bar reaching the core through the
 // real window, offscreen.
 #include "Application.h"
+#include "EditorTestAccess.h"
 #include "HexPane.h"
+#include "KeyMap.h"
 #include "Main.h"
 #include "Positions.h"
 #include "ScriptedDialogs.h"
@@ -133,16 +135,21 @@ private slots:
     TFormMain form(MakeFile(5).toStdString());
     Editor& ed = form.Ed();
     // A full buffer at the largest capacity; the mapping is lazy, so this is cheap.
-    GrowBuffer(ed.Buffer, MaxCapacity - ed.Buffer.Capacity);
-    ed.Buffer.Length = ed.Buffer.Capacity;
+    GrowBuffer(EditorTestAccess::Buffer(ed), MaxCapacity - ed.Buffer.Capacity);
+    EditorTestAccess::Buffer(ed).Length = ed.Buffer.Capacity;
     ed.UpdateDocument();
     ed.MoveCursor(ed.AppendPosition());
-    ed.Modified = false;
+    EditorTestAccess::SetModified(ed, false);
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_1);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("メモリが足りません"));
     QCOMPARE(ed.Buffer.Length, MaxCapacity);
     QVERIFY(!ed.Modified);
+    // The key handler itself takes the failure: nothing reaches whoever
+    // delivered the key.
+    form.Table(Pane::Data)->OnKeyDown(VkNumpad0 + 2, false);
+    QCOMPARE(dialogs.Boxes.size(), 2);
+    QCOMPARE(ed.Buffer.Length, MaxCapacity);
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(ed.Cursor, 0);
   }

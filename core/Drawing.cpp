@@ -5,7 +5,7 @@
 #include "ValueReadings.h"
 
 void Editor::DrawTables() {
-  if (!View.IsVisible())
+  if (!View.IsBuilt())
     return; // TablesDirty stays set: the first draw after showing does the work
   RenderPage(Buffer.Data, Buffer.Length, TopLine, VisibleRows, Page);
   View.SetPaneText(Pane::Addr, Page.Addr);

@@ -1,0 +1,14 @@
+#pragma once
+// The back door tests and benchmarks use to set up a state directly, where
+// the editor's own operations would clamp or redraw what they set.
+
+#include "Editor.h"
+
+struct EditorTestAccess {
+  static void Place(Editor& ed, int64_t cursor, int32_t topLine) {
+    ed.SetCursor(cursor);
+    ed.SetTopLine(topLine);
+  }
+  static void SetModified(Editor& ed, bool modified) { ed.Modified_ = modified; }
+  static AutoList& Buffer(Editor& ed) { return ed.Buffer_; }
+};
