@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <chrono>
 #include <string>
 
 class HexPane;
@@ -68,6 +69,9 @@ private:
   void CreateActions();
   void CreateMenuAndToolBar();
   void CreatePanes();
+  QWidget* CreateRulerPanel(QWidget* parent);
+  QWidget* CreateDataPanel(QWidget* parent);
+  void ConnectPanes();
   void CreateStatusBar();
   void FixGeometry();
   void SetCaption();
@@ -88,6 +92,7 @@ private:
   void FormMouseWheel(int angleDelta);
   void ScrollBarVChange(int position);
   void FormResize();
+  void FixClientWidth(int widthPx);
   bool FormCloseQuery();
 
   Editor Editor_{*this};
@@ -99,6 +104,8 @@ private:
   int FixedClientWidth_ = 0;
   bool Built = false;
   bool SettingScrollBar = false; // the core's own settings are no user scroll
+  int SnappedFromWidth = 0;      // the last width put back to FixedClientWidth_
+  std::chrono::steady_clock::time_point SnappedAt;
 
   QFont PaneFont;
   HexPane* TopTable = nullptr;

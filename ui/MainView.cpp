@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 void TFormMain::SetPaneText(Pane pane, std::string_view text) { PaneOf(pane)->SetText(text); }
 
@@ -74,6 +75,30 @@ void TFormMain::ScrollBarVChange(int position) {
 void TFormMain::FormResize() {
   if (Built && Editor_.CharHeight != 0)
     Editor_.ApplyLayout();
+}
+
+// The width is fixed. With no window manager to keep the size hints, a width
+// the window system reports is put back. A window manager that holds the
+// window at a width of its own (a tiling one) is never fought: it may refuse
+// without a word, then the window is drawn anew at the width it kept, with
+// the panes at the left; or it may grant the width and impose its own again
+// at once, which is then left alone.
+void TFormMain::FixClientWidth(int widthPx) {
+  if (!Built || widthPx == FixedClientWidth_)
+    return;
+  const auto now = std::chrono::steady_clock::now();
+  if (widthPx == SnappedFromWidth && now - SnappedAt < std::chrono::seconds(1))
+    return;
+  SnappedFromWidth = widthPx;
+  SnappedAt = now;
+  // Asked of the window system, not of the widget: the widget follows only
+  // once the width is granted, so it never believes in a width refused.
+  QWindow* window = windowHandle();
+  window->resize(FixedClientWidth_, window->height());
+  QTimer::singleShot(std::chrono::milliseconds(300), this, [this] {
+    if (windowHandle()->width() != FixedClientWidth_)
+      update(); // refused: what was drawn for the asked width is drawn again
+  });
 }
 
 bool TFormMain::FormCloseQuery() { return CloseFile(); }
