@@ -242,6 +242,7 @@ void TFormMain::ConnectPanes() {
   DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons) { DataTableMouseUp(x, y); };
   for (HexPane* pane : {TopTable, AddrTable, DataTable, CharTable})
     pane->OnWheel = [this](int angleDelta) { FormMouseWheel(angleDelta); };
+  connect(ScrollBarV, &QScrollBar::actionTriggered, this, &TFormMain::ScrollBarVAction);
   connect(ScrollBarV, &QScrollBar::valueChanged, this, &TFormMain::ScrollBarVChange);
   DataTable->installEventFilter(this);
   ScrollBarV->installEventFilter(this); // its wheel moves the cursor like everywhere else

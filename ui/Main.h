@@ -90,6 +90,7 @@ private:
   void DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons);
   void DataTableMouseUp(int xPx, int yPx);
   void FormMouseWheel(int angleDelta);
+  void ScrollBarVAction(int action);
   void ScrollBarVChange(int position);
   void FormResize();
   void FixClientWidth(int widthPx);

@@ -35,6 +35,7 @@ void TFormMain::SetScrollBar(int highest, int pageStep) {
   const QScopedValueRollback guard(SettingScrollBar, true);
   ScrollBarV->setPageStep(pageStep);
   ScrollBarV->setRange(0, highest);
+  ScrollBarV->setValue(Editor_.TopLine); // a range that grew lets the thumb reach the view again
 }
 
 void TFormMain::SetScrollPos(int position) {
@@ -64,6 +65,25 @@ void TFormMain::DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons) {
 void TFormMain::DataTableMouseUp(int xPx, int yPx) { Editor_.PointToCursor(xPx, yPx); }
 
 void TFormMain::FormMouseWheel(int angleDelta) { Editor_.MouseWheel(angleDelta); }
+
+// The arrows and the trough step from the view's first line, not from the
+// thumb: after the window grew taller the thumb cannot reach the last lines,
+// and a step counted from where it stopped would jump the view.
+void TFormMain::ScrollBarVAction(int action) {
+  int step = 0;
+  switch (action) {
+  case QAbstractSlider::SliderSingleStepAdd: step = 1; break;
+  case QAbstractSlider::SliderSingleStepSub: step = -1; break;
+  case QAbstractSlider::SliderPageStepAdd: step = ScrollBarV->pageStep(); break;
+  case QAbstractSlider::SliderPageStepSub: step = -ScrollBarV->pageStep(); break;
+  default: return; // drags and jumps go by the thumb's position
+  }
+  Editor_.ScrollTo(int64_t{Editor_.TopLine} + step);
+  // The slider is about to apply its own step; with the thumb already on the
+  // view's line (or as near as it reaches) it has nothing left to move.
+  const QScopedValueRollback guard(SettingScrollBar, true);
+  ScrollBarV->setValue(Editor_.TopLine);
+}
 
 void TFormMain::ScrollBarVChange(int position) {
   if (!SettingScrollBar)
