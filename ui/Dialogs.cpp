@@ -3,13 +3,30 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
+
+// A message box in the middle of the screen, wherever its window stands. It
+// keeps its parent, so it stays above that window and blocks only it.
+class ScreenCentredBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event); // sizes the box and centres it on its parent
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    QRect frame = frameGeometry(); // a window's position is its frame's
+    frame.moveCenter(shown->availableGeometry().center());
+    move(frame.topLeft());
+  }
+};
 
 class QtDialogs : public Dialogs {
 public:
   Answer MessageBox(QWidget* parent, BoxKind kind, BoxButtons buttons, const QString& text) override {
-    QMessageBox box(parent);
+    ScreenCentredBox box(parent);
     box.setIcon(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical);
     box.setWindowTitle(kind == BoxKind::Warning ? QStringLiteral("警告") : QStringLiteral("エラー"));
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never read as markup

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,32 @@ private slots:
              onEnter);
     QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); })), onEscape);
     QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { box->close(); })), onClose);
+  }
+
+  // In the middle of the screen, wherever the window that asks stands.
+  void boxesStandInTheMiddleOfTheScreen_data() {
+    QTest::addColumn<QRect>("window");
+    QTest::newRow("window at the top left") << QRect(0, 0, 300, 200);
+    QTest::newRow("window at the bottom right") << QRect(480, 380, 300, 200);
+  }
+  void boxesStandInTheMiddleOfTheScreen() {
+    QFETCH(QRect, window);
+    QWidget parent;
+    parent.setGeometry(window);
+    parent.show();
+    QRect shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      shown = box->frameGeometry();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    CurrentDialogs().MessageBox(&parent, BoxKind::Error, BoxButtons::Ok, QStringLiteral("本文"));
+    const QPoint middle = parent.screen()->availableGeometry().center();
+    QVERIFY2(
+        (shown.center() - middle).manhattanLength() <= 1,
+        qPrintable(
+            QStringLiteral("box at %1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
   }
 
   void openDialogTakesTheNameOfAFileThatDoesNotExist() {
