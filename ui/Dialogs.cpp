@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
-#include <QFileDialog>
+#include "FileDialog.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -72,14 +73,7 @@ public:
 
 private:
   static std::optional<QString> Ask(QWidget* parent, const QString& proposal, QFileDialog::AcceptMode mode) {
-    // Qt's own dialog everywhere, so it behaves the same on every desktop.
-    QFileDialog dialog(parent, QString(), QString(), QString::fromUtf8(AllFilesFilter));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
-                      QFileDialog::DontConfirmOverwrite); // replacing is asked about by the caller
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!proposal.isEmpty())
-      dialog.selectFile(proposal);
+    FileDialog dialog(parent, mode, proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
       return std::nullopt;
     return dialog.selectedFiles().constFirst();
