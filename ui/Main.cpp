@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "About.h"
+#include "CommandBars.h"
 #include "HexPane.h"
 #include "Pictures.h"
 #include "Positions.h"
@@ -9,18 +10,14 @@
 #include "ValueReadings.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QProxyStyle>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyleFactory>
 #include <QToolBar>
 #include <QWindow>
 #include <cmath>
@@ -52,34 +49,6 @@ void ShowButtonFace(HexPane* pane) {
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Window));
   pane->setPalette(colours);
-}
-
-// A bare Alt tap leaves the keys with the hex pane. Qt's own Alt navigation
-// would move them to the menu bar without marking any title, and the next
-// digit would vanish there; an Alt that was part of a window-manager gesture
-// (Alt+drag, Alt+Tab) would do the same. Alt with a menu's letter still
-// opens that menu.
-class NoAltTapMenuStyle : public QProxyStyle {
-public:
-  // Drawn as the rest of the window: a fresh copy of the application's style.
-  NoAltTapMenuStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returned) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation)
-      return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returned);
-  }
-};
-
-// A tool button's tip: the command's name without its access key and dots,
-// and its shortcut, as in "開く (Ctrl+O)".
-QString ToolTipFor(const QAction& action) {
-  static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$"));
-  QString tip = action.text().remove(accessKey);
-  if (!action.shortcut().isEmpty())
-    tip += QStringLiteral(" (") + action.shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
-  return tip;
 }
 
 char LocaleDecimalSeparator() {
@@ -170,9 +139,7 @@ void TFormMain::CreateActions() {
 }
 
 void TFormMain::CreateMenuAndToolBar() {
-  auto* menuStyle = new NoAltTapMenuStyle;
-  menuStyle->setParent(menuBar()); // a widget does not own the style it is given
-  menuBar()->setStyle(menuStyle);
+  IgnoreBareAlt(*menuBar()); // the keys stay with the hex pane
   QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
   fileMenu->setObjectName(QStringLiteral("FileMenu"));
   fileMenu->addActions({AFileNew, AFileOpen, AFileSave, AFileSaveAs, AFileClose});
