@@ -22,7 +22,18 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.3
 
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
-shot() { sleep 0.3; import -window "$window" "$work/$1.png"; }
+# shot NAME: a screenshot once the window has stopped changing.
+shot() {
+  local last=""
+  for _ in $(seq 1 30); do
+    sleep 0.1
+    import -window "$window" "$work/$1.png"
+    local now
+    now=$(convert "$work/$1.png" ppm:- | md5sum)
+    [[ $now == "$last" ]] && return 0
+    last=$now
+  done
+}
 keys() { xdotool key --delay 30 "$@"; }
 
 # Where the address rows are: Down moves the address highlight from row 0 to

@@ -35,9 +35,12 @@ for forced in $((fixed + 200)) $((fixed - 54)) $((fixed + 200)); do
     echo "forced to $forced, the window stayed $width wide instead of $fixed" >&2
     exit 1
   fi
-  sleep 0.3
-  import -window "$window" "$work/after.png"
-  changed=$(compare -metric AE "$work/before.png" "$work/after.png" /dev/null 2>&1 || true)
+  for _ in $(seq 1 30); do # until it is drawn again
+    sleep 0.1
+    import -window "$window" "$work/after.png"
+    changed=$(compare -metric AE "$work/before.png" "$work/after.png" /dev/null 2>&1 || true)
+    [[ "${changed%% *}" == 0 ]] && break
+  done
   if [[ "${changed%% *}" != 0 ]]; then
     echo "after a forced width of $forced the window looks different ($changed pixels)" >&2
     exit 1
