@@ -6,6 +6,7 @@
 #include "Editor.h"
 #include "EditorTestAccess.h"
 #include "EditorView.h"
+#include "Positions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,7 @@ public:
   void SelectInPane(Pane, int start, int length) override { Seen += size_t(start + length); }
   void ReplacePaneChar(Pane, int row, int column, char c) override { Seen += size_t(row + column + c); }
   void RepaintDataTable() override {}
-  int DataTableHeightPx() const override { return 32 * RowPx + 2; } // 32 rows, as the window opens
+  int DataTableHeightPx() const override { return PaneHeightPx(32, RowPx); } // 32 rows, as the window opens
   void SetScrollBar(int highest, int pageStep) override {
     Highest = std::max(highest, 0);
     Seen += size_t(pageStep);

@@ -36,8 +36,8 @@ void Editor::ScrollTo(int64_t line) {
 void Editor::PointToCursor(int xPx, int yPx) {
   if (VisibleRows < 1 || CharWidth < 1 || CharHeight < 1)
     return; // no whole row to click on
-  const int column = std::clamp((xPx - 1) / CharWidth, 0, HexRowChars - 1);
-  const int row = std::clamp((yPx - 1) / CharHeight, 0, VisibleRows - 1);
+  const int column = std::clamp((xPx - TextMarginPx) / CharWidth, 0, HexRowChars - 1);
+  const int row = std::clamp((yPx - TextMarginPx) / CharHeight, 0, VisibleRows - 1);
   // The line is not clamped to the document: a click below the last line
   // rests there, showing no values and taking no input.
   SetCursor((int64_t{row} + TopLine) * NibblesPerLine + NibbleOfHexColumn(column));

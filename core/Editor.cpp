@@ -49,7 +49,7 @@ void Editor::UpdateDocument() {
   ApplyLayout();
 }
 
-int Editor::RowsThatFit() const { return (View.DataTableHeightPx() - 2) / std::max(CharHeight, 1); }
+int Editor::RowsThatFit() const { return RowsInPaneHeight(View.DataTableHeightPx(), std::max(CharHeight, 1)); }
 
 // The thumb's highest position: the maximum less the page, plus one.
 void Editor::SetScrollRange() { View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage); }

@@ -20,6 +20,25 @@ inline constexpr int AddrRowStride = AddrRowChars + 1;
 inline constexpr int HexRowStride = HexRowChars + 1;
 inline constexpr int CharRowStride = CharRowChars + 1;
 
+// Pane widths in character cells: each pane is one cell wider than its
+// longest row, so a row never wraps and a line index is a screen row. The
+// window is as wide as the three panes and the scroll bar.
+inline constexpr int AddrPaneCells = AddrRowChars + 1; // 11
+inline constexpr int HexPaneCells = HexRowChars + 1;   // 50
+inline constexpr int CharPaneCells = CharRowChars + 1; // 19
+inline constexpr int WindowCells = AddrPaneCells + HexPaneCells + CharPaneCells;
+
+// Pane text starts this many pixels in from the top left, so the cell of row
+// r, column c begins at margin + c * width, margin + r * height; a pane of n
+// rows is n * height + 2 * margin pixels high.
+inline constexpr int TextMarginPx = 1;
+
+// Pixel height of a pane that shows rows whole text rows, and the whole rows
+// a pane of heightPx pixels shows (0 or less when it is lower than one row
+// and its margins).
+constexpr int PaneHeightPx(int rows, int rowHeightPx) { return rows * rowHeightPx + 2 * TextMarginPx; }
+constexpr int RowsInPaneHeight(int heightPx, int rowHeightPx) { return (heightPx - 2 * TextMarginPx) / rowHeightPx; }
+
 constexpr int64_t LineOfNibble(int64_t nibble) { return nibble >> 5; } // arithmetic: -1 is line -1
 constexpr int NibbleInLine(int64_t nibble) { return static_cast<int>(nibble & 31); }
 

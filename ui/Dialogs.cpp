@@ -1,15 +1,33 @@
 #include "Dialogs.h"
 
-#include <QFileDialog>
+#include "FileDialog.h"
+
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
+
+// A message box in the middle of the screen, wherever its window stands. It
+// keeps its parent, so it stays above that window and blocks only it.
+class ScreenCentredBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event); // sizes the box and centres it on its parent
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    QRect frame = frameGeometry(); // a window's position is its frame's
+    frame.moveCenter(shown->availableGeometry().center());
+    move(frame.topLeft());
+  }
+};
 
 class QtDialogs : public Dialogs {
 public:
   Answer MessageBox(QWidget* parent, BoxKind kind, BoxButtons buttons, const QString& text) override {
-    QMessageBox box(parent);
+    ScreenCentredBox box(parent);
     box.setIcon(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical);
     box.setWindowTitle(kind == BoxKind::Warning ? QStringLiteral("警告") : QStringLiteral("エラー"));
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never read as markup
@@ -55,14 +73,7 @@ public:
 
 private:
   static std::optional<QString> Ask(QWidget* parent, const QString& proposal, QFileDialog::AcceptMode mode) {
-    // Qt's own dialog everywhere, so it behaves the same on every desktop.
-    QFileDialog dialog(parent, QString(), QString(), QString::fromUtf8(AllFilesFilter));
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
-                      QFileDialog::DontConfirmOverwrite); // replacing is asked about by the caller
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!proposal.isEmpty())
-      dialog.selectFile(proposal);
+    FileDialog dialog(parent, mode, proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
       return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -1,6 +1,7 @@
 #include "HexPane.h"
 
 #include "KeyMap.h"
+#include "Positions.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,9 +31,9 @@ HexPane::HexPane(const QFont& font, QWidget* parent) : QPlainTextEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
   setFocusPolicy(Qt::NoFocus);
   viewport()->setCursor(Qt::ArrowCursor);
-  // Text starts one pixel in from the top left, so that the cell of row r,
-  // column c begins at 1 + c * width, 1 + r * height.
-  document()->setDocumentMargin(1);
+  // The cell of row r, column c begins at margin + c * width, margin + r *
+  // height, which the click arithmetic relies on.
+  document()->setDocumentMargin(TextMarginPx);
   // The cursor is shown as a selection, which must stay visible without focus.
   QPalette colours = palette();
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})

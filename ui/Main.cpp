@@ -1,8 +1,10 @@
 #include "Main.h"
 
 #include "About.h"
+#include "CommandBars.h"
 #include "HexPane.h"
 #include "Pictures.h"
+#include "Positions.h"
 #include "RowFormat.h"
 #include "Strings.h"
 #include "ValueReadings.h"
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -33,6 +36,18 @@ QFont MakePaneFont() {
   if (advance != std::ceil(advance))
     font.setLetterSpacing(QFont::AbsoluteSpacing, std::ceil(advance) - advance);
   return font;
+}
+
+// The line under the tool bar.
+constexpr int BevelHeightPx = 2;
+
+// The ruler and the side panes take the window's face colour; only the hex
+// pane, which takes the keys, has the text background.
+void ShowButtonFace(HexPane* pane) {
+  QPalette colours = pane->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Window));
+  pane->setPalette(colours);
 }
 
 char LocaleDecimalSeparator() {
@@ -64,6 +79,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
 
   Built = true;
   show();
+  connect(windowHandle(), &QWindow::widthChanged, this, &TFormMain::FixClientWidth);
   Editor_.ApplyLayout();
   if (commandLineFile.empty() || !OpenFile(commandLineFile)) {
     Editor_.TakeDocument({});
@@ -92,6 +108,8 @@ void TFormMain::CreateActions() {
   AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  for (QAction* action : {AFileNew, AFileOpen, AFileSave})
+    action->setToolTip(ToolTipFor(*action));
 
   connect(AFileNew, &QAction::triggered, this, &TFormMain::AFileNewExecute);
   connect(AFileOpen, &QAction::triggered, this, &TFormMain::AFileOpenExecute);
@@ -103,6 +121,7 @@ void TFormMain::CreateActions() {
 }
 
 void TFormMain::CreateMenuAndToolBar() {
+  IgnoreBareAlt(*menuBar()); // the keys stay with the hex pane
   QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
   fileMenu->setObjectName(QStringLiteral("FileMenu"));
   fileMenu->addActions({AFileNew, AFileOpen, AFileSave, AFileSaveAs, AFileClose});
@@ -123,19 +142,32 @@ void TFormMain::CreateMenuAndToolBar() {
 }
 
 void TFormMain::CreatePanes() {
-  const int cw = Editor_.CharWidth;
-  const int ch = Editor_.CharHeight;
   // Panel1 spans the window under the tool bar; below it Panel2 and the
-  // scroll bar stand side by side.
+  // scroll bar stand side by side at the left. The panes never widen: where
+  // the window is held at another width, the rest shows the window's face.
   auto* central = new QWidget(this);
   auto* rows = new QVBoxLayout(central);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
+  rows->addWidget(CreateRulerPanel(central));
   auto* columns = new QHBoxLayout;
   columns->setSpacing(0);
+  columns->addWidget(CreateDataPanel(central));
+  ScrollBarV = new QScrollBar(Qt::Vertical, central);
+  ScrollBarV->setObjectName(QStringLiteral("ScrollBarV"));
+  ScrollBarV->setFocusPolicy(Qt::NoFocus);
+  ScrollBarV->setRange(0, 0);
+  columns->addWidget(ScrollBarV);
+  columns->addStretch(1);
+  rows->addLayout(columns, 1);
+  setCentralWidget(central);
+  ConnectPanes();
+}
 
-  // Panel1: a bevel line and the ruler, which stands over the hex pane.
-  auto* panel1 = new QWidget(central);
+// Panel1: a bevel line and the ruler, which stands over the hex pane.
+QWidget* TFormMain::CreateRulerPanel(QWidget* parent) {
+  const int cw = Editor_.CharWidth;
+  auto* panel1 = new QWidget(parent);
   panel1->setObjectName(QStringLiteral("Panel1"));
   auto* panel1Rows = new QVBoxLayout(panel1);
   panel1Rows->setContentsMargins(0, 0, 0, 0);
@@ -143,63 +175,60 @@ void TFormMain::CreatePanes() {
   auto* bevel = new QFrame(panel1);
   bevel->setObjectName(QStringLiteral("Bevel1"));
   bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  bevel->setFixedHeight(2);
+  bevel->setFixedHeight(BevelHeightPx);
   panel1Rows->addWidget(bevel);
   auto* rulerRow = new QHBoxLayout;
-  rulerRow->setContentsMargins(11 * cw, 0, 0, 0);
+  rulerRow->setContentsMargins(AddrPaneCells * cw, 0, 0, 0);
   TopTable = new HexPane(PaneFont, panel1);
   TopTable->setObjectName(QStringLiteral("TopTable"));
-  TopTable->setFixedSize(50 * cw, ch + 2);
+  TopTable->setFixedSize(HexPaneCells * cw, PaneHeightPx(1, Editor_.CharHeight));
   TopTable->SetText(RulerText);
+  ShowButtonFace(TopTable);
   rulerRow->addWidget(TopTable);
   rulerRow->addStretch();
   panel1Rows->addLayout(rulerRow);
-  panel1->setFixedHeight(2 + ch + 2);
-  rows->addWidget(panel1);
+  panel1->setFixedHeight(BevelHeightPx + TopTable->height());
+  return panel1;
+}
 
-  // Panel2: addresses, hex bytes and characters side by side.
-  auto* panel2 = new QWidget(central);
+// Panel2: addresses, hex bytes and characters side by side, each as wide as
+// its rows and one cell more.
+QWidget* TFormMain::CreateDataPanel(QWidget* parent) {
+  const int cw = Editor_.CharWidth;
+  auto* panel2 = new QWidget(parent);
   panel2->setObjectName(QStringLiteral("Panel2"));
   auto* panes = new QHBoxLayout(panel2);
   panes->setContentsMargins(0, 0, 0, 0);
   panes->setSpacing(0);
   AddrTable = new HexPane(PaneFont, panel2);
   AddrTable->setObjectName(QStringLiteral("AddrTable"));
-  AddrTable->setFixedWidth(11 * cw);
+  AddrTable->setFixedWidth(AddrPaneCells * cw);
+  ShowButtonFace(AddrTable);
   DataTable = new HexPane(PaneFont, panel2);
   DataTable->setObjectName(QStringLiteral("DataTable"));
-  DataTable->setMinimumSize(50 * cw, ch + 2); // at least one row stays visible
+  DataTable->setFixedWidth(HexPaneCells * cw);
+  DataTable->setMinimumHeight(PaneHeightPx(1, Editor_.CharHeight)); // at least one row stays visible
   DataTable->setFocusPolicy(Qt::StrongFocus);
   CharTable = new HexPane(PaneFont, panel2);
   CharTable->setObjectName(QStringLiteral("CharTable"));
-  CharTable->setFixedWidth(19 * cw);
+  CharTable->setFixedWidth(CharPaneCells * cw);
+  ShowButtonFace(CharTable);
   panes->addWidget(AddrTable);
-  panes->addWidget(DataTable, 1);
+  panes->addWidget(DataTable);
   panes->addWidget(CharTable);
-  columns->addWidget(panel2, 1);
+  return panel2;
+}
 
-  // The side panes and the ruler take the window's face colour.
-  for (HexPane* pane : {TopTable, AddrTable, CharTable}) {
-    QPalette colours = pane->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-      colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Window));
-    pane->setPalette(colours);
-  }
-
-  ScrollBarV = new QScrollBar(Qt::Vertical, central);
-  ScrollBarV->setObjectName(QStringLiteral("ScrollBarV"));
-  ScrollBarV->setFocusPolicy(Qt::NoFocus);
-  ScrollBarV->setRange(0, 0);
-  columns->addWidget(ScrollBarV);
-  rows->addLayout(columns, 1);
-  setCentralWidget(central);
-
+// The hex pane's input, the wheel over any pane or the scroll bar, and the
+// scroll bar's own moves.
+void TFormMain::ConnectPanes() {
   DataTable->OnKeyDown = [this](int key, bool ctrl) { DataTableKeyDown(key, ctrl); };
   DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { DataTableMouseDown(x, y); };
   DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) { DataTableMouseMove(x, y, buttons); };
   DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons) { DataTableMouseUp(x, y); };
   for (HexPane* pane : {TopTable, AddrTable, DataTable, CharTable})
     pane->OnWheel = [this](int angleDelta) { FormMouseWheel(angleDelta); };
+  connect(ScrollBarV, &QScrollBar::actionTriggered, this, &TFormMain::ScrollBarVAction);
   connect(ScrollBarV, &QScrollBar::valueChanged, this, &TFormMain::ScrollBarVChange);
   DataTable->installEventFilter(this);
   ScrollBarV->installEventFilter(this); // its wheel moves the cursor like everywhere else
@@ -222,14 +251,17 @@ void TFormMain::CreateStatusBar() {
 }
 
 void TFormMain::FixGeometry() {
-  // Width: 80 character cells and the scroll bar, and the user cannot change
-  // it. Height: the hex pane shows exactly 32 rows to start with.
-  FixedClientWidth_ = 80 * Editor_.CharWidth + ScrollBarV->sizeHint().width();
+  // Width: the three panes and the scroll bar, and the user cannot change it.
+  // Height: the hex pane shows exactly 32 rows to start with.
+  FixedClientWidth_ = WindowCells * Editor_.CharWidth + ScrollBarV->sizeHint().width();
   setFixedWidth(FixedClientWidth_);
-  const int pageHeight = 32 * Editor_.CharHeight + 2;
-  DataTable->setFixedHeight(pageHeight);
+  // Held narrower anyway, the panes and status panels keep their widths and
+  // places and the window cuts them off at the right; nothing is squeezed.
+  centralWidget()->setMinimumWidth(FixedClientWidth_);
+  statusBar()->setMinimumWidth(FixedClientWidth_);
+  DataTable->setFixedHeight(PaneHeightPx(32, Editor_.CharHeight));
   resize(FixedClientWidth_, sizeHint().height());
-  DataTable->setMinimumHeight(Editor_.CharHeight + 2);
+  DataTable->setMinimumHeight(PaneHeightPx(1, Editor_.CharHeight));
   DataTable->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ private:
   void CreateActions();
   void CreateMenuAndToolBar();
   void CreatePanes();
+  QWidget* CreateRulerPanel(QWidget* parent);
+  QWidget* CreateDataPanel(QWidget* parent);
+  void ConnectPanes();
   void CreateStatusBar();
   void FixGeometry();
   // The document's file: the name as it was opened or chosen, and the
@@ -100,8 +104,10 @@ private:
   void DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons);
   void DataTableMouseUp(int xPx, int yPx);
   void FormMouseWheel(int angleDelta);
+  void ScrollBarVAction(int action);
   void ScrollBarVChange(int position);
   void FormResize();
+  void FixClientWidth(int widthPx);
   bool FormCloseQuery();
 
   Editor Editor_{*this};
@@ -114,6 +120,8 @@ private:
   int FixedClientWidth_ = 0;
   bool Built = false;
   bool SettingScrollBar = false; // the core's own settings are no user scroll
+  int SnappedFromWidth = 0;      // the last width put back to FixedClientWidth_
+  std::chrono::steady_clock::time_point SnappedAt;
 
   QFont PaneFont;
   HexPane* TopTable = nullptr;

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <new>
 
 void TFormMain::SetPaneText(Pane pane, std::string_view text) { PaneOf(pane)->SetText(text); }
@@ -37,6 +38,7 @@ void TFormMain::SetScrollBar(int highest, int pageStep) {
   const QScopedValueRollback guard(SettingScrollBar, true);
   ScrollBarV->setPageStep(pageStep);
   ScrollBarV->setRange(0, highest);
+  ScrollBarV->setValue(Editor_.TopLine); // a range that grew lets the thumb reach the view again
 }
 
 void TFormMain::SetScrollPos(int position) {
@@ -74,6 +76,25 @@ void TFormMain::DataTableMouseUp(int xPx, int yPx) { Editor_.PointToCursor(xPx, 
 
 void TFormMain::FormMouseWheel(int angleDelta) { Editor_.MouseWheel(angleDelta); }
 
+// The arrows and the trough step from the view's first line, not from the
+// thumb: after the window grew taller the thumb cannot reach the last lines,
+// and a step counted from where it stopped would jump the view.
+void TFormMain::ScrollBarVAction(int action) {
+  int step = 0;
+  switch (action) {
+  case QAbstractSlider::SliderSingleStepAdd: step = 1; break;
+  case QAbstractSlider::SliderSingleStepSub: step = -1; break;
+  case QAbstractSlider::SliderPageStepAdd: step = ScrollBarV->pageStep(); break;
+  case QAbstractSlider::SliderPageStepSub: step = -ScrollBarV->pageStep(); break;
+  default: return; // drags and jumps go by the thumb's position
+  }
+  Editor_.ScrollTo(int64_t{Editor_.TopLine} + step);
+  // The slider is about to apply its own step; with the thumb already on the
+  // view's line (or as near as it reaches) it has nothing left to move.
+  const QScopedValueRollback guard(SettingScrollBar, true);
+  ScrollBarV->setValue(Editor_.TopLine);
+}
+
 void TFormMain::ScrollBarVChange(int position) {
   if (!SettingScrollBar)
     Editor_.ScrollTo(position);
@@ -84,6 +105,30 @@ void TFormMain::ScrollBarVChange(int position) {
 void TFormMain::FormResize() {
   if (Built && Editor_.CharHeight != 0)
     Editor_.ApplyLayout();
+}
+
+// The width is fixed. With no window manager to keep the size hints, a width
+// the window system reports is put back. A window manager that holds the
+// window at a width of its own (a tiling one) is never fought: it may refuse
+// without a word, then the window is drawn anew at the width it kept, with
+// the panes at the left; or it may grant the width and impose its own again
+// at once, which is then left alone.
+void TFormMain::FixClientWidth(int widthPx) {
+  if (!Built || widthPx == FixedClientWidth_)
+    return;
+  const auto now = std::chrono::steady_clock::now();
+  if (widthPx == SnappedFromWidth && now - SnappedAt < std::chrono::seconds(1))
+    return;
+  SnappedFromWidth = widthPx;
+  SnappedAt = now;
+  // Asked of the window system, not of the widget: the widget follows only
+  // once the width is granted, so it never believes in a width refused.
+  QWindow* window = windowHandle();
+  window->resize(FixedClientWidth_, window->height());
+  QTimer::singleShot(std::chrono::milliseconds(300), this, [this] {
+    if (windowHandle()->width() != FixedClientWidth_)
+      update(); // refused: what was drawn for the asked width is drawn again
+  });
 }
 
 bool TFormMain::FormCloseQuery() { return CloseFile(); }

@@ -31,6 +31,7 @@ TEST(MoveCursor, KeysClampAndScroll) {
       {"page down keeps the screen row", 4096, 0, 5 * 32 + 2, VkNext, false, 37 * 32 + 2, 32},
       {"page down at 40 lines, view 8, cursor 30", 40 * 16 - 1, 8, 30 * 32, VkNext, false, 39 * 32, 39},
       {"page up at the start", 4096, 3, 10 * 32, VkPrior, false, 0, 0},
+      {"page up keeps the screen row", 4096, 100, 105 * 32 + 2, VkPrior, false, 73 * 32 + 2, 68},
       {"ctrl+end keeps the screen row", 16 * 1000, 0, 5 * 32, VkEnd, true, 999 * 32 + 31, 994},
       {"ctrl+home from far away", 16 * 1000, 994, 999 * 32 + 31, VkHome, true, 0, 0},
       {"arrow after the scroll bar moved away", 4096, 200, 3, VkRight, false, 4, 0},

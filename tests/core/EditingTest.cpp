@@ -3,6 +3,8 @@
 #include "KeyMap.h"
 #include "Positions.h"
 
+#include <stdexcept>
+
 namespace {
 
 void Type(Editor& ed, const std::string& digits) {
@@ -124,6 +126,36 @@ struct DeleteCase {
   size_t RemovedOffset; // SIZE_MAX: nothing removed
   int64_t ExpectedCursor;
 };
+
+// Every edit marks the document modified before it redraws anything: a
+// redraw that fails leaves the changed bytes marked, so closing still asks.
+TEST(Modified, IsSetBeforeAnyRedraw) {
+  const struct {
+    const char* Name;
+    size_t Length;
+    int64_t Cursor;
+    int Key;
+    int32_t LengthAfter;
+  } cases[] = {
+      {"overwrite a nibble", 100, 10, '7', 100},
+      {"append the first byte", 0, 0, '7', 1},
+      {"append a byte that completes a line", 15, 30, '7', 16},
+      {"append inside a line", 20, 40, '7', 21},
+      {"delete", 100, 10, VkDelete, 99},
+      {"backspace", 100, 10, VkBack, 99},
+      {"delete that removes a line", 32, 10, VkDelete, 31},
+  };
+  for (const auto& c : cases) {
+    EditorFixture f;
+    f.LoadSize(c.Length);
+    f.Ed.MoveCursor(c.Cursor);
+    ASSERT_FALSE(f.Ed.Modified) << c.Name;
+    f.View.FailNextPaneUpdate = true;
+    EXPECT_THROW(f.Ed.DataTableKeyDown(c.Key, false), std::runtime_error) << c.Name;
+    EXPECT_EQ(f.Ed.Buffer.Length, c.LengthAfter) << c.Name;
+    EXPECT_TRUE(f.Ed.Modified) << c.Name;
+  }
+}
 
 TEST(DeleteByte, Table) {
   constexpr size_t None = SIZE_MAX;

@@ -6,7 +6,15 @@
 
 FakeView::FakeView() { Texts[Pane::Ruler] = RulerText; }
 
+void FakeView::MaybeFail() {
+  if (!FailNextPaneUpdate)
+    return;
+  FailNextPaneUpdate = false;
+  throw std::runtime_error("pane update failed");
+}
+
 void FakeView::SetPaneText(Pane pane, std::string_view text) {
+  MaybeFail();
   if (Texts[pane] == text)
     return;
   Texts[pane] = text;
@@ -15,6 +23,7 @@ void FakeView::SetPaneText(Pane pane, std::string_view text) {
 }
 
 void FakeView::SelectInPane(Pane pane, int start, int length) {
+  MaybeFail();
   const int size = int(Texts[pane].size());
   // Like a text pane, keep both ends inside the text.
   const int anchor = std::clamp(start, 0, size);
@@ -23,6 +32,7 @@ void FakeView::SelectInPane(Pane pane, int start, int length) {
 }
 
 void FakeView::ReplacePaneChar(Pane pane, int row, int column, char c) {
+  MaybeFail();
   std::string& text = Texts[pane];
   size_t begin = 0;
   for (int r = 0; r < row; ++r) {

@@ -35,6 +35,9 @@ public:
   std::array<std::string, 6> Panels;
   bool ActionsEnabled = true;
   std::function<void(int)> OnScrollChange; // the scroll bar's change event, from the user
+  // The next pane update (text, selection or character) throws, as a
+  // redraw that runs out of memory would; the ones after it work again.
+  bool FailNextPaneUpdate = false;
 
   bool IsBuilt() const override { return Visible; }
   void SetPaneText(Pane pane, std::string_view text) override;
@@ -46,6 +49,8 @@ public:
   void SetScrollPos(int position) override;
   void SetPanelText(int panel, std::string_view text) override { Panels.at(panel) = text; }
   void EnableDocumentActions(bool enabled) override { ActionsEnabled = enabled; }
+
+  void MaybeFail();
 
   // The user drags the thumb.
   void DragThumbTo(int position);

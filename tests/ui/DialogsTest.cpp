@@ -7,10 +7,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <functional>
 
@@ -44,7 +48,11 @@ class DialogsTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); } // the dialog's history stays out of HOME
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true); // the dialog's history stays out of HOME
+    // Column widths the file dialog kept from an earlier run would be kept again.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+  }
 
   void boxes_data() {
     QTest::addColumn<int>("kind");
@@ -93,6 +101,77 @@ private slots:
              onEnter);
     QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); })), onEscape);
     QCOMPARE(int(AskAnd(k, b, [](QMessageBox* box) { box->close(); })), onClose);
+  }
+
+  // In the middle of the screen, wherever the window that asks stands.
+  void boxesStandInTheMiddleOfTheScreen_data() {
+    QTest::addColumn<QRect>("window");
+    QTest::newRow("window at the top left") << QRect(0, 0, 300, 200);
+    QTest::newRow("window at the bottom right") << QRect(480, 380, 300, 200);
+  }
+  void boxesStandInTheMiddleOfTheScreen() {
+    QFETCH(QRect, window);
+    QWidget parent;
+    parent.setGeometry(window);
+    parent.show();
+    QRect shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      shown = box->frameGeometry();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    CurrentDialogs().MessageBox(&parent, BoxKind::Error, BoxButtons::Ok, QStringLiteral("本文"));
+    const QPoint middle = parent.screen()->availableGeometry().center();
+    QVERIFY2(
+        (shown.center() - middle).manhattanLength() <= 1,
+        qPrintable(
+            QStringLiteral("box at %1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+  }
+
+  // Names, sizes, types and dates all show whole, side by side, in the
+  // detail view the dialogs open with.
+  void fileDialogsShowTheirColumnsWhole() {
+    QTemporaryDir dir;
+    const QDateTime late(QDate(2023, 12, 28), QTime(23, 59, 58));
+    for (const auto& [name, size] : {std::pair{"a.bin", 100}, std::pair{"b.bin", 1023}, std::pair{"c.txt", 1500000},
+                                     std::pair{"a rather long file name, forty chars.bin", 7}}) {
+      QFile file(dir.filePath(QString::fromUtf8(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.resize(size);
+      file.setFileTime(late, QFileDevice::FileModificationTime);
+    }
+    for (const bool open : {true, false}) {
+      int cellsSeen = 0;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QTimer::singleShot(5000, dialog, &QDialog::reject); // never hangs
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(view && view->isVisible());
+        const QModelIndex root = view->rootIndex();
+        QTRY_COMPARE(view->model()->rowCount(root), 4);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0); // all columns in view
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (int row = 0; row < 4; ++row)
+          for (int column = 0; column < 4; ++column) {
+            const QModelIndex cell = view->model()->index(row, column, root);
+            QTRY_VERIFY(!cell.data().toString().isEmpty()); // sizes and types come in later
+            const QString text = cell.data().toString();
+            const int icon = column == 0 ? view->iconSize().width() + margins : 0;
+            QVERIFY2(view->fontMetrics().horizontalAdvance(text) + margins + icon <= view->visualRect(cell).width(),
+                     qPrintable(QStringLiteral("\"%1\" is cut").arg(text)));
+            ++cellsSeen;
+          }
+        dialog->reject();
+      });
+      const QString proposal = dir.filePath(QStringLiteral("a.bin"));
+      if (open)
+        CurrentDialogs().OpenFileName(nullptr, proposal);
+      else
+        CurrentDialogs().SaveFileName(nullptr, proposal);
+      QCOMPARE(cellsSeen, 16);
+    }
   }
 
   void openDialogTakesTheNameOfAFileThatDoesNotExist() {

@@ -9,10 +9,12 @@
 #include "ScriptedDialogs.h"
 #include "Strings.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QUrl>
 
 class InputWiringTest : public QObject {
   Q_OBJECT
@@ -128,6 +130,41 @@ private slots:
     QCOMPARE(form.Table(Pane::Data)->textCursor().hasSelection(), false);
     QCOMPARE(form.ScrollBar()->maximum(), ed.LineCount - 1);
     QCOMPARE(form.ScrollBar()->pageStep(), 32);
+  }
+
+  // Files dragged from a file manager reach the window as drag and drop
+  // events: only drags that carry files are taken, always as copies, and
+  // the file opens once the drop is over.
+  void dropEventsOpenTheDroppedFile() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    const QString path = MakeFile(20);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path)});
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    const QPoint at = form.Table(Pane::Data)->mapTo(&form, QPoint(20, 20));
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+
+    QDragEnterEvent refused(at, offered, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QDragEnterEvent enter(at, offered, &files, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction); // what a file manager asks for by default
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+
+    QDropEvent drop(at, offered, &files, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction); // the file manager never deletes the original
+    QCOMPARE(form.FileName(), std::string());    // not while the file manager waits for the drop
+    QTRY_COMPARE(form.FileName(), path.toStdString());
+    QCOMPARE(form.Ed().Buffer.Length, 20);
+    QVERIFY(dialogs.Boxes.isEmpty());
   }
 
   void outOfMemoryWhileAppendingShowsTheBoxAndKeepsWorking() {

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <sys/stat.h>
 
@@ -157,6 +159,48 @@ private slots:
     QDir::setCurrent(before);
     QCOMPARE(form.windowTitle(), QStringLiteral("-platform - Kelvane"));
     QCOMPARE(form.Ed().Buffer.Length, 2);
+  }
+
+  void toolButtonsTellTheCommandAndItsShortcut() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    QStringList tips;
+    for (QToolButton* button : form.findChild<QToolBar*>(QStringLiteral("ToolBar"))->findChildren<QToolButton*>())
+      if (button->defaultAction())
+        tips << button->toolTip();
+    QCOMPARE(tips, (QStringList{QStringLiteral("新規作成"), QStringLiteral("開く (Ctrl+O)"),
+                                QStringLiteral("上書き保存 (Ctrl+S)")}));
+  }
+
+  // A bare Alt tap leaves the keys with the hex pane: what is typed next
+  // still edits, and Down moves the cursor instead of opening a menu. Alt
+  // with a menu's letter opens that menu.
+  void aBareAltTapLeavesTheKeysWithTheHexPane() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(QStringLiteral("zeros.bin"), QByteArray(64, '\0')).toStdString());
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    HexPane* data = form.Table(Pane::Data);
+    QCOMPARE(QApplication::focusWidget(), data);
+    const auto tapAlt = [] {
+      QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+      QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    };
+    tapAlt();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    tapAlt();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), data);
+    QCOMPARE(form.Ed().Buffer.Data[0], 0x10);
+    QCOMPARE(form.Ed().Cursor, 32 + 1);
+
+    for (const auto& [letter, menu] : {std::pair{Qt::Key_F, "FileMenu"}, std::pair{Qt::Key_H, "Help1"}}) {
+      QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+      QTRY_VERIFY(QApplication::activePopupWidget());
+      QCOMPARE(QApplication::activePopupWidget()->objectName(), QLatin1String(menu));
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    }
   }
 
   void messagesTakeTheNameAsText() {

@@ -1,0 +1,76 @@
+// Every message the program shows, held to its number and its literal text,
+// so that a wrong text or a renumbered message cannot pass unnoticed.
+#include "Strings.h"
+#include "Main.h"
+
+#include <QTest>
+
+class StringsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void messages_data() {
+    QTest::addColumn<int>("id");     // as the program names it
+    QTest::addColumn<int>("number"); // as the string table numbers it
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("forAFile"); // with the name "a b.bin" put in
+    const auto row = [](const char* name, int id, int number, const char* text, const char* forAFile) {
+      QTest::newRow(name) << id << number << QString::fromUtf8(text) << QString::fromUtf8(forAFile);
+    };
+    row("cannot create", MsgCannotCreate, 60060, "ファイル %s を作成できません", "ファイル a b.bin を作成できません");
+    row("untitled", MsgUntitled, 60061, "無題", "無題");
+    row("save changes", MsgSaveChanges, 60065, "ファイル %s は更新されています。保存しますか？",
+        "ファイル a b.bin は更新されています。保存しますか？");
+    row("cannot open", MsgCannotOpen, 60066, "ファイル %s は開けません", "ファイル a b.bin は開けません");
+    row("cannot overwrite", MsgCannotOverwrite, 60067, "ファイル %s を上書きできません",
+        "ファイル a b.bin を上書きできません");
+    row("already exists", MsgAlreadyExists, 60068, "ファイル %s は既に存在します。置き換えますか？",
+        "ファイル a b.bin は既に存在します。置き換えますか？");
+    row("out of memory", MsgOutOfMemory, 60239, "メモリが足りません", "メモリが足りません");
+
+    row("changed on disk", MsgChangedOnDisk, 61001,
+        "ファイル %s は他のプログラムによって変更されています。上書きしますか?",
+        "ファイル a b.bin は他のプログラムによって変更されています。上書きしますか?");
+    row("not restored", MsgNotRestored, 61002,
+        "ファイル %s の書き込みに失敗し、元の内容に戻せませんでした。元の内容は %s に残っています。",
+        "ファイル a b.bin の書き込みに失敗し、元の内容に戻せませんでした。元の内容は %s に残っています。");
+    row("partly written", MsgPartlyWritten, 61003,
+        "ファイル %s への書き込みが途中で失敗しました。内容が不完全なおそれがあります。",
+        "ファイル a b.bin への書き込みが途中で失敗しました。内容が不完全なおそれがあります。");
+    row("unresolvable link", MsgUnresolvableLink, 61004,
+        "シンボリックリンク %s のリンク先がわからないため、保存できません",
+        "シンボリックリンク a b.bin のリンク先がわからないため、保存できません");
+    row("cannot keep a copy", MsgCannotKeepCopy, 61005,
+        "ファイル %s の元の内容を控える場所がないため、上書きできません",
+        "ファイル a b.bin の元の内容を控える場所がないため、上書きできません");
+    row("cannot launch for a file", MsgCannotLaunchFor, 61006, "プログラムを起動できないため、ファイル %s を開けません",
+        "プログラムを起動できないため、ファイル a b.bin を開けません");
+    row("cannot launch", MsgCannotLaunch, 61007, "新しいウィンドウのプログラムを起動できません",
+        "新しいウィンドウのプログラムを起動できません");
+  }
+  void messages() {
+    QFETCH(int, id);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QFETCH(QString, forAFile);
+    QCOMPARE(id, number);
+    QCOMPARE(QString::fromUtf8(LoadStr(number)), text);
+    QCOMPARE(FmtMessage(number, QStringLiteral("a b.bin")), forAFile);
+  }
+
+  // Names go in as text, in order; a name that holds "%s" is not filled in again.
+  void twoNamesGoInInOrder() {
+    QCOMPARE(
+        FmtMessage(MsgNotRestored, {QStringLiteral("x%s.bin"), QStringLiteral("/tmp/copy")}),
+        QStringLiteral(
+            "ファイル x%s.bin の書き込みに失敗し、元の内容に戻せませんでした。元の内容は /tmp/copy に残っています。"));
+  }
+
+  void aNumberWithoutAMessageIsEmpty() {
+    for (int number : {0, 60062, 60240})
+      QVERIFY(LoadStr(number).empty());
+  }
+};
+
+QTEST_GUILESS_MAIN(StringsTest)
+#include "StringsTest.moc"
