@@ -9,8 +9,8 @@ void Editor::DrawTables() {
     return; // TablesDirty stays set: the first draw after showing does the work
   RenderPage(Buffer.Data, Buffer.Length, TopLine, VisibleRows, Page);
   View.SetPaneText(Pane::Addr, Page.Addr);
-  View.SetPaneText(Pane::Data, Page.Hex);
-  View.SetPaneText(Pane::Char, Page.Chars);
+  View.SetPaneText(Pane::Data, Page.Data);
+  View.SetPaneText(Pane::Char, Page.Char);
   View.RepaintDataTable();
   TablesDirty = false;
 }

@@ -24,9 +24,9 @@ inline constexpr int CharRowStride = CharRowChars + 1;
 // longest row, so a row never wraps and a line index is a screen row. The
 // window is as wide as the three panes and the scroll bar.
 inline constexpr int AddrPaneCells = AddrRowChars + 1; // 11
-inline constexpr int HexPaneCells = HexRowChars + 1;   // 50
+inline constexpr int DataPaneCells = HexRowChars + 1;  // 50
 inline constexpr int CharPaneCells = CharRowChars + 1; // 19
-inline constexpr int WindowCells = AddrPaneCells + HexPaneCells + CharPaneCells;
+inline constexpr int WindowCells = AddrPaneCells + DataPaneCells + CharPaneCells;
 
 // Pane text starts this many pixels in from the top left, so the cell of row
 // r, column c begins at margin + c * width, margin + r * height; a pane of n

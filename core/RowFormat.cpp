@@ -8,13 +8,13 @@ void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int 
   rows = std::max(rows, 0);
   const size_t last = rows > 0 ? 1 : 0; // the last row has no line break
   out.Addr.assign(size_t(rows) * AddrRowStride - last, ' ');
-  out.Hex.assign(size_t(rows) * HexRowStride - last, ' ');
-  out.Chars.assign(size_t(rows) * CharRowStride - last, ' ');
+  out.Data.assign(size_t(rows) * HexRowStride - last, ' ');
+  out.Char.assign(size_t(rows) * CharRowStride - last, ' ');
   for (int i = 0; i < rows; ++i) {
     const int64_t address = (topLine + i) * BytesPerLine;
     char* addr = out.Addr.data() + size_t(i) * AddrRowStride;
-    char* hex = out.Hex.data() + size_t(i) * HexRowStride;
-    char* chars = out.Chars.data() + size_t(i) * CharRowStride;
+    char* hex = out.Data.data() + size_t(i) * HexRowStride;
+    char* chars = out.Char.data() + size_t(i) * CharRowStride;
     if (i + 1 < rows) {
       addr[AddrRowChars] = '\n';
       hex[HexRowChars] = '\n';

@@ -18,7 +18,7 @@ inline void PutHex(char* destination, uint64_t value, int n) {
 constexpr char ShownChar(unsigned char byte) { return byte >= 0x20 && byte <= 0x7F ? static_cast<char>(byte) : '.'; }
 
 struct PageTexts {
-  std::string Addr, Hex, Chars;
+  std::string Addr, Data, Char; // the texts of AddrTable, DataTable and CharTable
 };
 
 // Renders rows lines starting at topLine into the three texts, reusing their

@@ -2,11 +2,11 @@
 
 #include "About.h"
 #include "CommandBars.h"
-#include "HexPane.h"
 #include "Pictures.h"
 #include "Positions.h"
 #include "RowFormat.h"
 #include "Strings.h"
+#include "TextPane.h"
 #include "ValueReadings.h"
 
 #include <QAction>
@@ -43,7 +43,7 @@ constexpr int BevelHeightPx = 2;
 
 // The ruler and the side panes take the window's face colour; only the hex
 // pane, which takes the keys, has the text background.
-void ShowButtonFace(HexPane* pane) {
+void ShowButtonFace(TextPane* pane) {
   QPalette colours = pane->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Window));
@@ -179,9 +179,9 @@ QWidget* TFormMain::CreateRulerPanel(QWidget* parent) {
   panel1Rows->addWidget(bevel);
   auto* rulerRow = new QHBoxLayout;
   rulerRow->setContentsMargins(AddrPaneCells * cw, 0, 0, 0);
-  TopTable = new HexPane(PaneFont, panel1);
+  TopTable = new TextPane(PaneFont, panel1);
   TopTable->setObjectName(QStringLiteral("TopTable"));
-  TopTable->setFixedSize(HexPaneCells * cw, PaneHeightPx(1, Editor_.CharHeight));
+  TopTable->setFixedSize(DataPaneCells * cw, PaneHeightPx(1, Editor_.CharHeight));
   TopTable->SetText(RulerText);
   ShowButtonFace(TopTable);
   rulerRow->addWidget(TopTable);
@@ -200,16 +200,16 @@ QWidget* TFormMain::CreateDataPanel(QWidget* parent) {
   auto* panes = new QHBoxLayout(panel2);
   panes->setContentsMargins(0, 0, 0, 0);
   panes->setSpacing(0);
-  AddrTable = new HexPane(PaneFont, panel2);
+  AddrTable = new TextPane(PaneFont, panel2);
   AddrTable->setObjectName(QStringLiteral("AddrTable"));
   AddrTable->setFixedWidth(AddrPaneCells * cw);
   ShowButtonFace(AddrTable);
-  DataTable = new HexPane(PaneFont, panel2);
+  DataTable = new TextPane(PaneFont, panel2);
   DataTable->setObjectName(QStringLiteral("DataTable"));
-  DataTable->setFixedWidth(HexPaneCells * cw);
+  DataTable->setFixedWidth(DataPaneCells * cw);
   DataTable->setMinimumHeight(PaneHeightPx(1, Editor_.CharHeight)); // at least one row stays visible
   DataTable->setFocusPolicy(Qt::StrongFocus);
-  CharTable = new HexPane(PaneFont, panel2);
+  CharTable = new TextPane(PaneFont, panel2);
   CharTable->setObjectName(QStringLiteral("CharTable"));
   CharTable->setFixedWidth(CharPaneCells * cw);
   ShowButtonFace(CharTable);
@@ -226,7 +226,7 @@ void TFormMain::ConnectPanes() {
   DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { DataTableMouseDown(x, y); };
   DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) { DataTableMouseMove(x, y, buttons); };
   DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons) { DataTableMouseUp(x, y); };
-  for (HexPane* pane : {TopTable, AddrTable, DataTable, CharTable})
+  for (TextPane* pane : {TopTable, AddrTable, DataTable, CharTable})
     pane->OnWheel = [this](int angleDelta) { FormMouseWheel(angleDelta); };
   connect(ScrollBarV, &QScrollBar::actionTriggered, this, &TFormMain::ScrollBarVAction);
   connect(ScrollBarV, &QScrollBar::valueChanged, this, &TFormMain::ScrollBarVChange);
@@ -267,13 +267,13 @@ void TFormMain::FixGeometry() {
 
 QAction* TFormMain::Action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
 
-HexPane* TFormMain::Table(Pane pane) const {
-  HexPane* table = PaneOf(pane);
+TextPane* TFormMain::Table(Pane pane) const {
+  TextPane* table = PaneOf(pane);
   table->Flush();
   return table;
 }
 
-HexPane* TFormMain::PaneOf(Pane pane) const {
+TextPane* TFormMain::PaneOf(Pane pane) const {
   switch (pane) {
   case Pane::Ruler: return TopTable;
   case Pane::Addr: return AddrTable;

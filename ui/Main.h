@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class HexPane;
+class TextPane;
 class QAction;
 class QLabel;
 class QScrollBar;
@@ -46,7 +46,7 @@ public:
   const std::string& FileName() const { return FileName_; }
   const std::string& SaveProposal() const { return SaveDialogName; }
   // A pane with any text still waiting for the next paint laid out.
-  HexPane* Table(Pane pane) const;
+  TextPane* Table(Pane pane) const;
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
   QScrollBar* ScrollBar() const { return ScrollBarV; }
   QAction* Action(const char* name) const;
@@ -89,7 +89,7 @@ private:
   bool WriteDocument(const std::string& path, const std::string& name, int cannotId);
   // Another program replaced or rewrote the file since it was loaded or saved.
   bool ChangedOnDisk() const;
-  HexPane* PaneOf(Pane pane) const;
+  TextPane* PaneOf(Pane pane) const;
 
   // Handlers: the actions, then the panes, wheel, scroll bar and window.
   void AFileNewExecute();
@@ -124,10 +124,10 @@ private:
   std::chrono::steady_clock::time_point SnappedAt;
 
   QFont PaneFont;
-  HexPane* TopTable = nullptr;
-  HexPane* AddrTable = nullptr;
-  HexPane* DataTable = nullptr;
-  HexPane* CharTable = nullptr;
+  TextPane* TopTable = nullptr;
+  TextPane* AddrTable = nullptr;
+  TextPane* DataTable = nullptr;
+  TextPane* CharTable = nullptr;
   QScrollBar* ScrollBarV = nullptr;
   std::array<QLabel*, 6> Panels{};
   QAction* AFileNew = nullptr;

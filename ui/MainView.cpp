@@ -4,9 +4,9 @@
 
 #include "Bcbutil.h"
 #include "Dialogs.h"
-#include "HexPane.h"
 #include "Positions.h"
 #include "Strings.h"
+#include "TextPane.h"
 
 #include <QAction>
 #include <QCloseEvent>

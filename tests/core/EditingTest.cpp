@@ -77,8 +77,8 @@ TEST(EnterNibble, OverwritePatchesTwoCellsAndReplacesNoPane) {
   // The patched page equals a fresh render.
   PageTexts fresh;
   RenderPage(f.Ed.Buffer.Data, f.Ed.Buffer.Length, f.Ed.TopLine, f.Ed.VisibleRows, fresh);
-  EXPECT_EQ(f.View.Texts[Pane::Data], fresh.Hex);
-  EXPECT_EQ(f.View.Texts[Pane::Char], fresh.Chars);
+  EXPECT_EQ(f.View.Texts[Pane::Data], fresh.Data);
+  EXPECT_EQ(f.View.Texts[Pane::Char], fresh.Char);
 }
 
 TEST(EnterNibble, AppendInsideALineShowsOnlyTheTypedDigit) {

@@ -94,8 +94,8 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
     if (redrawn) {
       PageTexts fresh;
       RenderPage(f.Ed.Buffer.Data, f.Ed.Buffer.Length, f.Ed.TopLine, f.Ed.VisibleRows, fresh);
-      ASSERT_EQ(f.View.Texts[Pane::Data], fresh.Hex);
-      ASSERT_EQ(f.View.Texts[Pane::Char], fresh.Chars);
+      ASSERT_EQ(f.View.Texts[Pane::Data], fresh.Data);
+      ASSERT_EQ(f.View.Texts[Pane::Char], fresh.Char);
       ASSERT_EQ(f.View.Texts[Pane::Addr], fresh.Addr);
     }
   }

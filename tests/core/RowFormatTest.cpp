@@ -17,18 +17,18 @@ TEST(RowFormat, TwentyBytesOnThirtyTwoRows) {
   RenderPage(bytes.data(), 20, 0, 32, page);
 
   EXPECT_EQ(page.Addr.size(), 32u * AddrRowStride - 1); // no line break after the last row
-  EXPECT_EQ(page.Hex.size(), 32u * HexRowStride - 1);
-  EXPECT_EQ(page.Chars.size(), 32u * CharRowStride - 1);
+  EXPECT_EQ(page.Data.size(), 32u * HexRowStride - 1);
+  EXPECT_EQ(page.Char.size(), 32u * CharRowStride - 1);
   EXPECT_EQ(Row(page.Addr, AddrRowStride, 0), " 0000:0000");
-  EXPECT_EQ(Row(page.Hex, HexRowStride, 0), " 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50");
-  EXPECT_EQ(Row(page.Chars, CharRowStride, 0), " ABCDEFGH IJKLMNOP");
-  EXPECT_EQ(Row(page.Hex, HexRowStride, 1), " 51 52 53 54" + std::string(37, ' '));
-  EXPECT_EQ(Row(page.Chars, CharRowStride, 1), " QRST" + std::string(13, ' '));
+  EXPECT_EQ(Row(page.Data, HexRowStride, 0), " 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50");
+  EXPECT_EQ(Row(page.Char, CharRowStride, 0), " ABCDEFGH IJKLMNOP");
+  EXPECT_EQ(Row(page.Data, HexRowStride, 1), " 51 52 53 54" + std::string(37, ' '));
+  EXPECT_EQ(Row(page.Char, CharRowStride, 1), " QRST" + std::string(13, ' '));
   EXPECT_EQ(Row(page.Addr, AddrRowStride, 2), " 0000:0020");
   EXPECT_EQ(Row(page.Addr, AddrRowStride, 31), " 0000:01F0");
   for (int r = 2; r < 32; ++r) {
-    EXPECT_EQ(Row(page.Hex, HexRowStride, r), std::string(HexRowChars, ' '));
-    EXPECT_EQ(Row(page.Chars, CharRowStride, r), std::string(CharRowChars, ' '));
+    EXPECT_EQ(Row(page.Data, HexRowStride, r), std::string(HexRowChars, ' '));
+    EXPECT_EQ(Row(page.Char, CharRowStride, r), std::string(CharRowChars, ' '));
   }
 }
 
@@ -45,17 +45,17 @@ TEST(RowFormat, CharacterMapping) {
   const std::vector<unsigned char> bytes{0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xFF};
   PageTexts page;
   RenderPage(bytes.data(), int32_t(bytes.size()), 0, 1, page);
-  EXPECT_EQ(page.Chars, std::string(" . ~\x7F..") + std::string(11, ' '));
-  EXPECT_EQ(page.Hex.substr(0, 19), " 1F 20 7E 7F 80 FF ");
+  EXPECT_EQ(page.Char, std::string(" . ~\x7F..") + std::string(11, ' '));
+  EXPECT_EQ(page.Data.substr(0, 19), " 1F 20 7E 7F 80 FF ");
 }
 
 TEST(RowFormat, EmptyDocumentAndNoRows) {
   PageTexts page;
   RenderPage(nullptr, 0, 0, 2, page);
   EXPECT_EQ(page.Addr, " 0000:0000\n 0000:0010");
-  EXPECT_EQ(page.Hex, std::string(HexRowChars, ' ') + "\n" + std::string(HexRowChars, ' '));
+  EXPECT_EQ(page.Data, std::string(HexRowChars, ' ') + "\n" + std::string(HexRowChars, ' '));
   RenderPage(nullptr, 0, 0, 0, page);
-  EXPECT_TRUE(page.Addr.empty() && page.Hex.empty() && page.Chars.empty());
+  EXPECT_TRUE(page.Addr.empty() && page.Data.empty() && page.Char.empty());
   RenderPage(nullptr, 0, 0, -3, page);
   EXPECT_TRUE(page.Addr.empty());
 }
@@ -70,7 +70,7 @@ TEST(Positions, HexAndCharacterColumns) {
   RenderPage(line.data(), 16, 0, 1, page);
   for (int n = 0; n < NibblesPerLine; ++n) {
     const int column = HexColumnOfNibble(n);
-    EXPECT_EQ(page.Hex[size_t(column)], HexDigits[n / 2]) << n;
+    EXPECT_EQ(page.Data[size_t(column)], HexDigits[n / 2]) << n;
     EXPECT_EQ(RulerText[column], n % 2 == 0 ? '+' : HexDigits[n / 2]) << n;
     EXPECT_EQ(NibbleOfHexColumn(column), n);
   }

@@ -42,7 +42,7 @@ start_xvfb() {
 ours() {
   [[ -n "$1" && -e /proc/$1 ]] || return 1
   [[ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" == "$$" ]] ||
-    tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "HOME=$TEST_HOME"
+    { tr '\0' '\n' <"/proc/$1/environ"; } 2>/dev/null | grep -qxF "HOME=$TEST_HOME"
 }
 
 stop_all() {

@@ -3,10 +3,10 @@
 #include "Application.h"
 #include "Bcbutil.h"
 #include "FileIo.h"
-#include "HexPane.h"
 #include "Main.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
+#include "TextPane.h"
 
 #include <QAction>
 #include <QMimeData>

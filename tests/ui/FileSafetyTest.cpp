@@ -5,10 +5,10 @@
 #include "Bcbutil.h"
 #include "FileIo.h"
 #include "FileNames.h"
-#include "HexPane.h"
 #include "Main.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
+#include "TextPane.h"
 
 #include <QDir>
 #include <QMimeData>

@@ -2,12 +2,12 @@
 // real window, offscreen.
 #include "Application.h"
 #include "EditorTestAccess.h"
-#include "HexPane.h"
 #include "KeyMap.h"
 #include "Main.h"
 #include "Positions.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
+#include "TextPane.h"
 
 #include <QMimeData>
 #include <QScrollBar>
@@ -47,7 +47,7 @@ private slots:
   void keysMoveAndTypeAndAreConsumed() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(4096).toStdString());
-    HexPane* data = form.Table(Pane::Data);
+    TextPane* data = form.Table(Pane::Data);
     Editor& ed = form.Ed();
     QTest::keyClick(data, Qt::Key_Right);
     QTest::keyClick(data, Qt::Key_Down);
@@ -74,7 +74,7 @@ private slots:
   void keysCountByPositionWhereTheCharacterIsNoDigit() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(16).toStdString());
-    HexPane* data = form.Table(Pane::Data);
+    TextPane* data = form.Table(Pane::Data);
     // Shift+1 gives "!" on a US keyboard, and the key itself on others.
     QKeyEvent shiftOne(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 10, 0, 0, QStringLiteral("!"));
     QApplication::sendEvent(data, &shiftOne);

@@ -1,10 +1,10 @@
 // The main window offscreen: geometry, loading, the page reaching the panes.
 #include "Application.h"
-#include "HexPane.h"
 #include "Main.h"
 #include "Positions.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
+#include "TextPane.h"
 #include "ValueReadings.h"
 
 #include <QAction>
@@ -36,7 +36,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form;
     const Editor& ed = form.Ed();
-    HexPane* data = form.Table(Pane::Data);
+    TextPane* data = form.Table(Pane::Data);
     // Run once more on a screen scaled by 2: the same layout in logical pixels.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
       QCOMPARE(form.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
@@ -89,7 +89,7 @@ private slots:
     QCOMPARE(form.windowTitle(), QStringLiteral("twenty.bin - Kelvane"));
     QCOMPARE(form.SaveProposal(), path.toStdString());
     QVERIFY(form.Action("AFileSave")->isEnabled());
-    HexPane* data = form.Table(Pane::Data);
+    TextPane* data = form.Table(Pane::Data);
     QCOMPARE(data->document()->findBlockByNumber(0).text(),
              QStringLiteral(" 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50"));
     QCOMPARE(form.Table(Pane::Char)->document()->findBlockByNumber(1).text(),
@@ -175,11 +175,11 @@ private slots:
   // A bare Alt tap leaves the keys with the hex pane: what is typed next
   // still edits, and Down moves the cursor instead of opening a menu. Alt
   // with a menu's letter opens that menu.
-  void aBareAltTapLeavesTheKeysWithTheHexPane() {
+  void aBareAltTapLeavesTheKeysWithTheDataTable() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(QStringLiteral("zeros.bin"), QByteArray(64, '\0')).toStdString());
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    HexPane* data = form.Table(Pane::Data);
+    TextPane* data = form.Table(Pane::Data);
     QCOMPARE(QApplication::focusWidget(), data);
     const auto tapAlt = [] {
       QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);

@@ -2,9 +2,9 @@
 // settings of the bar never move the view, and the arrows and the trough
 // step from the view's first line even where the thumb cannot reach it.
 #include "Application.h"
-#include "HexPane.h"
 #include "Main.h"
 #include "ScriptedDialogs.h"
+#include "TextPane.h"
 
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -60,7 +60,7 @@ private slots:
   void aTallerWindowKeepsTheView() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile().toStdString());
-    HexPane* data = form.Table(Pane::Data);
+    TextPane* data = form.Table(Pane::Data);
     QTest::keyClick(data, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(data, Qt::Key_PageDown);
     QCOMPARE(form.Ed().TopLine, 39);
@@ -94,7 +94,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile().toStdString());
     GrowBy(form, 10); // 42 rows: the thumb reaches line 29 at most
-    HexPane* data = form.Table(Pane::Data);
+    TextPane* data = form.Table(Pane::Data);
     QTest::keyClick(data, Qt::Key_Down);
     QTest::keyClick(data, Qt::Key_Down);
     QTest::keyClick(data, Qt::Key_End, Qt::ControlModifier); // the cursor keeps its screen row

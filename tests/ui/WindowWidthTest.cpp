@@ -2,10 +2,10 @@
 // put back, and where a window manager holds the window at its own width the
 // panes keep their widths and places at the left.
 #include "Application.h"
-#include "HexPane.h"
 #include "Main.h"
 #include "Positions.h"
 #include "ScriptedDialogs.h"
+#include "TextPane.h"
 
 #include <QLabel>
 #include <QScrollBar>

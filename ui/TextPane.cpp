@@ -1,4 +1,4 @@
-#include "HexPane.h"
+#include "TextPane.h"
 
 #include "KeyMap.h"
 #include "Positions.h"
@@ -19,7 +19,7 @@ int PixelY(const QMouseEvent& event) { return int(std::floor(event.position().y(
 
 } // namespace
 
-HexPane::HexPane(const QFont& font, QWidget* parent) : QPlainTextEdit(parent) {
+TextPane::TextPane(const QFont& font, QWidget* parent) : QPlainTextEdit(parent) {
   setFont(font);
   setReadOnly(true);
   setUndoRedoEnabled(false);
@@ -41,7 +41,7 @@ HexPane::HexPane(const QFont& font, QWidget* parent) : QPlainTextEdit(parent) {
   setPalette(colours);
 }
 
-void HexPane::SetText(std::string_view text) {
+void TextPane::SetText(std::string_view text) {
   if (text == Shown)
     return;
   Shown = text;
@@ -50,7 +50,7 @@ void HexPane::SetText(std::string_view text) {
   viewport()->update();
 }
 
-void HexPane::Flush() {
+void TextPane::Flush() {
   if (!TextPending)
     return;
   TextPending = false;
@@ -58,19 +58,19 @@ void HexPane::Flush() {
   ApplySelection();
 }
 
-void HexPane::paintEvent(QPaintEvent* event) {
+void TextPane::paintEvent(QPaintEvent* event) {
   Flush();
   QPlainTextEdit::paintEvent(event);
 }
 
-void HexPane::Select(int start, int length) {
+void TextPane::Select(int start, int length) {
   SelectionStart = start;
   SelectionLength = length;
   if (!TextPending)
     ApplySelection();
 }
 
-void HexPane::ApplySelection() {
+void TextPane::ApplySelection() {
   const int size = int(Shown.size());
   int anchor = std::clamp(SelectionStart, 0, size);
   const int position = std::clamp(SelectionStart + SelectionLength, 0, size);
@@ -84,7 +84,7 @@ void HexPane::ApplySelection() {
   setTextCursor(cursor);
 }
 
-void HexPane::ReplaceChar(int row, int column, char c, int rowStride) {
+void TextPane::ReplaceChar(int row, int column, char c, int rowStride) {
   const size_t at = size_t(row) * size_t(rowStride) + size_t(column);
   if (at >= Shown.size())
     return;
@@ -102,41 +102,41 @@ void HexPane::ReplaceChar(int row, int column, char c, int rowStride) {
   setTextCursor(shown);
 }
 
-void HexPane::keyPressEvent(QKeyEvent* event) {
+void TextPane::keyPressEvent(QKeyEvent* event) {
   if (OnKeyDown)
     OnKeyDown(VirtualKeyOf(*event), event->modifiers().testFlag(Qt::ControlModifier));
   event->accept(); // every key stops here: the pane's own caret never moves
 }
 
-void HexPane::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void TextPane::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
-void HexPane::mousePressEvent(QMouseEvent* event) {
+void TextPane::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown)
     OnMouseDown(PixelX(*event), PixelY(*event), event->buttons() | event->button());
   event->accept();
 }
 
-void HexPane::mouseMoveEvent(QMouseEvent* event) {
+void TextPane::mouseMoveEvent(QMouseEvent* event) {
   if (OnMouseMove)
     OnMouseMove(PixelX(*event), PixelY(*event), event->buttons());
   event->accept();
 }
 
-void HexPane::mouseReleaseEvent(QMouseEvent* event) {
+void TextPane::mouseReleaseEvent(QMouseEvent* event) {
   if (OnMouseUp)
     OnMouseUp(PixelX(*event), PixelY(*event), event->buttons() | event->button());
   event->accept();
 }
 
-void HexPane::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TextPane::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
-void HexPane::wheelEvent(QWheelEvent* event) {
+void TextPane::wheelEvent(QWheelEvent* event) {
   if (OnWheel)
     OnWheel(event->angleDelta().y());
   event->accept(); // the pane's own scrolling never runs
 }
 
-void HexPane::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void TextPane::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 int VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-class HexPane : public QPlainTextEdit {
+class TextPane : public QPlainTextEdit {
 public:
-  explicit HexPane(const QFont& font, QWidget* parent = nullptr);
+  explicit TextPane(const QFont& font, QWidget* parent = nullptr);
 
   std::function<void(int virtualKey, bool ctrl)> OnKeyDown;
   std::function<void(int xPx, int yPx, Qt::MouseButtons buttons)> OnMouseDown, OnMouseMove, OnMouseUp;
