@@ -13,6 +13,10 @@
 #include "PlainRead.h"
 #include "UndoRedo.h"
 
+#include "DocumentFile.h"
+#include "KeyMap.h"
+#include "NullView.h"
+
 #include "FileHandle.h"
 
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include <malloc.h>
 #include <optional>
 #include <random>
+#include <thread>
 
 // Every heap allocation is counted, so that a peak includes any transient
 // copy made while the history grows.
@@ -147,6 +152,87 @@ void UndoRedoRows() {
   PrintTimeRow("Redo of a Delete at offset 0 of 1 GiB", Median(redo), "memmove 1 GiB", Median(down), 1.5);
 }
 
+// Ctrl+Z and Ctrl+Y through the editor, redraw included, at the start of
+// 1 GiB: the bytes move once each way.
+void EditorUndoRedoRows() {
+  BenchEditor b;
+  b.Fill(int32_t(GiB - 1));
+  b.Ed.DataTableKeyDown(VkDelete, false);
+  std::vector<double> undo, redo, up, down;
+  for (int round = 0; round < 7; ++round) {
+    double start = NowNs();
+    b.Ed.Undo();
+    undo.push_back(NowNs() - start);
+    up.push_back(TimedMemmove(EditorTestAccess::Buffer(b.Ed).Data, b.Ed.Buffer.Length, true));
+    down.push_back(TimedMemmove(EditorTestAccess::Buffer(b.Ed).Data, b.Ed.Buffer.Length, false));
+    start = NowNs();
+    b.Ed.Redo();
+    redo.push_back(NowNs() - start);
+  }
+  PrintTimeRow("Ctrl+Z of a Delete at offset 0 of 1 GiB, redraw included", Median(undo), "memmove 1 GiB", Median(up),
+               1.5);
+  PrintTimeRow("Ctrl+Y of it", Median(redo), "memmove 1 GiB", Median(down), 1.5);
+}
+
+// 200 Page Downs and 200 digits at 1 GiB, with each step going to a journal
+// as the window sends it (the loaded bytes hashed from the file on another
+// thread meanwhile, the steps flushed at the end), against the same keys
+// with no journal.
+void JournalSessionRow(const std::string& folder) {
+  const std::string path = folder + "/session.bin";
+  {
+    BenchEditor source;
+    source.Fill(int32_t(GiB - 1));
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(source.Ed.Buffer.Data, 1, size_t(GiB - 1), file) == size_t(GiB - 1);
+    if (!file || std::fclose(file) != 0 || !written)
+      return;
+  }
+  auto session = [&](bool journaled) {
+    BenchEditor b;
+    AutoList bytes;
+    FileIdentity identity;
+    if (LoadDocument(path, bytes, &identity) != LoadResult::Loaded)
+      return -1.0;
+    b.Ed.TakeDocument(std::move(bytes));
+    JournalWriter writer;
+    std::thread hasher;
+    std::optional<BytesHash> hash;
+    if (journaled) {
+      if (!writer.Create(folder + "/session.journal", path, identity))
+        return -1.0;
+      b.Ed.OnHistoryEvent = [&](const HistoryEvent& event) {
+        if (!hasher.joinable())
+          hasher = std::thread([&] { hash = HashUnchangedFile(path, identity); });
+        writer.Append(event);
+      };
+    }
+    const double start = NowNs();
+    for (int i = 0; i < 200; ++i) {
+      b.Ed.DataTableKeyDown(VkNext, false);
+      b.Ed.DataTableKeyDown(Vk0 + i % 10, false);
+    }
+    const double elapsed = NowNs() - start;
+    if (hasher.joinable())
+      hasher.join();
+    if (journaled && (!hash || (writer.SetLoadedHash(*hash), !writer.Flush())))
+      return -1.0;
+    writer.Remove();
+    return elapsed;
+  };
+  std::vector<double> on, off;
+  for (int round = 0; round < 5; ++round) {
+    const bool onFirst = round % 2 == 0;
+    if (onFirst)
+      on.push_back(session(true));
+    off.push_back(session(false));
+    if (!onFirst)
+      on.push_back(session(true));
+  }
+  unlink(path.c_str());
+  PrintTimeRow("200 Page Downs + 200 digits at 1 GiB, journal on", Median(on), "journal off", Median(off), 1.2);
+}
+
 // A plain pass reading every byte, the least any hash must cost.
 uint64_t ReadPass(const unsigned char* data, size_t length) {
   uint64_t sum = 0;
@@ -259,6 +345,8 @@ int main(int argc, char** argv) {
   }
   MemoryRows();
   UndoRedoRows();
+  EditorUndoRedoRows();
+  JournalSessionRow(folder);
   FlushRow(folder);
   HashRows(folder);
   ReplayRows(folder);

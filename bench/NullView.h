@@ -32,6 +32,7 @@ public:
   }
   void SetPanelText(int, std::string_view text) override { Seen += text.size(); }
   void EnableDocumentActions(bool) override {}
+  void EnableHistoryActions(bool, bool) override {}
 
   static constexpr int RowPx = 15;
   static constexpr int CellPx = 8;

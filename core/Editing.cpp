@@ -1,56 +1,86 @@
-// Overwriting nibbles, appending and deleting bytes.
+// Overwriting nibbles, appending and deleting bytes; undo and redo.
 #include "Editor.h"
 
 #include "KeyMap.h"
 #include "Positions.h"
-
-#include <cstring>
+#include "UndoRedo.h"
 
 void Editor::EnterNibble(int value) {
-  if (Cursor < 0 || Cursor > AppendPosition())
-    return; // past the append position nothing can be typed
-  if (Cursor == AppendPosition()) {
-    if (Buffer_.Length == Buffer_.Capacity)
-      GrowBuffer(Buffer_, AppendGrowth(Buffer_.Capacity)); // throws with the document unchanged
-    Buffer_.Data[Buffer_.Length] = 0;
-    ++Buffer_.Length;
-    Modified_ = true; // before any redraw, which could fail with the byte already there
-    // The first byte enables the document actions; a full line adds an append line.
-    if (Buffer_.Length == 1 || Buffer_.Length % BytesPerLine == 0)
-      UpdateDocument();
-  }
-  Modified_ = true;
-
-  const int64_t offset = Cursor / 2;
-  unsigned char& byte = Buffer_.Data[offset];
-  const bool lowNibble = Cursor % 2 != 0;
-  byte = lowNibble ? (byte & 0xF0) | value : (byte & 0x0F) | (value << 4);
+  const std::optional<EditStep> step = NibbleStep(Buffer_, Cursor, value);
+  if (!step)
+    return;                        // past the append position nothing can be typed
+  DoStep(Buffer_, History, *step); // throws with the document unchanged when an append finds no memory
+  Modified_ = true;                // before any redraw, which could fail with the byte already there
+  Recorded(HistoryAction::Edit, *step);
+  // The first byte enables the document actions; a full line adds an append line.
+  if (step->Kind == StepKind::Append && (Buffer_.Length == 1 || Buffer_.Length % BytesPerLine == 0))
+    UpdateDocument();
 
   // Patch the two affected cells instead of redrawing the page.
   const int64_t row = LineOfNibble(Cursor) - TopLine;
   if (row >= 0 && row < VisibleRows) {
     View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfNibble(NibbleInLine(Cursor)), HexDigits[value]);
-    View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(int(offset % BytesPerLine)), ShownChar(byte));
+    View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(step->ByteOffset % BytesPerLine),
+                         ShownChar(step->NewByte));
   }
   MoveCursor(Cursor + 1);
 }
 
 void Editor::DeleteByte(int virtualKey) {
-  const int64_t end = AppendPosition();
-  int64_t index;
-  if (virtualKey == VkDelete && Cursor >= 0 && Cursor < end)
-    index = Cursor / 2;
-  else if (virtualKey == VkBack && Cursor >= 2 && Cursor < end + 2)
-    index = Cursor / 2 - 1;
-  else
+  const std::optional<EditStep> step = DeleteStep(Buffer_, Cursor, virtualKey == VkBack);
+  if (!step)
     return;
-
-  std::memmove(Buffer_.Data + index, Buffer_.Data + index + 1, size_t(Buffer_.Length - index - 1));
-  --Buffer_.Length;
+  DoStep(Buffer_, History, *step);
   Modified_ = true; // before any redraw, which could fail with the byte already gone
+  Recorded(HistoryAction::Edit, *step);
   if (virtualKey == VkBack)
     MoveCursor(Cursor - 2); // same nibble of the same byte value
   if (Buffer_.Length % BytesPerLine == 15)
     UpdateDocument(); // a line has just disappeared
+  RefreshAll();
+}
+
+void Editor::Undo() {
+  if (!History.CanUndo())
+    return;
+  const EditStep step = History.StepToUndo();
+  const int64_t cursor = *UndoStep(Buffer_, History); // throws with everything unchanged
+  Modified_ = !History.IsAtSavedState();
+  Recorded(HistoryAction::Undo, step);
+  ShowAfterHistoryMove(cursor);
+}
+
+void Editor::Redo() {
+  if (!History.CanRedo())
+    return;
+  const EditStep step = History.StepToRedo();
+  const int64_t cursor = *RedoStep(Buffer_, History);
+  Modified_ = !History.IsAtSavedState();
+  Recorded(HistoryAction::Redo, step);
+  ShowAfterHistoryMove(cursor);
+}
+
+void Editor::Recorded(HistoryAction action, const EditStep& step) {
+  View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
+  if (OnHistoryEvent)
+    OnHistoryEvent({action, step});
+}
+
+// The page as a fresh redraw of the same bytes shows it, with the cursor
+// where the step left it and the view following as a move makes it.
+void Editor::ShowAfterHistoryMove(int64_t cursor) {
+  if (LineCountFor(Buffer_.Length) != LineCount)
+    UpdateDocument();
+  MoveCursor(cursor);
+  RefreshAll();
+}
+
+void Editor::Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay) {
+  const std::optional<int64_t> cursor = replay(Buffer_, History);
+  Modified_ = true;
+  View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
+  UpdateDocument();
+  if (cursor)
+    MoveCursor(*cursor);
   RefreshAll();
 }

@@ -20,6 +20,7 @@ void Editor::SetCursor(int64_t position) {
 
 void Editor::TakeDocument(AutoList&& bytes) {
   Buffer_ = std::move(bytes);
+  ForgetHistory();
   SetTopLine(0);
   SetCursor(0);
   UpdateDocument();
@@ -30,10 +31,19 @@ void Editor::CloseDocument() {
   if (!HoldsDocument())
     return;
   Buffer_.Release();
+  ForgetHistory();
   UpdateDocument();
 }
 
-void Editor::MarkSaved() { Modified_ = false; }
+void Editor::ForgetHistory() {
+  History.Clear();
+  View.EnableHistoryActions(false, false);
+}
+
+void Editor::MarkSaved() {
+  History.MarkSaved();
+  Modified_ = false;
+}
 
 void Editor::DiscardChanges() { Modified_ = false; }
 

@@ -7,10 +7,13 @@
 // then the scroll bar.
 
 #include "AutoList.h"
+#include "EditHistory.h"
 #include "EditorView.h"
 #include "RowFormat.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class Editor {
 public:
@@ -54,6 +57,10 @@ public:
   void MarkSaved();
   // The user chose to drop the changes.
   void DiscardChanges();
+  // Brings back edits that were never saved: replay changes the loaded bytes
+  // and rebuilds the history, and gives the cursor to show, if any. The
+  // document is then modified and shown afresh.
+  void Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay);
 
   // --- refresh -----------------------------------------------------------------
   // After the length changed: actions, line count, scroll range, clamps, full redraw.
@@ -80,6 +87,19 @@ public:
   // --- editing ------------------------------------------------------------
   void EnterNibble(int value);
   void DeleteByte(int virtualKey);
+  // One step back or forward along the history: the bytes change, the
+  // cursor goes where it was before (undo) or after (redo) that step, and the
+  // page is redrawn. Nothing when there is nothing to undo or redo. Throws
+  // std::bad_alloc, with everything as it was, when a byte to put back finds
+  // no memory.
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return History.CanUndo(); }
+  bool CanRedo() const { return History.CanRedo(); }
+  size_t HistoryMemory() const { return History.MemoryUsed(); }
+  // Every step made, undone or redone, as it happens: the journal of
+  // unsaved edits keeps them.
+  std::function<void(const HistoryEvent&)> OnHistoryEvent;
 
 private:
   friend struct EditorTestAccess; // tests and benchmarks set up states directly
@@ -90,9 +110,13 @@ private:
   void SetCursor(int64_t position);
   int RowsThatFit() const; // whole rows in the hex pane's height
   void SetScrollRange();
+  void Recorded(HistoryAction action, const EditStep& step);
+  void ShowAfterHistoryMove(int64_t cursor);
+  void ForgetHistory();
 
   EditorView& View;
   AutoList Buffer_;
+  EditHistory History;
   bool Modified_ = false;
   int64_t Cursor_ = 0;
   int32_t TopLine_ = 0;

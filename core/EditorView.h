@@ -38,4 +38,6 @@ public:
   // Save, Save As and Close, switched by each document update: on when the
   // document has bytes, off when it has none.
   virtual void EnableDocumentActions(bool enabled) = 0;
+  // Undo and Redo, each on while there is a step to take back or take again.
+  virtual void EnableHistoryActions(bool canUndo, bool canRedo) = 0;
 };

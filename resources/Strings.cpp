@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 14> Table{{
+constexpr std::array<std::pair<int, std::string_view>, 18> Table{{
     {MsgCannotCreate, "ファイル %s を作成できません"},
     {MsgUntitled, "無題"},
     {MsgSaveChanges, "ファイル %s は更新されています。保存しますか？"},
@@ -22,6 +22,13 @@ constexpr std::array<std::pair<int, std::string_view>, 14> Table{{
     {MsgCannotKeepCopy, "ファイル %s の元の内容を控える場所がないため、上書きできません"},
     {MsgCannotLaunchFor, "プログラムを起動できないため、ファイル %s を開けません"},
     {MsgCannotLaunch, "新しいウィンドウのプログラムを起動できません"},
+
+    {MsgRestoreEdits, "ファイル %s には保存されていない変更が残っています。復元しますか?"},
+    {MsgStaleJournal,
+     "ファイル %s の保存されていない変更の記録は、今のファイルと合わないため使えません。記録は %s に残してあります。"},
+    {MsgPartlyRestored, "ファイル %s の保存されていない変更は、記録が傷んでいたため途中までしか復元できませんでした"},
+    {MsgJournalOff, "保存されていない変更を %s に記録できないため、記録を止めます。編集は続けられますが、"
+                    "プログラムが異常終了すると変更は失われます。"},
 }};
 
 } // namespace

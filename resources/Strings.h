@@ -20,6 +20,12 @@ enum MessageId : int {
   MsgCannotKeepCopy = 61005,   // no room for a copy of the old bytes before a write in place
   MsgCannotLaunchFor = 61006,  // another instance for a file could not be started
   MsgCannotLaunch = 61007,     // another, empty instance could not be started
+
+  // The journal of unsaved edits.
+  MsgRestoreEdits = 61101,   // a journal fits the file just loaded: bring its edits back?
+  MsgStaleJournal = 61102,   // a journal that does not fit the file, put aside
+  MsgPartlyRestored = 61103, // a damaged journal gave back only its first steps
+  MsgJournalOff = 61104,     // the journal cannot be written and is switched off
 };
 
 // The text of a message; empty for a number the table does not hold.

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "DocumentFile.h"
 #include "FileNames.h"
+#include "JournalKeeper.h"
 #include "Strings.h"
 
 #include <sys/stat.h>
@@ -54,6 +55,8 @@ bool TFormMain::OpenFile(const std::string& name) {
   SetCurrentFile(name);
   DiskIdentity = identity;
   Editor_.TakeDocument(std::move(bytes));
+  Journal->Follow(FilePath, DiskIdentity);
+  Journal->OfferRecovery(DisplayName(name));
   return true;
 }
 
@@ -113,7 +116,16 @@ bool TFormMain::SaveFile() {
       CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
                                   FmtMessage(MsgChangedOnDisk, DisplayName(FileName_))) != Answer::Yes)
     return false;
-  return WriteDocument(FilePath, FileName_, MsgCannotOverwrite);
+  if (!WriteDocument(FilePath, FileName_, MsgCannotOverwrite))
+    return false;
+  FollowSavedFile();
+  return true;
+}
+
+// The journal's edits are in the file now; the next edit starts a new one.
+void TFormMain::FollowSavedFile() {
+  Journal->Forget();
+  Journal->Follow(FilePath, DiskIdentity);
 }
 
 bool TFormMain::SaveFileAs() {
@@ -133,6 +145,7 @@ bool TFormMain::SaveFileAs() {
   if (!WriteDocument(AbsolutePath(name), name, MsgCannotCreate))
     return false;
   SetCurrentFile(name);
+  FollowSavedFile();
   return true;
 }
 
@@ -148,9 +161,12 @@ bool TFormMain::CloseFile() {
     case Answer::Cancel: return false;
     }
   }
+  // Saved or dropped, the edits need no journal any more.
+  Journal->Forget();
   if (Editor_.HoldsDocument()) {
     SetCurrentFile({});
     DiskIdentity.reset();
+    Journal->Follow({}, std::nullopt);
     Editor_.CloseDocument();
   }
   SaveDialogName = FmtMessage(MsgUntitled).toStdString();

@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "CommandBars.h"
+#include "JournalKeeper.h"
 #include "Pictures.h"
 #include "Positions.h"
 #include "RowFormat.h"
@@ -70,6 +71,8 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Editor_.CharHeight = metrics.height();
   Editor_.CharWidth = metrics.horizontalAdvance(QLatin1Char('0'));
 
+  Journal = new JournalKeeper(this, Editor_);
+  Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Journal->Record(event); };
   CreateActions();
   CreateMenuAndToolBar();
   CreatePanes();
@@ -89,57 +92,6 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
 }
 
 TFormMain::~TFormMain() = default;
-
-void TFormMain::CreateActions() {
-  auto make = [this](const char* name, const char* caption, int picture) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
-    action->setObjectName(QLatin1String(name));
-    if (picture >= 0)
-      action->setIcon(ToolBarPicture(picture));
-    return action;
-  };
-  AFileNew = make("AFileNew", "新規作成(&N)", 0);
-  AFileOpen = make("AFileOpen", "開く(&O)...", 1);
-  AFileSave = make("AFileSave", "上書き保存(&S)", 2);
-  AFileSaveAs = make("AFileSaveAs", "名前を付けて保存(&A)...", -1);
-  AFileClose = make("AFileClose", "閉じる(&C)", -1);
-  AFileExit = make("AFileExit", "終了(&X)", -1);
-  AHelpAbout = make("AHelpAbout", "バージョン情報(&A)...", -1);
-  AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-  for (QAction* action : {AFileNew, AFileOpen, AFileSave})
-    action->setToolTip(ToolTipFor(*action));
-
-  connect(AFileNew, &QAction::triggered, this, &TFormMain::AFileNewExecute);
-  connect(AFileOpen, &QAction::triggered, this, &TFormMain::AFileOpenExecute);
-  connect(AFileSave, &QAction::triggered, this, &TFormMain::AFileSaveExecute);
-  connect(AFileSaveAs, &QAction::triggered, this, &TFormMain::AFileSaveAsExecute);
-  connect(AFileClose, &QAction::triggered, this, &TFormMain::AFileCloseExecute);
-  connect(AFileExit, &QAction::triggered, this, &TFormMain::AFileExitExecute);
-  connect(AHelpAbout, &QAction::triggered, this, &TFormMain::AHelpAboutExecute);
-}
-
-void TFormMain::CreateMenuAndToolBar() {
-  IgnoreBareAlt(*menuBar()); // the keys stay with the hex pane
-  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-  fileMenu->setObjectName(QStringLiteral("FileMenu"));
-  fileMenu->addActions({AFileNew, AFileOpen, AFileSave, AFileSaveAs, AFileClose});
-  fileMenu->addSeparator();
-  fileMenu->addAction(AFileExit);
-  QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-  helpMenu->setObjectName(QStringLiteral("Help1"));
-  helpMenu->addAction(AHelpAbout);
-
-  QToolBar* toolBar = addToolBar(QStringLiteral("ToolBar"));
-  toolBar->setObjectName(QStringLiteral("ToolBar"));
-  toolBar->setMovable(false);
-  toolBar->setFloatable(false);
-  toolBar->setIconSize(QSize(16, 16));
-  toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-  toolBar->addActions({AFileNew, AFileOpen, AFileSave});
-  setContextMenuPolicy(Qt::NoContextMenu); // no tool-bar hiding menu
-}
 
 void TFormMain::CreatePanes() {
   // Panel1 spans the window under the tool bar; below it Panel2 and the
@@ -282,11 +234,3 @@ TextPane* TFormMain::PaneOf(Pane pane) const {
   }
   return nullptr;
 }
-
-void TFormMain::AFileNewExecute() { NewWindow(); }
-void TFormMain::AFileOpenExecute() { OpenWithDialog(); }
-void TFormMain::AFileSaveExecute() { SaveFile(); }
-void TFormMain::AFileSaveAsExecute() { SaveFileAs(); }
-void TFormMain::AFileCloseExecute() { CloseFile(); }
-void TFormMain::AFileExitExecute() { close(); } // runs FormCloseQuery
-void TFormMain::AHelpAboutExecute() { FormAbout->exec(); }

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class QAction;
 class QLabel;
 class QScrollBar;
 class TFormAbout;
+class JournalKeeper;
 
 class TFormMain : public QMainWindow, public EditorView {
 public:
@@ -50,6 +52,12 @@ public:
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
   QScrollBar* ScrollBar() const { return ScrollBarV; }
   QAction* Action(const char* name) const;
+  JournalKeeper& Keeper() const { return *Journal; }
+
+  // The program is ending without asking (a signal, the end of the desktop
+  // session): the journal is flushed and kept, and the edits are offered
+  // back next time.
+  void EndWithoutAsking();
 
   // The editing core's view of the window.
   bool IsBuilt() const override { return Built; }
@@ -62,6 +70,7 @@ public:
   void SetScrollPos(int position) override;
   void SetPanelText(int panel, std::string_view text) override;
   void EnableDocumentActions(bool enabled) override;
+  void EnableHistoryActions(bool canUndo, bool canRedo) override;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,6 +98,7 @@ private:
   bool WriteDocument(const std::string& path, const std::string& name, int cannotId);
   // Another program replaced or rewrote the file since it was loaded or saved.
   bool ChangedOnDisk() const;
+  void FollowSavedFile();
   TextPane* PaneOf(Pane pane) const;
 
   // Handlers: the actions, then the panes, wheel, scroll bar and window.
@@ -98,8 +108,13 @@ private:
   void AFileSaveAsExecute();
   void AFileCloseExecute();
   void AFileExitExecute();
+  void AEditUndoExecute();
+  void AEditRedoExecute();
   void AHelpAboutExecute();
   void DataTableKeyDown(int virtualKey, bool ctrl);
+  // Runs an edit that may need memory; when there is none the document is
+  // as it was, and the box says so.
+  void TakeOutOfMemory(const std::function<void()>& edit);
   void DataTableMouseDown(int xPx, int yPx);
   void DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons);
   void DataTableMouseUp(int xPx, int yPx);
@@ -119,6 +134,7 @@ private:
   std::string OpenDialogName;
   int FixedClientWidth_ = 0;
   bool Built = false;
+  bool EndingWithoutAsking = false;
   bool SettingScrollBar = false; // the core's own settings are no user scroll
   int SnappedFromWidth = 0;      // the last width put back to FixedClientWidth_
   std::chrono::steady_clock::time_point SnappedAt;
@@ -136,6 +152,9 @@ private:
   QAction* AFileSaveAs = nullptr;
   QAction* AFileClose = nullptr;
   QAction* AFileExit = nullptr;
+  QAction* AEditUndo = nullptr;
+  QAction* AEditRedo = nullptr;
   QAction* AHelpAbout = nullptr;
   TFormAbout* FormAbout = nullptr;
+  JournalKeeper* Journal = nullptr;
 };

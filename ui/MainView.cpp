@@ -4,12 +4,14 @@
 
 #include "Bcbutil.h"
 #include "Dialogs.h"
+#include "JournalKeeper.h"
 #include "Positions.h"
 #include "Strings.h"
 #include "TextPane.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -55,13 +57,22 @@ void TFormMain::EnableDocumentActions(bool enabled) {
     action->setEnabled(enabled);
 }
 
-void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl) {
+void TFormMain::EnableHistoryActions(bool canUndo, bool canRedo) {
+  AEditUndo->setEnabled(canUndo);
+  AEditRedo->setEnabled(canRedo);
+}
+
+void TFormMain::TakeOutOfMemory(const std::function<void()>& edit) {
   try {
-    Editor_.DataTableKeyDown(virtualKey, ctrl);
+    edit();
   } catch (const std::bad_alloc&) {
-    // An appended byte found no memory; the document is as it was.
     CurrentDialogs().MessageBox(this, BoxKind::Error, BoxButtons::Ok, FmtMessage(MsgOutOfMemory));
   }
+}
+
+void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl) {
+  // An appended byte may find no memory.
+  TakeOutOfMemory([&] { Editor_.DataTableKeyDown(virtualKey, ctrl); });
 }
 
 void TFormMain::DataTableMouseDown(int xPx, int yPx) { Editor_.PointToCursor(xPx, yPx); }
@@ -133,8 +144,14 @@ void TFormMain::FixClientWidth(int widthPx) {
 
 bool TFormMain::FormCloseQuery() { return CloseFile(); }
 
+void TFormMain::EndWithoutAsking() {
+  Journal->FlushNow();
+  EndingWithoutAsking = true;
+  QCoreApplication::exit(0);
+}
+
 void TFormMain::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery())
+  if (EndingWithoutAsking || FormCloseQuery())
     event->accept();
   else
     event->ignore();

@@ -2,6 +2,9 @@
 #include "Main.h"
 #include "Application.h"
 #include "Bcbutil.h"
+#include "EndSignals.h"
+
+#include <QSessionManager>
 
 int main(int argc, char** argv) {
   const std::string commandLineFile = CommandLineFileName(argc, argv);
@@ -14,5 +17,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("kelvane"));
   app.setApplicationName(QStringLiteral("Kelvane"));
   TFormMain form(commandLineFile);
+  // A logout, a closed terminal, kill: the journal of unsaved edits is
+  // written out and kept, and the edits are offered back next time.
+  const EndSignals endSignals([&form] { form.EndWithoutAsking(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                   [&form](QSessionManager&) { form.EndWithoutAsking(); });
   return app.exec();
 }

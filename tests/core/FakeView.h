@@ -34,6 +34,8 @@ public:
   int ScrollPosition = 0;
   std::array<std::string, 6> Panels;
   bool ActionsEnabled = true;
+  bool UndoEnabled = false;
+  bool RedoEnabled = false;
   std::function<void(int)> OnScrollChange; // the scroll bar's change event, from the user
   // The next pane update (text, selection or character) throws, as a
   // redraw that runs out of memory would; the ones after it work again.
@@ -49,6 +51,10 @@ public:
   void SetScrollPos(int position) override;
   void SetPanelText(int panel, std::string_view text) override { Panels.at(panel) = text; }
   void EnableDocumentActions(bool enabled) override { ActionsEnabled = enabled; }
+  void EnableHistoryActions(bool canUndo, bool canRedo) override {
+    UndoEnabled = canUndo;
+    RedoEnabled = canRedo;
+  }
 
   void MaybeFail();
 

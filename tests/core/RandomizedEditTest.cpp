@@ -1,4 +1,5 @@
-// A long seeded run of mixed input against a plain byte-vector model.
+// A long seeded run of mixed input, undo, redo and saves against a plain
+// byte-vector model that keeps every state the document went through.
 #include "EditorFixture.h"
 #include "KeyMap.h"
 #include "Positions.h"
@@ -7,26 +8,60 @@
 
 namespace {
 
-// What the bytes must become, given where the cursor stood.
+// What the bytes must become, given where the cursor stood, and what undo
+// and redo must bring back.
 struct ReferenceModel {
-  std::vector<unsigned char> Bytes;
+  struct State {
+    std::vector<unsigned char> Bytes;
+    int64_t CursorBefore = 0; // of the step that led here
+    int64_t CursorAfter = 0;
+  };
+  std::vector<State> States; // States[Done] is the document now
+  size_t Done = 0;
+  std::optional<size_t> Saved = 0;
 
-  void Nibble(int64_t cursor, int value) {
-    const int64_t end = int64_t(Bytes.size()) * 2;
+  const std::vector<unsigned char>& Bytes() const { return States[Done].Bytes; }
+  bool Modified() const { return Saved != Done; }
+
+  // A step made: the states that could be redone go, and the saved one with them.
+  void Step(std::vector<unsigned char> bytes, int64_t before, int64_t after) {
+    States.resize(Done + 1);
+    if (Saved && *Saved > Done)
+      Saved.reset();
+    States.push_back({std::move(bytes), before, after});
+    ++Done;
+  }
+  bool Nibble(int64_t cursor, int value) {
+    const int64_t end = int64_t(Bytes().size()) * 2;
     if (cursor < 0 || cursor > end)
-      return;
+      return false;
+    std::vector<unsigned char> bytes = Bytes();
     if (cursor == end)
-      Bytes.push_back(0);
-    unsigned char& b = Bytes[size_t(cursor / 2)];
+      bytes.push_back(0);
+    unsigned char& b = bytes[size_t(cursor / 2)];
     b = cursor % 2 ? (b & 0xF0) | value : (b & 0x0F) | (value << 4);
+    Step(std::move(bytes), cursor, cursor + 1);
+    return true;
   }
-  void Delete(int64_t cursor) {
-    if (cursor >= 0 && cursor < int64_t(Bytes.size()) * 2)
-      Bytes.erase(Bytes.begin() + cursor / 2);
+  bool Delete(int64_t cursor, bool backspace) {
+    const int64_t end = int64_t(Bytes().size()) * 2;
+    const bool ok = backspace ? cursor >= 2 && cursor < end + 2 : cursor >= 0 && cursor < end;
+    if (!ok)
+      return false;
+    std::vector<unsigned char> bytes = Bytes();
+    bytes.erase(bytes.begin() + (cursor / 2 - (backspace ? 1 : 0)));
+    Step(std::move(bytes), cursor, backspace ? cursor - 2 : cursor);
+    return true;
   }
-  void Backspace(int64_t cursor) {
-    if (cursor >= 2 && cursor < int64_t(Bytes.size()) * 2 + 2)
-      Bytes.erase(Bytes.begin() + cursor / 2 - 1);
+  std::optional<int64_t> Undo() {
+    if (Done == 0)
+      return std::nullopt;
+    return States[Done--].CursorBefore;
+  }
+  std::optional<int64_t> Redo() {
+    if (Done + 1 >= States.size())
+      return std::nullopt;
+    return States[++Done].CursorAfter;
   }
 };
 
@@ -38,32 +73,39 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
   EditorFixture f;
   ReferenceModel model;
   f.LoadSize(50);
-  model.Bytes = f.Bytes();
+  model.States = {{f.Bytes(), 0, 0}};
 
   const int moveKeys[] = {VkLeft, VkRight, VkUp, VkDown, VkPrior, VkNext, VkHome, VkEnd};
   for (int step = 0; step < 100000; ++step) {
     const int64_t cursor = f.Ed.Cursor;
     bool moved = false;
     bool redrawn = false;
+    std::optional<int64_t> expectedCursor;
     const int kind = pick(100);
-    if (kind < 35) { // digits, favouring the end so the document grows
+    if (kind < 32) { // digits, favouring the end so the document grows
       if (pick(3) == 0)
         f.Ed.MoveCursor(f.Ed.AppendPosition());
       const int value = pick(16);
       const int64_t at = f.Ed.Cursor;
-      model.Nibble(at, value);
+      moved = model.Nibble(at, value); // accepted digits move on
       f.Ed.DataTableKeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
-      moved = at >= 0 && at <= int64_t(model.Bytes.size()) * 2; // accepted digits move on
-    } else if (kind < 45) {
-      const size_t before = model.Bytes.size();
-      model.Delete(cursor);
+    } else if (kind < 40) {
+      redrawn = model.Delete(cursor, false);
       f.Ed.DataTableKeyDown(VkDelete, false);
-      redrawn = model.Bytes.size() != before;
-    } else if (kind < 55) {
-      const size_t before = model.Bytes.size();
-      model.Backspace(cursor);
+    } else if (kind < 48) {
+      redrawn = moved = model.Delete(cursor, true);
       f.Ed.DataTableKeyDown(VkBack, false);
-      redrawn = moved = model.Bytes.size() != before;
+    } else if (kind < 55) {
+      expectedCursor = model.Undo();
+      f.Ed.Undo();
+      redrawn = moved = expectedCursor.has_value();
+    } else if (kind < 60) {
+      expectedCursor = model.Redo();
+      f.Ed.Redo();
+      redrawn = moved = expectedCursor.has_value();
+    } else if (kind < 61) {
+      f.Ed.MarkSaved();
+      model.Saved = model.Done;
     } else if (kind < 80) {
       const int key = moveKeys[pick(8)];
       const bool ctrl = pick(8) == 0;
@@ -83,7 +125,13 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
     ASSERT_GE(f.Ed.Buffer.Length, 0);
     ASSERT_LE(f.Ed.Buffer.Length, f.Ed.Buffer.Capacity);
     ASSERT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Buffer.Length));
-    ASSERT_EQ(f.Bytes(), model.Bytes);
+    ASSERT_EQ(f.Bytes(), model.Bytes());
+    ASSERT_EQ(f.Ed.Modified, model.Modified());
+    ASSERT_EQ(f.View.UndoEnabled, model.Done > 0);
+    ASSERT_EQ(f.View.RedoEnabled, model.Done + 1 < model.States.size());
+    if (expectedCursor) {
+      ASSERT_EQ(f.Ed.Cursor, *expectedCursor);
+    }
     if (moved) {
       ASSERT_GE(f.Ed.TopLine, 0);
       ASSERT_LT(f.Ed.TopLine, f.Ed.LineCount);

@@ -4,6 +4,7 @@
 #include "Bcbutil.h"
 #include "FileIo.h"
 #include "Main.h"
+#include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
 #include "TextPane.h"
@@ -62,6 +63,8 @@ QByteArray ReadAll(const QString& path) {
 class FileCommandsTest : public QObject {
   Q_OBJECT
 
+  PrivateStateFolder State;
+
   QTemporaryDir Dir;
 
   QString MakeFile(const QString& name, const QByteArray& bytes = "0123456789") {
@@ -83,6 +86,7 @@ class FileCommandsTest : public QObject {
   }
 
 private slots:
+  void init() { State.Renew(); }
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
   void actionsCarryCaptionsShortcutsAndEnabling() {

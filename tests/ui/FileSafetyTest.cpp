@@ -6,6 +6,7 @@
 #include "FileIo.h"
 #include "FileNames.h"
 #include "Main.h"
+#include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
 #include "TextPane.h"
@@ -71,6 +72,8 @@ struct InFolder {
 class FileSafetyTest : public QObject {
   Q_OBJECT
 
+  PrivateStateFolder State;
+
   QTemporaryDir Dir;
   std::string Root;
 
@@ -81,10 +84,10 @@ class FileSafetyTest : public QObject {
   }
 
 private slots:
+  void init() { State.Renew(); }
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     Root = Dir.path().toStdString();
-    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(Root + "/state"));
   }
 
   // The Save dialog proposes the loaded file by its full path, never a

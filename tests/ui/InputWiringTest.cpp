@@ -5,6 +5,7 @@
 #include "KeyMap.h"
 #include "Main.h"
 #include "Positions.h"
+#include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
 #include "TextPane.h"
@@ -18,6 +19,8 @@
 
 class InputWiringTest : public QObject {
   Q_OBJECT
+
+  PrivateStateFolder State;
 
   QTemporaryDir Dir;
 
@@ -44,6 +47,7 @@ class InputWiringTest : public QObject {
   }
 
 private slots:
+  void init() { State.Renew(); }
   void keysMoveAndTypeAndAreConsumed() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(4096).toStdString());

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Main.h"
 #include "Positions.h"
+#include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
 #include "TextPane.h"
@@ -21,6 +22,8 @@
 class MainWindowTest : public QObject {
   Q_OBJECT
 
+  PrivateStateFolder State;
+
   QTemporaryDir Dir;
 
   QString MakeFile(const QString& name, const QByteArray& bytes) {
@@ -32,6 +35,7 @@ class MainWindowTest : public QObject {
   }
 
 private slots:
+  void init() { State.Renew(); }
   void geometryFollowsTheFont() {
     ScriptedDialogs dialogs;
     TFormMain form;

@@ -3,6 +3,7 @@
 // step from the view's first line even where the thumb cannot reach it.
 #include "Application.h"
 #include "Main.h"
+#include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
 
@@ -39,6 +40,8 @@ void Click(QScrollBar* bar, QStyle::SubControl part) {
 class ScrollBarTest : public QObject {
   Q_OBJECT
 
+  PrivateStateFolder State;
+
   QTemporaryDir Dir;
 
   // 639 bytes: 40 lines. The window then grows by rows.
@@ -57,6 +60,7 @@ class ScrollBarTest : public QObject {
   }
 
 private slots:
+  void init() { State.Renew(); }
   void aTallerWindowKeepsTheView() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile().toStdString());

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Main.h"
 #include "Positions.h"
+#include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
 
@@ -32,7 +33,10 @@ QList<QRect> PlacesOf(TFormMain& form) {
 class WindowWidthTest : public QObject {
   Q_OBJECT
 
+  PrivateStateFolder State;
+
 private slots:
+  void init() { State.Renew(); }
   void aWidthFromOutsideIsPutBack_data() {
     QTest::addColumn<int>("extraPx");
     QTest::newRow("wider") << 200;

@@ -1,0 +1,133 @@
+// Undo and redo through the editor: bytes, cursor, Modified against the
+// saved state, the actions, and a page exactly as a fresh redraw shows it.
+#include "EditorFixture.h"
+#include "KeyMap.h"
+#include "Positions.h"
+
+#include <string>
+
+namespace {
+
+// What an editor that was just given the same bytes, cursor and first line
+// shows after a full redraw.
+::testing::AssertionResult ShowsAsAFreshRedraw(EditorFixture& f) {
+  EditorFixture fresh;
+  fresh.Load(f.Bytes());
+  fresh.Resize(f.Ed.VisibleRows);
+  fresh.Place(f.Ed.Cursor, f.Ed.TopLine);
+  fresh.Ed.RefreshAll();
+  for (Pane pane : {Pane::Ruler, Pane::Addr, Pane::Data, Pane::Char}) {
+    if (f.View.Texts[pane] != fresh.View.Texts[pane])
+      return ::testing::AssertionFailure() << "pane " << int(pane) << " text differs";
+    if (f.View.Selections[pane] != fresh.View.Selections[pane])
+      return ::testing::AssertionFailure() << "pane " << int(pane) << " highlight differs";
+  }
+  if (f.View.Panels != fresh.View.Panels)
+    return ::testing::AssertionFailure() << "value panels differ";
+  if (f.View.ScrollPosition != fresh.View.ScrollPosition)
+    return ::testing::AssertionFailure() << "scroll position differs";
+  return ::testing::AssertionSuccess();
+}
+
+void Type(EditorFixture& f, const std::string& digits) {
+  for (char c : digits)
+    f.Ed.DataTableKeyDown(c <= '9' ? Vk0 + (c - '0') : VkA + (c - 'A'), false);
+}
+
+TEST(Undo, EachKindOfStepComesBackExactly) {
+  const struct {
+    const char* Name;
+    size_t Length;
+    int64_t Cursor;
+    std::string Keys; // digits, or "D" for Delete and "B" for Backspace
+    int64_t CursorAfterUndo;
+  } cases[] = {
+      {"overwrite, low nibble", 40, 9, "7", 9},
+      {"append that fills a line (a new append line)", 15, 30, "A", 30},
+      {"append that starts the second line", 16, 32, "A", 32},
+      {"delete of the only byte", 1, 0, "D", 0},
+      {"delete that removes a line", 17, 2, "D", 2},
+      {"backspace at the append position", 16, 32, "B", 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EditorFixture f(8);
+    f.LoadSize(c.Length);
+    const std::vector<unsigned char> before = f.Bytes();
+    const int32_t linesBefore = f.Ed.LineCount;
+    f.Ed.MoveCursor(c.Cursor);
+    if (c.Keys == "D" || c.Keys == "B")
+      f.Ed.DataTableKeyDown(c.Keys == "D" ? VkDelete : VkBack, false);
+    else
+      Type(f, c.Keys);
+    const std::vector<unsigned char> after = f.Bytes();
+    const int64_t cursorAfter = f.Ed.Cursor;
+    ASSERT_TRUE(f.Ed.Modified);
+    ASSERT_TRUE(f.View.UndoEnabled);
+
+    f.Ed.Undo();
+    EXPECT_EQ(f.Bytes(), before);
+    EXPECT_EQ(f.Ed.Cursor, c.CursorAfterUndo);
+    EXPECT_EQ(f.Ed.LineCount, linesBefore);
+    EXPECT_FALSE(f.Ed.Modified); // back at the bytes as loaded
+    EXPECT_FALSE(f.View.UndoEnabled);
+    EXPECT_TRUE(f.View.RedoEnabled);
+    EXPECT_TRUE(ShowsAsAFreshRedraw(f));
+
+    f.Ed.Redo();
+    EXPECT_EQ(f.Bytes(), after);
+    EXPECT_EQ(f.Ed.Cursor, cursorAfter);
+    EXPECT_TRUE(f.Ed.Modified);
+    EXPECT_FALSE(f.View.RedoEnabled);
+    EXPECT_TRUE(ShowsAsAFreshRedraw(f));
+  }
+}
+
+TEST(Undo, ModifiedFollowsTheSavedState) {
+  EditorFixture f;
+  f.LoadSize(32);
+  Type(f, "12");
+  f.Ed.MarkSaved();
+  EXPECT_FALSE(f.Ed.Modified);
+  f.Ed.Undo(); // past the save
+  EXPECT_TRUE(f.Ed.Modified);
+  f.Ed.Redo(); // back to it
+  EXPECT_FALSE(f.Ed.Modified);
+  f.Ed.Undo();
+  f.Ed.Undo(); // to the bytes as loaded, which are not the saved ones
+  EXPECT_TRUE(f.Ed.Modified);
+  EXPECT_FALSE(f.View.UndoEnabled);
+}
+
+TEST(Undo, ANewEditDiscardsWhatCouldBeRedone) {
+  EditorFixture f;
+  f.LoadSize(32);
+  const std::vector<unsigned char> loaded = f.Bytes();
+  Type(f, "AB");
+  f.Ed.MarkSaved();
+  f.Ed.Undo();
+  f.Ed.Undo();
+  Type(f, "C"); // the saved state was among the discarded steps
+  EXPECT_FALSE(f.View.RedoEnabled);
+  f.Ed.Redo();
+  EXPECT_EQ(f.Bytes()[0], 0xC0 | (loaded[0] & 0x0F));
+  f.Ed.Undo();
+  EXPECT_EQ(f.Bytes(), loaded);
+  EXPECT_TRUE(f.Ed.Modified); // the saved bytes can no longer be reached
+}
+
+TEST(Undo, LoadAndCloseForgetTheHistory) {
+  EditorFixture f;
+  f.LoadSize(32);
+  Type(f, "1");
+  f.LoadSize(10);
+  EXPECT_FALSE(f.View.UndoEnabled);
+  f.Ed.Undo(); // nothing to undo: nothing happens
+  EXPECT_FALSE(f.Ed.Modified);
+  Type(f, "2");
+  f.Ed.CloseDocument();
+  EXPECT_FALSE(f.View.UndoEnabled);
+  EXPECT_FALSE(f.View.RedoEnabled);
+}
+
+} // namespace

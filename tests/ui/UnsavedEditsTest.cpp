@@ -1,0 +1,251 @@
+// Undo and redo from the window, and the journal of unsaved edits: written
+// within a second of the keys, removed when the edits are saved or dropped,
+// offered back after the program ended without asking, never applied to a
+// file that changed, and switched off with one warning when it cannot be
+// written.
+#include "Application.h"
+#include "FileNames.h"
+#include "JournalKeeper.h"
+#include "Main.h"
+#include "PrivateStateFolder.h"
+#include "ScriptedDialogs.h"
+#include "TextPane.h"
+
+#include <QAction>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Bytes(const Editor& ed) {
+  return {reinterpret_cast<const char*>(ed.Buffer.Data), size_t(ed.Buffer.Length)};
+}
+
+void Type(TFormMain& form, const char* keys) { QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(keys)); }
+
+int64_t SizeOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
+} // namespace
+
+class UnsavedEditsTest : public QObject {
+  Q_OBJECT
+
+  PrivateStateFolder State;
+  QTemporaryDir Dir;
+
+  std::string Make(const char* name, const std::string& bytes) {
+    const std::string path = Dir.filePath(QString::fromLatin1(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    const timespec old[2] = {{1000000, 0}, {1000000, 0}}; // a later change shows as a new time
+    utimensat(AT_FDCWD, path.c_str(), old, 0);
+    return path;
+  }
+
+  QStringList Journals() const { return QDir(State.Path()).entryList(QDir::Files); }
+
+  // Edits the file, then lets the window go as a kill would: the journal
+  // stays behind, written out.
+  std::string EditAndVanish(const std::string& path) {
+    auto form = std::make_unique<TFormMain>(path);
+    Type(*form, "12345");
+    form->Ed().Undo();
+    form->Ed().Undo();
+    form->Ed().Redo();
+    Type(*form, "F");
+    form->Keeper().FlushNow();
+    return Bytes(form->Ed());
+  }
+
+private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void init() { State.Renew(); }
+
+  void undoAndRedoAreWindowCommands() {
+    ScriptedDialogs dialogs;
+    TFormMain form(Make("u.bin", "0123"));
+    QAction* undo = form.Action("AEditUndo");
+    QAction* redo = form.Action("AEditRedo");
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U)"));
+    QCOMPARE(redo->text(), QStringLiteral("やり直し(&R)"));
+    QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(redo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    Type(form, "9");
+    QVERIFY(undo->isEnabled() && !redo->isEnabled());
+    undo->trigger();
+    QCOMPARE(Bytes(form.Ed()), std::string("0123"));
+    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!undo->isEnabled() && redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(Bytes(form.Ed()), std::string("\x90"
+                                           "123"));
+    // Back at the bytes on disk, closing asks nothing.
+    undo->trigger();
+    QVERIFY(form.CloseFile());
+    QVERIFY(dialogs.Boxes.isEmpty());
+  }
+
+  // The steps reach the journal from a timer, never a key at a time, and
+  // a replay gives exactly the bytes and the history the window had.
+  void aJournalReplaysToTheLiveDocument() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("j.bin", std::string(40, 'x'));
+    std::string expected;
+    {
+      TFormMain first(path);
+      Type(first, "12345");
+      first.Ed().Undo();
+      first.Ed().Undo();
+      first.Ed().Redo();
+      Type(first, "F");
+      const std::string journal = first.Keeper().JournalPath();
+      QCOMPARE(journal.rfind(State.Path().toStdString(), 0), size_t(0));
+      const int64_t before = SizeOf(journal);
+      QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > before, 5000); // the timer wrote them
+      expected = Bytes(first.Ed());
+    }
+
+    dialogs.Answers = {Answer::Yes};
+    TFormMain second(path);
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
+    QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNo);
+    QCOMPARE(
+        dialogs.Boxes[0].Text,
+        QStringLiteral("ファイル %1 には保存されていない変更が残っています。復元しますか?").arg(DisplayName(path)));
+    QCOMPARE(Bytes(second.Ed()), expected);
+    QVERIFY(second.Ed().Modified);
+    QVERIFY(second.Action("AEditUndo")->isEnabled());
+    for (int i = 0; i < 5; ++i)
+      second.Ed().Undo(); // F, 4, 3, 2, 1
+    QCOMPARE(Bytes(second.Ed()), std::string(40, 'x'));
+    QVERIFY(!second.Ed().Modified);
+    second.Ed().Redo();
+    // The journal goes on: saved, it is gone.
+    QVERIFY(second.SaveFile());
+    QCOMPARE(Journals(), QStringList());
+  }
+
+  void declinedEditsAreDropped() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("d.bin", "0123456789");
+    EditAndVanish(path);
+    QCOMPARE(Journals().size(), 1);
+    dialogs.Answers = {Answer::No};
+    TFormMain form(path);
+    QCOMPARE(Bytes(form.Ed()), std::string("0123456789"));
+    QVERIFY(!form.Ed().Modified);
+    QCOMPARE(Journals(), QStringList());
+  }
+
+  // The file changed after the journal was written: its edits belong to
+  // other bytes. Told once, with the journal kept aside.
+  void aJournalForOtherBytesIsNeverApplied() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("c.bin", "0123456789");
+    EditAndVanish(path);
+    Make("c.bin", "9876543210");
+    {
+      TFormMain form(path);
+      QCOMPARE(Bytes(form.Ed()), std::string("9876543210"));
+      QVERIFY(!form.Ed().Modified);
+    }
+    const QStringList aside = Journals();
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(aside[0].endsWith(QLatin1String(".stale")));
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+    QVERIFY(dialogs.Boxes[0].Text.contains(State.Path() + QLatin1Char('/') + aside[0]));
+    TFormMain again(path);
+    QCOMPARE(dialogs.Boxes.size(), 1); // told once
+  }
+
+  // Saved, discarded, or back at the saved bytes and closed: no journal.
+  void theJournalGoesWithTheEdits() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("g.bin", "0123456789");
+    TFormMain form(path);
+    Type(form, "1");
+    form.Keeper().FlushNow();
+    QCOMPARE(Journals().size(), 1);
+    QVERIFY(form.SaveFile());
+    QCOMPARE(Journals(), QStringList());
+    Type(form, "2");
+    form.Keeper().FlushNow();
+    dialogs.Answers = {Answer::No};
+    QVERIFY(form.CloseFile());
+    QCOMPARE(Journals(), QStringList());
+
+    TFormMain other(path);
+    Type(other, "3");
+    other.Ed().Undo();
+    other.Keeper().FlushNow();
+    QCOMPARE(Journals().size(), 1);
+    QVERIFY(other.CloseFile()); // nothing to ask
+    QCOMPARE(Journals(), QStringList());
+  }
+
+  void aDocumentWithoutANameIsNotJournaled() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    Type(form, "ABCD");
+    form.Keeper().FlushNow();
+    QVERIFY(!QDir(State.Path()).exists() || Journals().isEmpty());
+  }
+
+  // No state folder, or a full disk: one warning, and editing goes on.
+  void aJournalThatCannotBeWrittenIsSwitchedOff() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("w.bin", "0123456789");
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(path + "/below")); // under a file
+    TFormMain form(path);
+    Type(form, "12");
+    Type(form, "34");
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
+    QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::Ok);
+    QVERIFY(form.Keeper().IsOff());
+    QCOMPARE(Bytes(form.Ed()).substr(0, 2), std::string("\x12\x34"));
+    QVERIFY(form.SaveFile());
+  }
+
+  void aFullDiskSwitchesTheJournalOff() {
+    QTemporaryDir disk;
+    if (mount("tmpfs", disk.path().toLocal8Bit().constData(), "tmpfs", 0, "size=8k") != 0)
+      QSKIP("cannot mount a small file system here (needs root)");
+    ScriptedDialogs dialogs;
+    qputenv("XDG_STATE_HOME", disk.path().toLocal8Bit());
+    std::ofstream(disk.path().toStdString() + "/filler", std::ios::binary) << std::string(7000, 'f');
+    const std::string path = Make(std::string(3000, 'n').substr(0, 200).c_str(), "0123456789");
+    TFormMain form(path);
+    for (int i = 0; i < 200; ++i)
+      Type(form, "5");
+    form.Keeper().FlushNow();
+    QTRY_VERIFY_WITH_TIMEOUT(form.Keeper().IsOff(), 5000);
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    Type(form, "6");
+    form.Keeper().FlushNow();
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    umount(disk.path().toLocal8Bit().constData());
+  }
+};
+
+int main(int argc, char** argv) {
+  Application app(argc, argv);
+  UnsavedEditsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "UnsavedEditsTest.moc"

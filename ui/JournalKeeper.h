@@ -1,0 +1,77 @@
+#pragma once
+// Keeps the journal of a document's unsaved edits: from the first edit of a
+// document that has a file, every step made, undone or redone goes to a
+// journal in the state folder, on the disk within a second of the key; after
+// a crash or a kill the edits are offered back the next time the file is
+// loaded. A journal that cannot be written is switched off with one warning,
+// and editing goes on.
+
+#include "ContentHash.h"
+#include "EditStep.h"
+#include "FileIdentity.h"
+#include "JournalWriter.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class Editor;
+class QWidget;
+
+class JournalKeeper : public QObject {
+public:
+  JournalKeeper(QWidget* window, Editor& editor);
+  // Keeps the journal file: only a save, a discard or a close removes it.
+  ~JournalKeeper() override;
+
+  // The document now stands for the file at path (its full path) with that
+  // identity, as just loaded or saved; an empty path for a document with no
+  // file, which is not journaled.
+  void Follow(const std::string& path, const std::optional<FileIdentity>& identity);
+  // Right after a load, with the loaded bytes in the editor: edits that a
+  // journal for this file still holds are offered back (shownName in the
+  // question). A journal that does not fit the file is put aside and said so.
+  void OfferRecovery(const QString& shownName);
+  // The edits were saved, dropped or closed: the journal goes.
+  void Forget();
+  // Writes what is waiting now, for an end that comes without asking (a
+  // signal, the end of the desktop session).
+  void FlushNow();
+  // A step made, undone or redone.
+  void Record(const HistoryEvent& event);
+
+  // Where the journal is, for tests; empty while there is none.
+  std::string JournalPath() const { return Writer ? Writer->Path() : std::string(); }
+  bool IsOff() const { return Off; }
+
+private:
+  void Start();
+  void StartHash();
+  void TakeHash();
+  void Flush();
+  void TurnOff(const std::string& where);
+  void StopHash();
+
+  QWidget* Window;
+  Editor& Ed;
+  std::string DocumentPath;
+  std::optional<FileIdentity> Identity;
+  std::unique_ptr<JournalWriter> Writer;
+  QTimer FlushTimer;
+  bool Off = false;    // switched off for this document
+  bool Warned = false; // the one warning has been shown
+
+  // The hash of the loaded bytes, read from the file on another thread so
+  // that the first key of a large document does not wait for it.
+  struct HashJob {
+    std::mutex Lock;
+    bool Done = false;
+    std::optional<BytesHash> Result;
+  };
+  std::shared_ptr<HashJob> PendingHash;
+  std::thread Hasher;
+};

@@ -1,0 +1,86 @@
+// The window's commands: the actions shared by the menu, the tool bar and
+// the shortcuts, and what each one does.
+#include "Main.h"
+
+#include "About.h"
+#include "CommandBars.h"
+#include "Pictures.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+
+void TFormMain::CreateActions() {
+  auto make = [this](const char* name, const char* caption, int picture) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QLatin1String(name));
+    if (picture >= 0)
+      action->setIcon(ToolBarPicture(picture));
+    return action;
+  };
+  AFileNew = make("AFileNew", "新規作成(&N)", 0);
+  AFileOpen = make("AFileOpen", "開く(&O)...", 1);
+  AFileSave = make("AFileSave", "上書き保存(&S)", 2);
+  AFileSaveAs = make("AFileSaveAs", "名前を付けて保存(&A)...", -1);
+  AFileClose = make("AFileClose", "閉じる(&C)", -1);
+  AFileExit = make("AFileExit", "終了(&X)", -1);
+  AEditUndo = make("AEditUndo", "元に戻す(&U)", -1);
+  AEditRedo = make("AEditRedo", "やり直し(&R)", -1);
+  AHelpAbout = make("AHelpAbout", "バージョン情報(&A)...", -1);
+  AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  AEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  AEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  EnableHistoryActions(false, false);
+  for (QAction* action : {AFileNew, AFileOpen, AFileSave})
+    action->setToolTip(ToolTipFor(*action));
+
+  connect(AFileNew, &QAction::triggered, this, &TFormMain::AFileNewExecute);
+  connect(AFileOpen, &QAction::triggered, this, &TFormMain::AFileOpenExecute);
+  connect(AFileSave, &QAction::triggered, this, &TFormMain::AFileSaveExecute);
+  connect(AFileSaveAs, &QAction::triggered, this, &TFormMain::AFileSaveAsExecute);
+  connect(AFileClose, &QAction::triggered, this, &TFormMain::AFileCloseExecute);
+  connect(AFileExit, &QAction::triggered, this, &TFormMain::AFileExitExecute);
+  connect(AEditUndo, &QAction::triggered, this, &TFormMain::AEditUndoExecute);
+  connect(AEditRedo, &QAction::triggered, this, &TFormMain::AEditRedoExecute);
+  connect(AHelpAbout, &QAction::triggered, this, &TFormMain::AHelpAboutExecute);
+}
+
+void TFormMain::CreateMenuAndToolBar() {
+  IgnoreBareAlt(*menuBar()); // the keys stay with the hex pane
+  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  fileMenu->setObjectName(QStringLiteral("FileMenu"));
+  fileMenu->addActions({AFileNew, AFileOpen, AFileSave, AFileSaveAs, AFileClose});
+  fileMenu->addSeparator();
+  fileMenu->addAction(AFileExit);
+  QMenu* editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+  editMenu->setObjectName(QStringLiteral("EditMenu"));
+  editMenu->addActions({AEditUndo, AEditRedo});
+  QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  helpMenu->setObjectName(QStringLiteral("Help1"));
+  helpMenu->addAction(AHelpAbout);
+
+  QToolBar* toolBar = addToolBar(QStringLiteral("ToolBar"));
+  toolBar->setObjectName(QStringLiteral("ToolBar"));
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setIconSize(QSize(16, 16));
+  toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  toolBar->addActions({AFileNew, AFileOpen, AFileSave});
+  setContextMenuPolicy(Qt::NoContextMenu); // no tool-bar hiding menu
+}
+
+void TFormMain::AFileNewExecute() { NewWindow(); }
+void TFormMain::AFileOpenExecute() { OpenWithDialog(); }
+void TFormMain::AFileSaveExecute() { SaveFile(); }
+void TFormMain::AFileSaveAsExecute() { SaveFileAs(); }
+void TFormMain::AFileCloseExecute() { CloseFile(); }
+void TFormMain::AFileExitExecute() { close(); } // runs FormCloseQuery
+void TFormMain::AEditUndoExecute() {
+  TakeOutOfMemory([this] { Editor_.Undo(); });
+}
+void TFormMain::AEditRedoExecute() {
+  TakeOutOfMemory([this] { Editor_.Redo(); });
+}
+void TFormMain::AHelpAboutExecute() { FormAbout->exec(); }
