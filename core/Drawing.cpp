@@ -41,7 +41,7 @@ void Editor::UpdateStatus() {
     View.SelectInPane(Pane::Char, 0, 0);
   }
 
-  const PanelTexts panels = ReadValues(Buffer.Data, Buffer.Length, Cursor / 2, DecimalSeparator);
+  const PanelTexts panels = ReadValues(Buffer.Data, Buffer.Length, Cursor / 2, DecimalSeparator, Order);
   for (int panel = PanelCount - 1; panel >= 0; --panel)
     View.SetPanelText(panel, panels[panel]);
   StatusDirty = false;

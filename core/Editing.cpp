@@ -8,7 +8,8 @@
 void Editor::EnterNibble(int value) {
   const std::optional<EditStep> step = NibbleStep(Buffer_, Cursor, value);
   if (!step)
-    return;                        // past the append position nothing can be typed
+    return; // past the append position nothing can be typed
+  BeforeEdit();
   DoStep(Buffer_, History, *step); // throws with the document unchanged when an append finds no memory
   Modified_ = true;                // before any redraw, which could fail with the byte already there
   Recorded(HistoryAction::Edit, *step);
@@ -30,6 +31,7 @@ void Editor::DeleteByte(int virtualKey) {
   const std::optional<EditStep> step = DeleteStep(Buffer_, Cursor, virtualKey == VkBack);
   if (!step)
     return;
+  BeforeEdit();
   DoStep(Buffer_, History, *step);
   Modified_ = true; // before any redraw, which could fail with the byte already gone
   Recorded(HistoryAction::Edit, *step);
@@ -44,6 +46,7 @@ void Editor::Undo() {
   if (!History.CanUndo())
     return;
   const EditStep step = History.StepToUndo();
+  BeforeEdit();
   const int64_t cursor = *UndoStep(Buffer_, History); // throws with everything unchanged
   Modified_ = !History.IsAtSavedState();
   Recorded(HistoryAction::Undo, step);
@@ -54,6 +57,7 @@ void Editor::Redo() {
   if (!History.CanRedo())
     return;
   const EditStep step = History.StepToRedo();
+  BeforeEdit();
   const int64_t cursor = *RedoStep(Buffer_, History);
   Modified_ = !History.IsAtSavedState();
   Recorded(HistoryAction::Redo, step);
@@ -77,7 +81,7 @@ void Editor::ShowAfterHistoryMove(int64_t cursor) {
 
 void Editor::Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay) {
   const std::optional<int64_t> cursor = replay(Buffer_, History);
-  Modified_ = true;
+  Modified_ = !History.IsAtSavedState();
   View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
   UpdateDocument();
   if (cursor)

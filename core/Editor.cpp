@@ -47,6 +47,14 @@ void Editor::MarkSaved() {
 
 void Editor::DiscardChanges() { Modified_ = false; }
 
+void Editor::SetByteOrder(ByteOrder order) {
+  if (order == Order_)
+    return;
+  Order_ = order;
+  StatusDirty = true;
+  RefreshDirty();
+}
+
 void Editor::UpdateDocument() {
   View.EnableDocumentActions(Buffer_.Length != 0);
   VisibleRows = RowsThatFit();

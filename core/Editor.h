@@ -10,6 +10,7 @@
 #include "EditHistory.h"
 #include "EditorView.h"
 #include "RowFormat.h"
+#include "ValueReadings.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,8 @@ public:
   int32_t ScrollMax = 0;
   int32_t ScrollPage = 0;
   char DecimalSeparator = '.';
+  // How the value panels read the bytes at the cursor.
+  const ByteOrder& Order = Order_;
 
   // A window holds a document once its buffer has been allocated; an empty
   // file loads without allocating, so the window stays free.
@@ -59,7 +62,8 @@ public:
   void DiscardChanges();
   // Brings back edits that were never saved: replay changes the loaded bytes
   // and rebuilds the history, and gives the cursor to show, if any. The
-  // document is then modified and shown afresh.
+  // document is then shown afresh, modified unless the replay ended where
+  // it began.
   void Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay);
 
   // --- refresh -----------------------------------------------------------------
@@ -71,12 +75,18 @@ public:
   // After every resize: rows that fit, page step, panes.
   void ApplyLayout();
 
+  // Reads the value panels in the other byte order from now on.
+  void SetByteOrder(ByteOrder order);
+
   // --- rendering ------------------------------------------------------------
   void DrawTables();
   void UpdateStatus();
 
   // --- movement and input -----------------------------------------------------
   void MoveCursor(int64_t target);
+  // To the high nibble of a byte (the append position included), the view
+  // following as MoveCursor makes it: Go to and Find land here.
+  void MoveToByte(int64_t byteOffset) { MoveCursor(byteOffset * 2); }
   void ScrollTo(int64_t line);
   void PointToCursor(int xPx, int yPx);
   void DataTableKeyDown(int virtualKey, bool ctrl);
@@ -100,6 +110,8 @@ public:
   // Every step made, undone or redone, as it happens: the journal of
   // unsaved edits keeps them.
   std::function<void(const HistoryEvent&)> OnHistoryEvent;
+  // Just before the bytes change: whoever reads them elsewhere finishes first.
+  std::function<void()> OnBeforeEdit;
 
 private:
   friend struct EditorTestAccess; // tests and benchmarks set up states directly
@@ -111,6 +123,10 @@ private:
   int RowsThatFit() const; // whole rows in the hex pane's height
   void SetScrollRange();
   void Recorded(HistoryAction action, const EditStep& step);
+  void BeforeEdit() {
+    if (OnBeforeEdit)
+      OnBeforeEdit();
+  }
   void ShowAfterHistoryMove(int64_t cursor);
   void ForgetHistory();
 
@@ -120,6 +136,7 @@ private:
   bool Modified_ = false;
   int64_t Cursor_ = 0;
   int32_t TopLine_ = 0;
+  ByteOrder Order_ = ByteOrder::LittleEndian;
   PageTexts Page; // reused between draws
   int WheelRemainder = 0;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -70,9 +71,17 @@ bool WriteOver(int file, const unsigned char* data, size_t length) {
          fsync(file) == 0;
 }
 
-bool PutBack(int file, const KeptCopy& copy, size_t size) {
-  return lseek(file, 0, SEEK_SET) == 0 && WriteFrom(copy.File.Get(), 0, file, size) &&
-         ftruncate(file, off_t(size)) == 0 && fsync(file) == 0;
+// The old bytes, length and modification time: the file is again the one
+// that was loaded, to the program's own check for other programs' changes
+// and to a journal of unsaved edits made on it.
+bool PutBack(int file, const KeptCopy& copy, const struct stat& old) {
+  if (lseek(file, 0, SEEK_SET) != 0 || !WriteFrom(copy.File.Get(), 0, file, size_t(old.st_size)) ||
+      ftruncate(file, old.st_size) != 0)
+    return false;
+  // Only the owner may set a time; for anyone else the bytes are what counts.
+  const timespec times[2] = {old.st_atim, old.st_mtim};
+  futimens(file, times);
+  return fsync(file) == 0;
 }
 
 } // namespace
@@ -104,7 +113,7 @@ SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::st
     RemoveCopy(copy);
     return saved;
   }
-  if (PutBack(file.Get(), copy, oldSize)) {
+  if (PutBack(file.Get(), copy, old)) {
     SaveOutcome unchanged{SaveResult::WriteFailed, {}, IdentityOf(file.Get())};
     RemoveCopy(copy);
     return unchanged;
@@ -119,7 +128,8 @@ SaveOutcome WriteSpecialFile(int folder, const std::string& name, const unsigned
     return {SaveResult::CannotCreate};
   fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
   const bool written = WriteAll(file.Get(), data, length);
+  const std::optional<FileIdentity> identity = IdentityOf(file.Get());
   if (!file.Close() || !written)
     return {SaveResult::PartlyWritten};
-  return {SaveResult::Saved};
+  return {SaveResult::Saved, {}, identity};
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 18> Table{{
+constexpr std::array<std::pair<int, std::string_view>, 27> Table{{
     {MsgCannotCreate, "ファイル %s を作成できません"},
     {MsgUntitled, "無題"},
     {MsgSaveChanges, "ファイル %s は更新されています。保存しますか？"},
@@ -29,6 +29,16 @@ constexpr std::array<std::pair<int, std::string_view>, 18> Table{{
     {MsgPartlyRestored, "ファイル %s の保存されていない変更は、記録が傷んでいたため途中までしか復元できませんでした"},
     {MsgJournalOff, "保存されていない変更を %s に記録できないため、記録を止めます。編集は続けられますが、"
                     "プログラムが異常終了すると変更は失われます。"},
+
+    {MsgAddressOutOfRange, "アドレス %s は範囲外です。"},
+    {MsgAddressNotValid, "アドレス %s が正しくありません。"},
+    {MsgNotFound, "「%s」は見つかりません。"},
+    {MsgPatternEmpty, "検索する文字列を入力してください。"},
+    {MsgPatternBadCharacter, "16進数の検索文字列に「%s」は使えません。使えるのは 0～9、A～F、?? と空白です。"},
+    {MsgPatternOddDigits, "16進数の桁数が奇数です。1バイトは2桁で入力してください。"},
+    {MsgPatternHalfWildcard, "「%s」は使えません。どのバイトにも一致させるには ?? と2文字続けてください。"},
+    {MsgPatternOnlyWildcards, "?? だけでは検索できません。少なくとも1バイトは16進数で入力してください。"},
+    {MsgPatternNotConvertible, "文字「%s」は %s に変換できません。"},
 }};
 
 } // namespace

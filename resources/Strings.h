@@ -26,6 +26,17 @@ enum MessageId : int {
   MsgStaleJournal = 61102,   // a journal that does not fit the file, put aside
   MsgPartlyRestored = 61103, // a damaged journal gave back only its first steps
   MsgJournalOff = 61104,     // the journal cannot be written and is switched off
+
+  // Go to and Find.
+  MsgAddressOutOfRange = 61201,     // "アドレス %s は範囲外です。"
+  MsgAddressNotValid = 61202,       // "アドレス %s が正しくありません。"
+  MsgNotFound = 61203,              // "「%s」は見つかりません。"
+  MsgPatternEmpty = 61204,          // nothing to search for
+  MsgPatternBadCharacter = 61205,   // a character hexadecimal has no place for
+  MsgPatternOddDigits = 61206,      // digits that do not make whole bytes
+  MsgPatternHalfWildcard = 61207,   // "?" beside a digit
+  MsgPatternOnlyWildcards = 61208,  // nothing but "??"
+  MsgPatternNotConvertible = 61209, // a character the encoding has no bytes for
 };
 
 // The text of a message; empty for a number the table does not hold.

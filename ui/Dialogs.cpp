@@ -28,8 +28,20 @@ class QtDialogs : public Dialogs {
 public:
   Answer MessageBox(QWidget* parent, BoxKind kind, BoxButtons buttons, const QString& text) override {
     ScreenCentredBox box(parent);
-    box.setIcon(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical);
-    box.setWindowTitle(kind == BoxKind::Warning ? QStringLiteral("警告") : QStringLiteral("エラー"));
+    switch (kind) {
+    case BoxKind::Warning:
+      box.setIcon(QMessageBox::Warning);
+      box.setWindowTitle(QStringLiteral("警告"));
+      break;
+    case BoxKind::Error:
+      box.setIcon(QMessageBox::Critical);
+      box.setWindowTitle(QStringLiteral("エラー"));
+      break;
+    case BoxKind::Information:
+      box.setIcon(QMessageBox::Information);
+      box.setWindowTitle(QStringLiteral("情報"));
+      break;
+    }
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never read as markup
     box.setText(text);
     // One role for all buttons keeps them in the order added (Yes, No, OK,

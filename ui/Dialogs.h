@@ -7,7 +7,7 @@
 
 class QWidget;
 
-enum class BoxKind { Warning, Error }; // titles "警告" and "エラー"
+enum class BoxKind { Warning, Error, Information }; // titles "警告", "エラー" and "情報"
 // YesNoDefaultNo asks about something that cannot be taken back: Enter and
 // Esc both answer No.
 enum class BoxButtons { YesNoCancel, YesNo, YesNoDefaultNo, Ok };

@@ -39,33 +39,62 @@ JournalKeeper::JournalKeeper(QWidget* window, Editor& editor) : QObject(window),
   connect(&FlushTimer, &QTimer::timeout, this, &JournalKeeper::Flush);
 }
 
-JournalKeeper::~JournalKeeper() { StopHash(); }
+JournalKeeper::~JournalKeeper() { WaitForHash(); }
 
 void JournalKeeper::Follow(const std::string& path, const std::optional<FileIdentity>& identity) {
+  WaitForHash();
   DocumentPath = path;
   Identity = identity;
   Off = false;
   Warned = false;
+  LoadedHash.reset();
+  if (!path.empty())
+    StartHash();
 }
 
+void JournalKeeper::StartHash() {
+  const unsigned char* data = Ed.Buffer.Data;
+  const size_t length = size_t(Ed.Buffer.Length);
+  try {
+    Hasher = std::thread([this, data, length] { LoadedHash = HashBytes(data, length); });
+  } catch (const std::exception&) {
+    LoadedHash = HashBytes(data, length); // no thread to be had: here, then
+  }
+}
+
+std::optional<BytesHash> JournalKeeper::WaitForHash() {
+  if (Hasher.joinable())
+    Hasher.join();
+  return LoadedHash;
+}
+
+void JournalKeeper::BeforeEdit() { WaitForHash(); }
+
 void JournalKeeper::Forget() {
-  StopHash();
+  WaitForHash();
   FlushTimer.stop();
-  if (Writer)
-    Writer->Remove();
   Writer.reset();
+  if (!WrittenJournal.empty())
+    RemoveJournal(WrittenJournal);
+  WrittenJournal.clear();
 }
 
 void JournalKeeper::Record(const HistoryEvent& event) {
   if (DocumentPath.empty() || Off)
     return; // a document without a file is not journaled
-  if (!Writer)
-    Start();
-  if (!Writer)
-    return;
-  Writer->Append(event);
-  if (!FlushTimer.isActive())
-    FlushTimer.start();
+  // The edit has happened whatever becomes of its journal: nothing thrown
+  // here may reach the editor.
+  try {
+    if (!Writer)
+      Start();
+    if (!Writer)
+      return;
+    Writer->Append(event);
+    if (!FlushTimer.isActive())
+      FlushTimer.start();
+  } catch (const std::exception&) {
+    TurnOff(Writer ? Writer->Path() : StateFolderPath());
+  }
 }
 
 void JournalKeeper::Start() {
@@ -73,86 +102,38 @@ void JournalKeeper::Start() {
   if (folder.empty())
     return TurnOff(StateFolderPath().empty() ? std::string("~/.local/state/kelvane") : StateFolderPath());
   const std::string path = JournalPathFor(folder, DocumentPath);
+  const std::optional<BytesHash> hash = WaitForHash();
   auto writer = std::make_unique<JournalWriter>();
-  if (!Identity || !writer->Create(path, DocumentPath, *Identity))
+  if (!Identity || !hash || !writer->Create(path, DocumentPath, *Identity))
     return TurnOff(path);
+  writer->SetLoadedHash(*hash);
   Writer = std::move(writer);
-  StartHash();
-}
-
-void JournalKeeper::StartHash() {
-  StopHash();
-  auto job = std::make_shared<HashJob>();
-  PendingHash = job;
-  Hasher = std::thread([this, job, path = DocumentPath, identity = *Identity] {
-    const std::optional<BytesHash> hash = HashUnchangedFile(path, identity);
-    {
-      const std::lock_guard lock(job->Lock);
-      job->Result = hash;
-      job->Done = true;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, job] {
-          if (job == PendingHash)
-            TakeHash();
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-// The file no longer being the one loaded means no journal could ever be
-// applied to it again: better to say so than to write one.
-void JournalKeeper::TakeHash() {
-  std::optional<BytesHash> hash;
-  {
-    const std::lock_guard lock(PendingHash->Lock);
-    if (!PendingHash->Done)
-      return;
-    hash = PendingHash->Result;
-  }
-  PendingHash.reset();
-  if (!Writer)
-    return;
-  if (!hash)
-    return TurnOff(Writer->Path());
-  Writer->SetLoadedHash(*hash);
-  if (!FlushTimer.isActive())
-    FlushTimer.start();
-}
-
-void JournalKeeper::StopHash() {
-  if (Hasher.joinable())
-    Hasher.join();
-  PendingHash.reset();
+  WrittenJournal = path;
 }
 
 void JournalKeeper::Flush() {
   if (!Writer || Off)
     return;
   if (!Writer->Flush())
-    return TurnOff(Writer->Path());
-  if (Writer->HasUnflushed())
-    FlushTimer.start(); // still waiting for the hash of the loaded bytes
+    TurnOff(Writer->Path());
 }
 
 void JournalKeeper::FlushNow() {
   FlushTimer.stop();
-  if (PendingHash) {
-    if (Hasher.joinable())
-      Hasher.join();
-    TakeHash();
-  }
   Flush();
 }
 
+// The warning waits for the edit under way to finish, and never holds up an
+// end that comes without asking.
 void JournalKeeper::TurnOff(const std::string& where) {
   Off = true;
   FlushTimer.stop();
   if (Warned)
     return;
   Warned = true;
-  CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::Ok, FmtMessage(MsgJournalOff, DisplayName(where)));
+  const QString text = FmtMessage(MsgJournalOff, DisplayName(where));
+  QTimer::singleShot(0, this,
+                     [this, text] { CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::Ok, text); });
 }
 
 void JournalKeeper::OfferRecovery(const QString& shownName) {
@@ -172,18 +153,19 @@ void JournalKeeper::OfferRecovery(const QString& shownName) {
   }
   if (opened == JournalOpen::Opened && reader.Header().DocumentPath != DocumentPath)
     return; // another file's, whose name happens to give the same journal name
-  if (opened != JournalOpen::Opened ||
-      !JournalFits(reader.Header(), DocumentPath, *Identity, HashBytes(Ed.Buffer.Data, size_t(Ed.Buffer.Length)))) {
+  const std::optional<BytesHash> hash = WaitForHash();
+  if (opened != JournalOpen::Opened || !hash || !JournalFits(reader.Header(), DocumentPath, *Identity, *hash)) {
     // Never applied to other bytes, but kept for whoever wants to look.
     const std::string aside = SetJournalAside(path);
     CurrentDialogs().MessageBox(Window, BoxKind::Error, BoxButtons::Ok,
                                 FmtMessage(MsgStaleJournal, {shownName, DisplayName(aside.empty() ? path : aside)}));
     return;
   }
-  if (CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::YesNo,
-                                  FmtMessage(MsgRestoreEdits, shownName)) != Answer::Yes) {
-    RemoveJournal(path);
-    return;
+  switch (CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::YesNo,
+                                      FmtMessage(MsgRestoreEdits, shownName))) {
+  case Answer::Yes: break;
+  case Answer::No: RemoveJournal(path); return;
+  default: return; // no answer at all (the program is ending): asked again next time
   }
   JournalReplayResult result;
   Ed.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
@@ -191,6 +173,7 @@ void JournalKeeper::OfferRecovery(const QString& shownName) {
     return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
   });
   // The journal goes on from what was brought back.
+  WrittenJournal = path;
   auto writer = std::make_unique<JournalWriter>();
   if (writer->Resume(path, reader.Header(), result.Records))
     Writer = std::move(writer);

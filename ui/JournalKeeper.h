@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,14 +27,18 @@ public:
   // Keeps the journal file: only a save, a discard or a close removes it.
   ~JournalKeeper() override;
 
-  // The document now stands for the file at path (its full path) with that
-  // identity, as just loaded or saved; an empty path for a document with no
-  // file, which is not journaled.
+  // The editor now holds the bytes of the file at path (its full path) with
+  // that identity, just loaded or saved; an empty path for a document with
+  // no file, which is not journaled. The bytes are hashed meanwhile on
+  // another thread, for the journal's header.
   void Follow(const std::string& path, const std::optional<FileIdentity>& identity);
-  // Right after a load, with the loaded bytes in the editor: edits that a
-  // journal for this file still holds are offered back (shownName in the
-  // question). A journal that does not fit the file is put aside and said so.
+  // Right after a load: edits that a journal for this file still holds are
+  // offered back (shownName in the question). A journal that does not fit
+  // the file is put aside, and said so.
   void OfferRecovery(const QString& shownName);
+  // Before the bytes change: the hash of the bytes as loaded or saved must
+  // be finished first.
+  void BeforeEdit();
   // The edits were saved, dropped or closed: the journal goes.
   void Forget();
   // Writes what is waiting now, for an end that comes without asking (a
@@ -43,6 +46,8 @@ public:
   void FlushNow();
   // A step made, undone or redone.
   void Record(const HistoryEvent& event);
+  // Whether every unsaved edit is in the journal, on the disk once flushed.
+  bool HoldsTheEdits() const { return !DocumentPath.empty() && !Off && Writer; }
 
   // Where the journal is, for tests; empty while there is none.
   std::string JournalPath() const { return Writer ? Writer->Path() : std::string(); }
@@ -51,27 +56,23 @@ public:
 private:
   void Start();
   void StartHash();
-  void TakeHash();
+  std::optional<BytesHash> WaitForHash();
   void Flush();
   void TurnOff(const std::string& where);
-  void StopHash();
 
   QWidget* Window;
   Editor& Ed;
   std::string DocumentPath;
   std::optional<FileIdentity> Identity;
   std::unique_ptr<JournalWriter> Writer;
+  std::string WrittenJournal; // the journal file this document has, if any
   QTimer FlushTimer;
   bool Off = false;    // switched off for this document
   bool Warned = false; // the one warning has been shown
 
-  // The hash of the loaded bytes, read from the file on another thread so
-  // that the first key of a large document does not wait for it.
-  struct HashJob {
-    std::mutex Lock;
-    bool Done = false;
-    std::optional<BytesHash> Result;
-  };
-  std::shared_ptr<HashJob> PendingHash;
+  // The hash of the bytes as loaded or saved, taken on another thread while
+  // nothing changes them, so that the first key of a large document seldom
+  // waits for it.
   std::thread Hasher;
+  std::optional<BytesHash> LoadedHash;
 };

@@ -73,10 +73,12 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
 
   Journal = new JournalKeeper(this, Editor_);
   Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Journal->Record(event); };
+  Editor_.OnBeforeEdit = [this] { Journal->BeforeEdit(); };
   CreateActions();
   CreateMenuAndToolBar();
   CreatePanes();
   CreateStatusBar();
+  RestoreViewChoices();
   FixGeometry();
   FormAbout = new TFormAbout(this);
 
@@ -91,7 +93,9 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   setAcceptDrops(true);
 }
 
-TFormMain::~TFormMain() = default;
+// The journal's keeper goes first: its hash may still be reading the bytes
+// that the editor, a member, releases before the window's children go.
+TFormMain::~TFormMain() { delete Journal; }
 
 void TFormMain::CreatePanes() {
   // Panel1 spans the window under the tool bar; below it Panel2 and the

@@ -6,7 +6,9 @@
 #include "Editor.h"
 #include "EditorView.h"
 #include "FileIdentity.h"
+#include "FindDialog.h"
 #include "Messages.h"
+#include "SearchRun.h"
 
 #include <QMainWindow>
 #include <array>
@@ -43,6 +45,15 @@ public:
   // Asks about unsaved changes, then empties the window; false when the user cancelled.
   bool CloseFile();
 
+  // Find (Ctrl+F), Find next and previous (F3, Shift+F3; the dialog while
+  // nothing was searched for yet) and Go to (Ctrl+G).
+  bool FindWithDialog();
+  bool FindAgain(FindCommand command);
+  bool GoToWithDialog();
+  // What Enter in those dialogs does: false leaves the dialog open.
+  bool Find(const FindRequest& request);
+  bool GoTo(const QString& address);
+
   // For tests and the window's own wiring.
   Editor& Ed() { return Editor_; }
   const std::string& FileName() const { return FileName_; }
@@ -58,6 +69,10 @@ public:
   // session): the journal is flushed and kept, and the edits are offered
   // back next time.
   void EndWithoutAsking();
+  // The desktop session is ending: the journal is written out, and when it
+  // holds every unsaved edit the window then closes without asking, so that
+  // the logout is not held up; the edits are offered back next time.
+  void SessionEnding();
 
   // The editing core's view of the window.
   bool IsBuilt() const override { return Built; }
@@ -87,6 +102,7 @@ private:
   QWidget* CreateDataPanel(QWidget* parent);
   void ConnectPanes();
   void CreateStatusBar();
+  void RestoreViewChoices();
   void FixGeometry();
   // The document's file: the name as it was opened or chosen, and the
   // absolute path that saves go to, with the caption and the name the Save
@@ -99,6 +115,9 @@ private:
   // Another program replaced or rewrote the file since it was loaded or saved.
   bool ChangedOnDisk() const;
   void FollowSavedFile();
+  enum class SearchOutcome { Found, NotFound, Cancelled };
+  SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
+  bool SearchFromCursor(FindCommand command);
   TextPane* PaneOf(Pane pane) const;
 
   // Handlers: the actions, then the panes, wheel, scroll bar and window.
@@ -110,6 +129,11 @@ private:
   void AFileExitExecute();
   void AEditUndoExecute();
   void AEditRedoExecute();
+  void ASearchFindExecute();
+  void ASearchNextExecute();
+  void ASearchPreviousExecute();
+  void ASearchGoToExecute();
+  void AViewBigEndianExecute(bool checked);
   void AHelpAboutExecute();
   void DataTableKeyDown(int virtualKey, bool ctrl);
   // Runs an edit that may need memory; when there is none the document is
@@ -132,6 +156,10 @@ private:
   std::optional<FileIdentity> DiskIdentity; // the file as last loaded or saved
   std::string SaveDialogName;
   std::string OpenDialogName;
+  FindChoices Choices;                      // the Find dialog's, for the rest of the run
+  std::optional<SearchPattern> LastPattern; // what F3 and Shift+F3 look for
+  QString LastPatternText;
+  QString LastAddress;
   int FixedClientWidth_ = 0;
   bool Built = false;
   bool EndingWithoutAsking = false;
@@ -154,6 +182,11 @@ private:
   QAction* AFileExit = nullptr;
   QAction* AEditUndo = nullptr;
   QAction* AEditRedo = nullptr;
+  QAction* ASearchFind = nullptr;
+  QAction* ASearchNext = nullptr;
+  QAction* ASearchPrevious = nullptr;
+  QAction* ASearchGoTo = nullptr;
+  QAction* AViewBigEndian = nullptr;
   QAction* AHelpAbout = nullptr;
   TFormAbout* FormAbout = nullptr;
   JournalKeeper* Journal = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QSettings>
 #include <QToolBar>
 
 void TFormMain::CreateActions() {
@@ -26,12 +27,22 @@ void TFormMain::CreateActions() {
   AFileExit = make("AFileExit", "終了(&X)", -1);
   AEditUndo = make("AEditUndo", "元に戻す(&U)", -1);
   AEditRedo = make("AEditRedo", "やり直し(&R)", -1);
+  ASearchFind = make("ASearchFind", "検索(&F)...", -1);
+  ASearchNext = make("ASearchNext", "次を検索(&N)", -1);
+  ASearchPrevious = make("ASearchPrevious", "前を検索(&P)", -1);
+  ASearchGoTo = make("ASearchGoTo", "指定位置へ移動(&G)...", -1);
+  AViewBigEndian = make("AViewBigEndian", "ビッグエンディアン(&B)", -1);
+  AViewBigEndian->setCheckable(true);
   AHelpAbout = make("AHelpAbout", "バージョン情報(&A)...", -1);
   AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
   AEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   AEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  ASearchFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  ASearchNext->setShortcut(QKeySequence(Qt::Key_F3));
+  ASearchPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  ASearchGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   EnableHistoryActions(false, false);
   for (QAction* action : {AFileNew, AFileOpen, AFileSave})
     action->setToolTip(ToolTipFor(*action));
@@ -44,6 +55,11 @@ void TFormMain::CreateActions() {
   connect(AFileExit, &QAction::triggered, this, &TFormMain::AFileExitExecute);
   connect(AEditUndo, &QAction::triggered, this, &TFormMain::AEditUndoExecute);
   connect(AEditRedo, &QAction::triggered, this, &TFormMain::AEditRedoExecute);
+  connect(ASearchFind, &QAction::triggered, this, &TFormMain::ASearchFindExecute);
+  connect(ASearchNext, &QAction::triggered, this, &TFormMain::ASearchNextExecute);
+  connect(ASearchPrevious, &QAction::triggered, this, &TFormMain::ASearchPreviousExecute);
+  connect(ASearchGoTo, &QAction::triggered, this, &TFormMain::ASearchGoToExecute);
+  connect(AViewBigEndian, &QAction::toggled, this, &TFormMain::AViewBigEndianExecute);
   connect(AHelpAbout, &QAction::triggered, this, &TFormMain::AHelpAboutExecute);
 }
 
@@ -57,6 +73,14 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
   editMenu->addActions({AEditUndo, AEditRedo});
+  QMenu* searchMenu = menuBar()->addMenu(QStringLiteral("検索(&S)"));
+  searchMenu->setObjectName(QStringLiteral("SearchMenu"));
+  searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious});
+  searchMenu->addSeparator();
+  searchMenu->addAction(ASearchGoTo);
+  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+  viewMenu->setObjectName(QStringLiteral("ViewMenu"));
+  viewMenu->addAction(AViewBigEndian);
   QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   helpMenu->setObjectName(QStringLiteral("Help1"));
   helpMenu->addAction(AHelpAbout);
@@ -83,4 +107,30 @@ void TFormMain::AEditUndoExecute() {
 void TFormMain::AEditRedoExecute() {
   TakeOutOfMemory([this] { Editor_.Redo(); });
 }
+void TFormMain::ASearchFindExecute() { FindWithDialog(); }
+void TFormMain::ASearchNextExecute() { FindAgain(FindCommand::Next); }
+void TFormMain::ASearchPreviousExecute() { FindAgain(FindCommand::Previous); }
+void TFormMain::ASearchGoToExecute() { GoToWithDialog(); }
+
+namespace {
+
+// The choices a user expects to find again: only the byte order of the
+// value panels.
+QSettings& Settings() {
+  static QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
+  return settings;
+}
+
+} // namespace
+
+void TFormMain::RestoreViewChoices() {
+  AViewBigEndian->setChecked(Settings().value(QStringLiteral("View/BigEndian"), false).toBool());
+}
+
+// The choice holds for the next runs too.
+void TFormMain::AViewBigEndianExecute(bool checked) {
+  Editor_.SetByteOrder(checked ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+  Settings().setValue(QStringLiteral("View/BigEndian"), checked);
+}
+
 void TFormMain::AHelpAboutExecute() { FormAbout->exec(); }

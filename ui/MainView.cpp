@@ -52,8 +52,9 @@ void TFormMain::SetPanelText(int panel, std::string_view text) {
   Panels[size_t(panel)]->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
+// Find and Go to go with Save: they mean something exactly when there are bytes.
 void TFormMain::EnableDocumentActions(bool enabled) {
-  for (QAction* action : {AFileSave, AFileSaveAs, AFileClose})
+  for (QAction* action : {AFileSave, AFileSaveAs, AFileClose, ASearchFind, ASearchNext, ASearchPrevious, ASearchGoTo})
     action->setEnabled(enabled);
 }
 
@@ -148,6 +149,12 @@ void TFormMain::EndWithoutAsking() {
   Journal->FlushNow();
   EndingWithoutAsking = true;
   QCoreApplication::exit(0);
+}
+
+void TFormMain::SessionEnding() {
+  Journal->FlushNow();
+  if (Journal->HoldsTheEdits())
+    EndingWithoutAsking = true;
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   // written out and kept, and the edits are offered back next time.
   const EndSignals endSignals([&form] { form.EndWithoutAsking(); });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                   [&form](QSessionManager&) { form.EndWithoutAsking(); });
+                   [&form](QSessionManager&) { form.SessionEnding(); });
   return app.exec();
 }

@@ -53,6 +53,8 @@ std::string AbsolutePath(const std::string& name) {
   if (name.empty() || name.front() == '/')
     return name;
   std::string folder = CurrentFolder();
+  if (folder.empty())
+    return name; // the current folder is gone: the name is taken as it stands
   std::string rest = name;
   for (;;) {
     if (rest.rfind("./", 0) == 0) {

@@ -131,3 +131,43 @@ TEST(Undo, LoadAndCloseForgetTheHistory) {
 }
 
 } // namespace
+
+namespace {
+
+// Whoever reads the bytes elsewhere (the journal's hash) is told before
+// every change, and sees the bytes as they were.
+TEST(Undo, EveryChangeIsAnnouncedBeforeItHappens) {
+  EditorFixture f;
+  f.LoadSize(20);
+  std::vector<unsigned char> announced;
+  int announcements = 0;
+  f.Ed.OnBeforeEdit = [&] {
+    announced = f.Bytes();
+    ++announcements;
+  };
+  const std::function<void()> changes[] = {
+      [&] { f.Ed.DataTableKeyDown(Vk0 + 7, false); },
+      [&] { f.Ed.DataTableKeyDown(VkDelete, false); },
+      [&] {
+        f.Ed.MoveCursor(6);
+        f.Ed.DataTableKeyDown(VkBack, false);
+      },
+      [&] { f.Ed.Undo(); },
+      [&] { f.Ed.Redo(); },
+      [&] {
+        f.Ed.MoveCursor(f.Ed.AppendPosition());
+        f.Ed.DataTableKeyDown(VkA, false);
+      },
+  };
+  for (const auto& change : changes) {
+    const std::vector<unsigned char> before = f.Bytes();
+    const int count = announcements;
+    change();
+    EXPECT_EQ(announcements, count + 1);
+    EXPECT_EQ(announced, before);
+  }
+  f.Ed.DataTableKeyDown(VkRight, false); // no change, no announcement
+  EXPECT_EQ(announcements, int(std::size(changes)));
+}
+
+} // namespace

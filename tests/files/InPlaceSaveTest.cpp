@@ -5,8 +5,10 @@
 #include "FileFixture.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,13 +85,19 @@ TEST_F(InPlaceSaveTest, AFailedWritePutsTheOldBytesBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Where);
     const std::string path = HardLinked(*this, old);
+    const timespec past[2] = {{1000000, 0}, {1000000, 0}};
+    utimensat(AT_FDCWD, path.c_str(), past, 0);
+    const std::optional<FileIdentity> before = IdentityAt(path);
     Faults = {c.Allowed, true, false};
     SetWriteFunction(FaultyWrite);
     const SaveOutcome outcome = SaveText(path, c.Bytes);
     SetWriteFunction(nullptr);
     EXPECT_EQ(outcome.Result, SaveResult::WriteFailed);
     EXPECT_TRUE(SameBytes(Read(path), old)); // bytes and length
-    EXPECT_EQ(outcome.Identity, IdentityAt(path));
+    // Its time too: the file is again the one loaded, for the check for other
+    // programs' changes and for a journal of unsaved edits made on it.
+    EXPECT_EQ(IdentityAt(path), before);
+    EXPECT_EQ(outcome.Identity, before);
     EXPECT_EQ(Leftovers(), (std::set<std::string>{"a.bin", "b.bin"})); // the copy is gone
     unlink(Path("b.bin").c_str());
   }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Undo, redo and the journal of unsaved edits in a real window under Xvfb:
 # - digits, Ctrl+Z three times, Ctrl+Y and Ctrl+S save the bytes they should;
-# - undone back to the saved bytes, Alt+X ends the program without asking;
-# - kill -9 and SIGTERM two seconds after typing: started again on the file,
-#   the program offers the edits back, Enter takes them, and Ctrl+S saves them.
+# - undone and redone back to the saved bytes, Alt+X ends the program without
+#   asking and leaves no journal behind;
+# - kill -9 two seconds after typing, and SIGTERM, SIGHUP and SIGINT right
+#   after it: started again on the file, the program offers the edits back,
+#   Enter takes them, and Ctrl+S saves them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=$PWD/build/kelvane
@@ -16,6 +18,7 @@ start_xvfb
 start() { # start FILE CAPTION: the program on FILE; its window id in $window
   "$program" "$1" >/dev/null 2>&1 &
   APP_PIDS+=($!)
+  disown # its end, also by kill -9, is checked here and need not be reported
   window=$(wait_for_window "$2" 30)
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 0.3
@@ -47,18 +50,24 @@ xdotool key --delay 40 ctrl+z ctrl+z ctrl+z ctrl+y ctrl+s
 saved "$work/undo.bin" a5b6223344556677
 echo "typed, undone three times, redone once and saved: a5 b6 22 33 ..."
 
+state=$HOME/.local/state/kelvane
 xdotool type --delay 40 "9"
+xdotool key --delay 40 ctrl+z ctrl+y
+sleep 1.5 # the journal is on the disk
+[[ -n $(ls -A "$state") ]] || { echo "no journal while the document was modified" >&2; exit 1; }
 xdotool key --delay 40 ctrl+z alt+x
 pid=${APP_PIDS[-1]}
 ended "$pid" || { echo "back at the saved bytes, Alt+X still asked" >&2; exit 1; }
-echo "undone back to the saved bytes, Alt+X ended the program without asking"
+[[ -z $(ls -A "$state") ]] || { echo "a journal was left after a normal end: $(ls -A "$state")" >&2; exit 1; }
+echo "undone, redone and undone back to the saved bytes, Alt+X ended the program without asking or a journal"
 
-for ending in KILL TERM; do
+for ending in KILL TERM HUP INT; do
   printf '\x00\x11\x22\x33' >"$work/crash.bin"
   start "$work/crash.bin" "crash.bin - Kelvane"
   xdotool type --delay 40 "1234"
   xdotool key Delete
-  sleep 2
+  # A kill leaves what the timer wrote; a signal writes the rest itself.
+  [[ $ending == KILL ]] && sleep 2 || sleep 0.1
   pid=${APP_PIDS[-1]}
   kill -"$ending" "$pid"
   ended "$pid" || { echo "SIG$ending did not end the program" >&2; exit 1; }
@@ -74,4 +83,5 @@ for ending in KILL TERM; do
   kill "${APP_PIDS[-1]}"
   ended "${APP_PIDS[-1]}" || true
   echo "after SIG$ending: the edits were offered back, taken with Enter and saved"
+  rm -f "$state"/*
 done

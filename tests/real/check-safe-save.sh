@@ -109,7 +109,9 @@ for mode in replaced "in place"; do
     # In place, the copy of the old bytes is written first.
     [[ $mode == "in place" ]] && threshold=$((threshold + (256 << 20)))
     xdotool key ctrl+s
-    while written "$pid"; ((value < threshold)); do :; done
+    deadline=$((SECONDS + 30))
+    while written "$pid" && ((value < threshold && SECONDS < deadline)); do :; done
+    ((SECONDS < deadline)) || { echo "round $round: the save never wrote that much" >&2; exit 1; }
     finish "$pid" -9
     others=$(ls -A "$big" | grep -v -e '^big.bin$' -e '^link.bin$' -e '^big.bin.kelvane-backup$' || true)
     [[ -z $others ]] || { echo "round $round: stray files: $others" >&2; exit 1; }
@@ -123,7 +125,7 @@ for mode in replaced "in place"; do
       exit 1
     fi
     echo "kill at ${share}% of the bytes, $mode: $outcome"
-    rm -f "$big"/*
+    rm -f "$big"/* "$state"/* # the killed window's journal belongs to the file just replaced
   done
 done
 

@@ -8,7 +8,8 @@ APP_PIDS=()
 # history, for one) in a home of their own, never the real one.
 TEST_HOME=$(mktemp -d)
 mkdir -m 700 "$TEST_HOME/runtime"
-export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/.config" XDG_RUNTIME_DIR="$TEST_HOME/runtime"
+export HOME="$TEST_HOME" XDG_CONFIG_HOME="$TEST_HOME/.config" XDG_STATE_HOME="$TEST_HOME/.local/state" \
+  XDG_RUNTIME_DIR="$TEST_HOME/runtime"
 
 start_xvfb() {
   # Xvfb takes a free display itself and then writes its number: checks that

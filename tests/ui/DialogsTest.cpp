@@ -75,6 +75,9 @@ private slots:
     QTest::newRow("question, No the default")
         << int(BoxKind::Warning) << int(BoxButtons::YesNoDefaultNo) << QStringLiteral("警告") << QStringList{yes, no}
         << int(Answer::No) << int(Answer::No) << int(Answer::No);
+    QTest::newRow("information") << int(BoxKind::Information) << int(BoxButtons::Ok) << QStringLiteral("情報")
+                                 << QStringList{QStringLiteral("OK")} << int(Answer::Ok) << int(Answer::Ok)
+                                 << int(Answer::Ok);
     QTest::newRow("error") << int(BoxKind::Error) << int(BoxButtons::Ok) << QStringLiteral("エラー")
                            << QStringList{QStringLiteral("OK")} << int(Answer::Ok) << int(Answer::Ok)
                            << int(Answer::Ok);
@@ -94,7 +97,9 @@ private slots:
                           QCOMPARE(box->windowTitle(), title);
                           QCOMPARE(box->text(), QStringLiteral("本文"));
                           QCOMPARE(box->textFormat(), Qt::PlainText); // file names are never markup
-                          QCOMPARE(box->icon(), k == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical);
+                          QCOMPARE(box->icon(), k == BoxKind::Warning ? QMessageBox::Warning
+                                                : k == BoxKind::Error ? QMessageBox::Critical
+                                                                      : QMessageBox::Information);
                           QCOMPARE(CaptionsLeftToRight(box), captions);
                           QTest::keyClick(box, Qt::Key_Return);
                         })),

@@ -2,6 +2,7 @@
 // real window, offscreen.
 #include "Application.h"
 #include "EditorTestAccess.h"
+#include "JournalKeeper.h"
 #include "KeyMap.h"
 #include "Main.h"
 #include "Positions.h"
@@ -175,7 +176,10 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(5).toStdString());
     Editor& ed = form.Ed();
-    // A full buffer at the largest capacity; the mapping is lazy, so this is cheap.
+    // A full buffer at the largest capacity; the mapping is lazy, so this is
+    // cheap. The bytes are changed behind the window's back, so whatever
+    // reads them first finishes.
+    form.Keeper().BeforeEdit();
     GrowBuffer(EditorTestAccess::Buffer(ed), MaxCapacity - ed.Buffer.Capacity);
     EditorTestAccess::Buffer(ed).Length = ed.Buffer.Capacity;
     ed.UpdateDocument();

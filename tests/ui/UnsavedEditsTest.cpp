@@ -112,8 +112,8 @@ private slots:
       Type(first, "F");
       const std::string journal = first.Keeper().JournalPath();
       QCOMPARE(journal.rfind(State.Path().toStdString(), 0), size_t(0));
-      const int64_t before = SizeOf(journal);
-      QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > before, 5000); // the timer wrote them
+      QCOMPARE(SizeOf(journal), 0);                        // nothing a key at a time
+      QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > 0, 5000); // the timer wrote them
       expected = Bytes(first.Ed());
     }
 
@@ -197,6 +197,31 @@ private slots:
     QCOMPARE(Journals(), QStringList());
   }
 
+  // The end of the desktop session: the journal is written out, and a window
+  // whose every edit is in it closes without asking; one with edits that
+  // are nowhere else still asks.
+  void theEndOfTheSessionKeepsTheEdits() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("s.bin", "0123456789");
+    {
+      TFormMain named(path);
+      Type(named, "77");
+      named.SessionEnding();
+      QVERIFY(named.close());
+      QVERIFY(dialogs.Boxes.isEmpty());
+    }
+    QCOMPARE(Journals().size(), 1);
+    TFormMain untitled;
+    Type(untitled, "AB");
+    untitled.SessionEnding();
+    dialogs.Answers = {Answer::Cancel};
+    QVERIFY(!untitled.close());
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    dialogs.Answers = {Answer::Yes};
+    TFormMain again(path);
+    QCOMPARE(Bytes(again.Ed()).substr(0, 1), std::string("\x77"));
+  }
+
   void aDocumentWithoutANameIsNotJournaled() {
     ScriptedDialogs dialogs;
     TFormMain form;
@@ -213,7 +238,7 @@ private slots:
     TFormMain form(path);
     Type(form, "12");
     Type(form, "34");
-    QCOMPARE(dialogs.Boxes.size(), 1);
+    QTRY_COMPARE(dialogs.Boxes.size(), 1); // once the edit under way has finished
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::Ok);
     QVERIFY(form.Keeper().IsOff());
@@ -223,22 +248,26 @@ private slots:
 
   void aFullDiskSwitchesTheJournalOff() {
     QTemporaryDir disk;
-    if (mount("tmpfs", disk.path().toLocal8Bit().constData(), "tmpfs", 0, "size=8k") != 0)
+    const QByteArray mountPoint = disk.path().toLocal8Bit();
+    if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=8k") != 0)
       QSKIP("cannot mount a small file system here (needs root)");
     ScriptedDialogs dialogs;
-    qputenv("XDG_STATE_HOME", disk.path().toLocal8Bit());
+    qputenv("XDG_STATE_HOME", mountPoint);
     std::ofstream(disk.path().toStdString() + "/filler", std::ios::binary) << std::string(7000, 'f');
-    const std::string path = Make(std::string(3000, 'n').substr(0, 200).c_str(), "0123456789");
-    TFormMain form(path);
-    for (int i = 0; i < 200; ++i)
-      Type(form, "5");
-    form.Keeper().FlushNow();
-    QTRY_VERIFY_WITH_TIMEOUT(form.Keeper().IsOff(), 5000);
-    QCOMPARE(dialogs.Boxes.size(), 1);
-    Type(form, "6");
-    form.Keeper().FlushNow();
-    QCOMPARE(dialogs.Boxes.size(), 1);
-    umount(disk.path().toLocal8Bit().constData());
+    const std::string path = Make(std::string(200, 'n').c_str(), "0123456789");
+    {
+      TFormMain form(path);
+      for (int i = 0; i < 200; ++i)
+        Type(form, "5");
+      form.Keeper().FlushNow();
+      QVERIFY(form.Keeper().IsOff());
+      QTRY_COMPARE(dialogs.Boxes.size(), 1);
+      Type(form, "6");
+      form.Keeper().FlushNow();
+      QCoreApplication::processEvents();
+      QCOMPARE(dialogs.Boxes.size(), 1);
+    }
+    QCOMPARE(umount(mountPoint.constData()), 0); // nothing of the test's is left open there
   }
 };
 

@@ -1,0 +1,89 @@
+// kelvane_window_session_bench [FOLDER]: 200 Page Downs and 200 digits at
+// 1 GiB in the real window (offscreen), with the journal of unsaved edits on,
+// as it always is for a document with a file, against the same keys with no
+// journal (the document followed as one without a file). Every key is a key
+// event, followed by the events it causes; the journal's timer flushes on the
+// way, and once more at the end, inside the time. Rounds alternate; the
+// figure is the median. The 1 GiB file lives in a new folder under FOLDER.
+#include "Application.h"
+#include "Compare.h"
+#include "JournalKeeper.h"
+#include "Main.h"
+#include "PlainRead.h"
+#include "TextPane.h"
+
+#include <QTest>
+#include <filesystem>
+
+namespace {
+
+constexpr size_t GiB = size_t{1} << 30;
+
+bool MakeFile(const std::string& path) {
+  std::vector<unsigned char> chunk(size_t{8} << 20);
+  for (size_t i = 0; i < chunk.size(); ++i)
+    chunk[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  for (size_t done = 0; file && done < GiB; done += chunk.size())
+    if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size())
+      break;
+  return file && std::fclose(file) == 0 && std::filesystem::file_size(path) == GiB;
+}
+
+double Session(const std::string& path, bool journal) {
+  TFormMain form(path);
+  QCoreApplication::processEvents();
+  form.Keeper().BeforeEdit(); // the bytes as loaded are hashed by now, as a second after loading they are
+  if (!journal)
+    form.Keeper().Follow({}, std::nullopt);
+  TextPane* keys = form.Table(Pane::Data);
+  const double start = NowNs();
+  for (int i = 0; i < 200; ++i) {
+    QTest::keyClick(keys, Qt::Key_PageDown);
+    QTest::keyClick(keys, Qt::Key(Qt::Key_0 + i % 10));
+    QCoreApplication::processEvents();
+  }
+  form.Keeper().FlushNow();
+  const double elapsed = NowNs() - start;
+  const bool journaled = !form.Keeper().JournalPath().empty();
+  form.Keeper().Forget(); // or the next round would be asked to bring these edits back
+  return journaled == journal ? elapsed : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-session-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  Application app(qtArgc, qtArgv);
+  const std::string path = folder + "/doc.bin";
+  if (!MakeFile(path)) {
+    std::fprintf(stderr, "cannot write the test file in %s\n", folder.c_str());
+    return 1;
+  }
+  std::vector<double> on, off;
+  for (int round = 0; round < 5; ++round) {
+    const bool onFirst = round % 2 == 0;
+    if (onFirst)
+      on.push_back(Session(path, true));
+    off.push_back(Session(path, false));
+    if (!onFirst)
+      on.push_back(Session(path, true));
+  }
+  std::filesystem::remove_all(folder);
+  const bool valid = std::none_of(on.begin(), on.end(), [](double t) { return t < 0; }) &&
+                     std::none_of(off.begin(), off.end(), [](double t) { return t < 0; });
+  if (!valid) {
+    PrintRow("200 Page Downs + 200 digits at 1 GiB, window, journal on", "FAILED", "-", "-", "<= 1.20x", false);
+    return 1;
+  }
+  PrintTimeRow("200 Page Downs + 200 digits at 1 GiB, window, journal on", Median(on), "journal off", Median(off), 1.2);
+  return 0;
+}

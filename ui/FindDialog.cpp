@@ -1,0 +1,97 @@
+#include "FindDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+QString NameOf(TextEncoding encoding) {
+  for (const EncodingName& offered : OfferedEncodings)
+    if (offered.Encoding == encoding)
+      return QString::fromLatin1(offered.Name);
+  return {};
+}
+
+FindDialog::FindDialog(QWidget* parent, const FindChoices& choices, std::function<bool(const FindRequest&)> find)
+    : QDialog(parent), OnFind(std::move(find)) {
+  setObjectName(QStringLiteral("FindDialog"));
+  setWindowTitle(QStringLiteral("検索"));
+  auto* grid = new QGridLayout(this);
+
+  auto* patternLabel = new QLabel(QStringLiteral("検索する文字列(&N):"), this);
+  Pattern = new QComboBox(this);
+  Pattern->setObjectName(QStringLiteral("Pattern"));
+  Pattern->setEditable(true);
+  Pattern->setInsertPolicy(QComboBox::NoInsert); // the history is kept by the caller, in its own order
+  Pattern->addItems(choices.Patterns);
+  Pattern->setCurrentIndex(choices.Patterns.isEmpty() ? -1 : 0);
+  Pattern->setMinimumWidth(Pattern->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
+  patternLabel->setBuddy(Pattern);
+  grid->addWidget(patternLabel, 0, 0);
+  grid->addWidget(Pattern, 0, 1, 1, 2);
+
+  HexButton = new QRadioButton(QStringLiteral("16進数(&H)"), this);
+  HexButton->setObjectName(QStringLiteral("Hex"));
+  TextButton = new QRadioButton(QStringLiteral("テキスト(&T)"), this);
+  TextButton->setObjectName(QStringLiteral("Text"));
+  (choices.Hex ? HexButton : TextButton)->setChecked(true);
+  grid->addWidget(HexButton, 1, 1);
+  grid->addWidget(TextButton, 1, 2);
+
+  auto* encodingLabel = new QLabel(QStringLiteral("文字コード(&E):"), this);
+  Encoding = new QComboBox(this);
+  Encoding->setObjectName(QStringLiteral("Encoding"));
+  for (const EncodingName& offered : OfferedEncodings) {
+    Encoding->addItem(QString::fromLatin1(offered.Name), int(offered.Encoding));
+    if (offered.Encoding == choices.Encoding)
+      Encoding->setCurrentIndex(Encoding->count() - 1);
+  }
+  encodingLabel->setBuddy(Encoding);
+  grid->addWidget(encodingLabel, 2, 0);
+  grid->addWidget(Encoding, 2, 1, 1, 2);
+
+  IgnoreCase = new QCheckBox(QStringLiteral("大文字と小文字を区別しない(&I)"), this);
+  IgnoreCase->setObjectName(QStringLiteral("IgnoreCase"));
+  IgnoreCase->setChecked(choices.IgnoreCase);
+  grid->addWidget(IgnoreCase, 3, 1, 1, 2);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* findButton = buttons->addButton(QStringLiteral("次を検索"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  findButton->setDefault(true);
+  grid->addWidget(buttons, 4, 0, 1, 3);
+  connect(buttons, &QDialogButtonBox::accepted, this, &FindDialog::Find);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(TextButton, &QRadioButton::toggled, this, &FindDialog::ShowTextChoices);
+  ShowTextChoices();
+  setFixedSize(sizeHint());
+
+  Pattern->setFocus();
+  Pattern->lineEdit()->selectAll();
+}
+
+// The encoding and the case only mean something for text.
+void FindDialog::ShowTextChoices() {
+  Encoding->setEnabled(TextButton->isChecked());
+  IgnoreCase->setEnabled(TextButton->isChecked());
+}
+
+FindRequest FindDialog::Request() const {
+  FindRequest request;
+  request.Pattern = Pattern->currentText();
+  request.Hex = HexButton->isChecked();
+  request.Encoding = TextEncoding(Encoding->currentData().toInt());
+  request.IgnoreCase = IgnoreCase->isChecked();
+  return request;
+}
+
+void FindDialog::Find() {
+  if (OnFind(Request()))
+    accept();
+  else
+    Pattern->setFocus();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The Find dialog: a pattern in hexadecimal ("4B 65 ?? 76") or as text in a
+// chosen encoding. Enter hands the request to the caller, who searches and
+// closes the dialog on a hit, or shows what is wrong, or that nothing was
+// found, and leaves it open.
+
+#include "TextPattern.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+struct FindRequest {
+  QString Pattern;
+  bool Hex = true;
+  TextEncoding Encoding = TextEncoding::Utf8;
+  bool IgnoreCase = false;
+};
+
+// What the dialog remembers during the run: the patterns searched for, most
+// recent first, and the choices last made.
+struct FindChoices {
+  QStringList Patterns;
+  bool Hex = true;
+  TextEncoding Encoding = TextEncoding::Utf8;
+  bool IgnoreCase = false;
+};
+
+// The encodings offered, in the order shown, with the names shown.
+struct EncodingName {
+  TextEncoding Encoding;
+  const char* Name;
+};
+inline constexpr EncodingName OfferedEncodings[] = {
+    {TextEncoding::Utf8, "UTF-8"},       {TextEncoding::ShiftJis, "Shift_JIS"}, {TextEncoding::EucJp, "EUC-JP"},
+    {TextEncoding::Utf16LE, "UTF-16LE"}, {TextEncoding::Utf16BE, "UTF-16BE"},
+};
+QString NameOf(TextEncoding encoding);
+
+class FindDialog : public QDialog {
+public:
+  // find: true when a match was found and the dialog may close.
+  FindDialog(QWidget* parent, const FindChoices& choices, std::function<bool(const FindRequest&)> find);
+  QComboBox* PatternBox() const { return Pattern; }
+  FindRequest Request() const;
+
+private:
+  void Find();
+  void ShowTextChoices();
+
+  QComboBox* Pattern;
+  QRadioButton* HexButton;
+  QRadioButton* TextButton;
+  QComboBox* Encoding;
+  QCheckBox* IgnoreCase;
+  std::function<bool(const FindRequest&)> OnFind;
+};
+
+// Tests show the progress of a search at once; a negative delay restores the
+// usual third of a second.
+void SetSearchProgressDelayMs(int ms);

@@ -1,0 +1,39 @@
+#include "GoToDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+GoToDialog::GoToDialog(QWidget* parent, const QString& lastAddress, std::function<bool(const QString&)> go)
+    : QDialog(parent), OnGo(std::move(go)) {
+  setObjectName(QStringLiteral("GoToDialog"));
+  setWindowTitle(QStringLiteral("指定位置へ移動"));
+  auto* rows = new QVBoxLayout(this);
+  auto* label = new QLabel(QStringLiteral("アドレス(&A):"), this);
+  Address = new QLineEdit(lastAddress, this);
+  Address->setObjectName(QStringLiteral("Address"));
+  Address->setMinimumWidth(Address->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
+  label->setBuddy(Address);
+  rows->addWidget(label);
+  rows->addWidget(Address);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  rows->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &GoToDialog::Go);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  setFixedSize(sizeHint());
+  // The last address, ready to be typed over.
+  Address->setFocus();
+  Address->selectAll();
+}
+
+void GoToDialog::Go() {
+  if (OnGo(Address->text()))
+    accept();
+  else
+    Address->setFocus();
+}
