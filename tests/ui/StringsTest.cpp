@@ -63,6 +63,27 @@ private slots:
         "プログラムが異常終了すると変更は失われます。",
         "保存されていない変更を a b.bin に記録できないため、記録を止めます。編集は続けられますが、"
         "プログラムが異常終了すると変更は失われます。");
+
+    row("address out of range", MsgAddressOutOfRange, 61201, "アドレス %s は範囲外です。",
+        "アドレス a b.bin は範囲外です。");
+    row("address not valid", MsgAddressNotValid, 61202, "アドレス %s が正しくありません。",
+        "アドレス a b.bin が正しくありません。");
+    row("not found", MsgNotFound, 61203, "「%s」は見つかりません。", "「a b.bin」は見つかりません。");
+    row("empty pattern", MsgPatternEmpty, 61204, "検索する文字列を入力してください。",
+        "検索する文字列を入力してください。");
+    row("bad character", MsgPatternBadCharacter, 61205,
+        "16進数の検索文字列に「%s」は使えません。使えるのは 0～9、A～F、?? と空白です。",
+        "16進数の検索文字列に「a b.bin」は使えません。使えるのは 0～9、A～F、?? と空白です。");
+    row("odd digits", MsgPatternOddDigits, 61206, "16進数の桁数が奇数です。1バイトは2桁で入力してください。",
+        "16進数の桁数が奇数です。1バイトは2桁で入力してください。");
+    row("half a wildcard", MsgPatternHalfWildcard, 61207,
+        "「%s」は使えません。どのバイトにも一致させるには ?? と2文字続けてください。",
+        "「a b.bin」は使えません。どのバイトにも一致させるには ?? と2文字続けてください。");
+    row("wildcards only", MsgPatternOnlyWildcards, 61208,
+        "?? だけでは検索できません。少なくとも1バイトは16進数で入力してください。",
+        "?? だけでは検索できません。少なくとも1バイトは16進数で入力してください。");
+    row("not convertible", MsgPatternNotConvertible, 61209, "文字「%s」は %s に変換できません。",
+        "文字「a b.bin」は %s に変換できません。");
   }
   void messages() {
     QFETCH(int, id);
