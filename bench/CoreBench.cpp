@@ -3,6 +3,7 @@
 // every size; deleting the first byte moves all the others, so it is held
 // against a plain memmove of the same bytes. The figures are CPU time per
 // operation, which a machine shared with other work disturbs least.
+#include "Collector.h"
 #include "Compare.h"
 #include "KeyMap.h"
 #include "NullView.h"
@@ -138,29 +139,6 @@ BENCHMARK(PlainMemmove)->Apply(AllSizes);
 BENCHMARK(DrawTables)->Apply(AllSizes);
 BENCHMARK(UpdateStatus)->Apply(AllSizes);
 
-// Keeps each benchmark's CPU time per iteration, and shows the runs as usual
-// but with repetitions only their medians.
-class Collector : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        Times[run.run_name.str()].push_back(run.cpu_accumulated_time / double(run.iterations) * 1e9);
-      if (run.repetitions <= 1 || run.aggregate_name == "median")
-        shown.push_back(run);
-    }
-    if (!shown.empty())
-      ConsoleReporter::ReportRuns(shown);
-  }
-  double Ns(const std::string& name, int64_t size) const {
-    const auto found = Times.find(name + "/" + std::to_string(size));
-    return found == Times.end() ? NAN : Median(found->second);
-  }
-
-private:
-  std::map<std::string, std::vector<double>> Times;
-};
 
 std::string SizeName(int64_t size) { return size >= MiB ? std::to_string(size / MiB) + " MiB" : "1 KiB"; }
 

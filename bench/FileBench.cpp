@@ -59,28 +59,12 @@ double TimedInPlaceSave(const std::string& path, const unsigned char* data, size
   return saved ? elapsed : -1;
 }
 
-// Overwriting a file's bytes where they are, with nothing kept.
-double TimedPlainOverwrite(const std::string& path, const unsigned char* data, size_t length) {
+// Writes the document with plain calls and fsync: into a new file, or over
+// an existing file's bytes where they are, with nothing kept.
+double TimedPlainWrite(const std::string& path, const unsigned char* data, size_t length, bool over = false) {
   const double start = NowNs();
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  size_t done = 0;
-  while (fd >= 0 && done < length) {
-    const ssize_t put = write(fd, data + done, length - done);
-    if (put <= 0)
-      break;
-    done += size_t(put);
-  }
-  const bool ok = fd >= 0 && done == length && fsync(fd) == 0;
-  if (fd >= 0)
-    close(fd);
-  const double elapsed = NowNs() - start;
-  unlink(path.c_str());
-  return ok ? elapsed : -1;
-}
-
-double TimedPlainWrite(const std::string& path, const unsigned char* data, size_t length) {
-  const double start = NowNs();
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = over ? open(path.c_str(), O_WRONLY | O_CLOEXEC)
+                      : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   size_t done = 0;
   while (fd >= 0 && done < length) {
     const ssize_t put = write(fd, data + done, length - done);
@@ -206,7 +190,7 @@ void SaveRows(const std::string& folder, const std::string& source, size_t size,
     if (!MakeFile(plainFile, size))
       return;
     Settle(folder, size);
-    overwrite.push_back(TimedPlainOverwrite(plainFile, buffer.Data, size));
+    overwrite.push_back(TimedPlainWrite(plainFile, buffer.Data, size, true));
   }
   PrintTimeRow("SaveDocument in place (hard-linked) " + Bytes(double(size)), Median(inPlace),
                "write()+fsync over the old bytes", Median(overwrite), 3.5);

@@ -5,6 +5,7 @@
 // MiB against memmem over that MiB. The figures are medians of the CPU time
 // per search; a few more figures show the kernels, the slicing and a
 // document of UTF-16 Japanese text, where the filter bytes pass more often.
+#include "Collector.h"
 #include "Compare.h"
 #include "HexPattern.h"
 #include "PlainRead.h"
@@ -93,28 +94,6 @@ void FindInOneGo(benchmark::State& state, const SearchPattern& pattern) {
   benchmark::DoNotOptimize(found);
 }
 
-// Keeps each benchmark's CPU time per iteration and shows only the medians.
-class Collector : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        Times[run.run_name.str()].push_back(run.cpu_accumulated_time / double(run.iterations) * 1e9);
-      if (run.repetitions <= 1 || run.aggregate_name == "median")
-        shown.push_back(run);
-    }
-    if (!shown.empty())
-      ConsoleReporter::ReportRuns(shown);
-  }
-  double Ns(const std::string& name) const {
-    const auto found = Times.find(name);
-    return found == Times.end() ? NAN : Median(found->second);
-  }
-
-private:
-  std::map<std::string, std::vector<double>> Times;
-};
 
 std::string Speed(double ns, size_t bytes) {
   char text[48];

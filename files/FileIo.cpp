@@ -31,6 +31,19 @@ bool ReadAll(int fd, unsigned char* data, size_t length) {
   return true;
 }
 
+bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t got = pread(fd, data + done, ChunkOf(length - done), off_t(offset) + off_t(done));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
+    done += size_t(got);
+  }
+  return true;
+}
+
 bool WriteAll(int fd, const unsigned char* data, size_t length) {
   size_t done = 0;
   while (done < length) {

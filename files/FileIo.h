@@ -3,10 +3,13 @@
 // after EINTR and reporting anything short as a failure.
 
 #include <cstddef>
+#include <cstdint>
 #include <sys/types.h>
 
 // Reads exactly length bytes; false on an error or an early end of file.
 bool ReadAll(int fd, unsigned char* data, size_t length);
+// The same from offset, leaving the descriptor's own position alone.
+bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length);
 
 // Writes exactly length bytes from the descriptor's current position.
 bool WriteAll(int fd, const unsigned char* data, size_t length);

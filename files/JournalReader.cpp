@@ -1,5 +1,7 @@
 #include "JournalReader.h"
 
+#include "FileIo.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -13,16 +15,7 @@ constexpr size_t ChunkRecords = 2048;
 } // namespace
 
 bool JournalReader::ReadAt(int64_t offset, unsigned char* data, size_t length) {
-  size_t done = 0;
-  while (done < length) {
-    const ssize_t got = pread(File.Get(), data + done, length - done, off_t(offset) + off_t(done));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    done += size_t(got);
-  }
-  return true;
+  return ReadAllAt(File.Get(), offset, data, length);
 }
 
 JournalOpen JournalReader::Open(const std::string& journalPath) {

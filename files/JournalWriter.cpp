@@ -1,5 +1,6 @@
 #include "JournalWriter.h"
 
+#include "FileIo.h"
 #include "JournalFiles.h"
 
 #include <cerrno>
@@ -15,19 +16,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos)
     return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool ReadExactly(int fd, unsigned char* data, size_t length) {
-  size_t done = 0;
-  while (done < length) {
-    const ssize_t got = pread(fd, data + done, length - done, off_t(done));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    done += size_t(got);
-  }
-  return true;
 }
 
 } // namespace
@@ -81,7 +69,7 @@ bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& 
   std::vector<unsigned char> encoded = EncodeJournalHeader(header);
   std::vector<unsigned char> onDisk(encoded.size());
   const int64_t keep = int64_t(encoded.size()) + records * int64_t(JournalRecordBytes);
-  if (records < 0 || !ReadExactly(File.Get(), onDisk.data(), onDisk.size()) || onDisk != encoded ||
+  if (records < 0 || !ReadAllAt(File.Get(), 0, onDisk.data(), onDisk.size()) || onDisk != encoded ||
       ftruncate(File.Get(), off_t(keep)) != 0) {
     File.Close();
     return false;

@@ -1,0 +1,36 @@
+#pragma once
+// A Google Benchmark reporter that keeps each benchmark's CPU time per
+// iteration for the rows printed after the run, and shows the runs as usual
+// but, with repetitions, only their medians.
+
+#include "Compare.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        Times[run.run_name.str()].push_back(run.cpu_accumulated_time / double(run.iterations) * 1e9);
+      if (run.repetitions <= 1 || run.aggregate_name == "median")
+        shown.push_back(run);
+    }
+    if (!shown.empty())
+      ConsoleReporter::ReportRuns(shown);
+  }
+  // The median nanoseconds of the benchmark of that name; NaN when it did not run.
+  double Ns(const std::string& name) const {
+    const auto found = Times.find(name);
+    return found == Times.end() ? NAN : Median(found->second);
+  }
+  double Ns(const std::string& name, int64_t size) const { return Ns(name + "/" + std::to_string(size)); }
+
+private:
+  std::map<std::string, std::vector<double>> Times;
+};
