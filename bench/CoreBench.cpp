@@ -139,7 +139,6 @@ BENCHMARK(PlainMemmove)->Apply(AllSizes);
 BENCHMARK(DrawTables)->Apply(AllSizes);
 BENCHMARK(UpdateStatus)->Apply(AllSizes);
 
-
 std::string SizeName(int64_t size) { return size >= MiB ? std::to_string(size / MiB) + " MiB" : "1 KiB"; }
 
 } // namespace

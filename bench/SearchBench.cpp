@@ -94,7 +94,6 @@ void FindInOneGo(benchmark::State& state, const SearchPattern& pattern) {
   benchmark::DoNotOptimize(found);
 }
 
-
 std::string Speed(double ns, size_t bytes) {
   char text[48];
   std::snprintf(text, sizeof text, "%s (%.1f GB/s)", Duration(ns).c_str(), double(bytes) / ns);
