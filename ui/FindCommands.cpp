@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -28,10 +29,21 @@ void ShowBox(QWidget* parent, BoxKind kind, const QString& text) {
   CurrentDialogs().MessageBox(parent, kind, BoxButtons::Ok, text);
 }
 
-// The character of text that starts at byte offset at of its UTF-8 form.
+// The characters of text from byte offset at of its UTF-8 form, each whole
+// (a character beyond the BMP is two UTF-16 units); blanks between them are
+// left out, as a hexadecimal pattern ignores them.
 QString CharacterAt(const QString& text, size_t at, int characters = 1) {
-  const QByteArray utf8 = text.toUtf8();
-  return QString::fromUtf8(utf8.mid(qsizetype(at))).left(characters);
+  const QString rest = QString::fromUtf8(text.toUtf8().mid(qsizetype(at)));
+  QString shown;
+  for (qsizetype i = 0; characters > 0 && i < rest.size(); ++i) {
+    if (rest.at(i).isSpace())
+      continue;
+    const qsizetype units = rest.at(i).isHighSurrogate() && i + 1 < rest.size() ? 2 : 1;
+    shown += rest.mid(i, units);
+    i += units - 1;
+    --characters;
+  }
+  return shown;
 }
 
 // Why a pattern was refused, in words that say what to type instead.
@@ -64,7 +76,10 @@ bool TFormMain::GoToWithDialog() {
 
 bool TFormMain::GoTo(const QString& address) {
   LastAddress = address;
-  const GoToResult target = ParseGoTo(address.toStdString(), Editor_.Cursor / 2, Editor_.Buffer.Length);
+  // A click below the last line can leave the cursor past the append
+  // position; a relative jump counts from the byte that is really there.
+  const int64_t from = std::min<int64_t>(Editor_.Cursor / 2, Editor_.Buffer.Length);
+  const GoToResult target = ParseGoTo(address.toStdString(), from, Editor_.Buffer.Length);
   if (!target.IsValid()) {
     ShowBox(this, BoxKind::Error,
             FmtMessage(target.Error == GoToError::OutOfRange ? MsgAddressOutOfRange : MsgAddressNotValid, address));
@@ -76,13 +91,16 @@ bool TFormMain::GoTo(const QString& address) {
 
 bool TFormMain::FindWithDialog() {
   FindDialog dialog(this, Choices, [this](const FindRequest& request) { return Find(request); });
-  return dialog.exec() == QDialog::Accepted;
+  const bool found = dialog.exec() == QDialog::Accepted;
+  // The choices stay for the next time, also when the dialog was cancelled.
+  const FindRequest last = dialog.Request();
+  Choices.Hex = last.Hex;
+  Choices.Encoding = last.Encoding;
+  Choices.IgnoreCase = last.IgnoreCase;
+  return found;
 }
 
 bool TFormMain::Find(const FindRequest& request) {
-  Choices.Hex = request.Hex;
-  Choices.Encoding = request.Encoding;
-  Choices.IgnoreCase = request.IgnoreCase;
   const PatternResult compiled =
       request.Hex ? ParseHexPattern(request.Pattern.toStdString())
                   : EncodeTextPattern(request.Pattern.toStdString(), request.Encoding, request.IgnoreCase);

@@ -27,6 +27,8 @@ FindDialog::FindDialog(QWidget* parent, const FindChoices& choices, std::functio
   Pattern->setObjectName(QStringLiteral("Pattern"));
   Pattern->setEditable(true);
   Pattern->setInsertPolicy(QComboBox::NoInsert); // the history is kept by the caller, in its own order
+  // Enter searches what was typed: no earlier pattern completes it unasked.
+  Pattern->setCompleter(nullptr);
   Pattern->addItems(choices.Patterns);
   Pattern->setCurrentIndex(choices.Patterns.isEmpty() ? -1 : 0);
   Pattern->setMinimumWidth(Pattern->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
@@ -60,12 +62,13 @@ FindDialog::FindDialog(QWidget* parent, const FindChoices& choices, std::functio
   grid->addWidget(IgnoreCase, 3, 1, 1, 2);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* findButton = buttons->addButton(QStringLiteral("次を検索"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  // One role keeps the buttons in this order whatever the desktop's usual one.
+  QPushButton* findButton = buttons->addButton(QStringLiteral("次を検索"), QDialogButtonBox::ActionRole);
+  QPushButton* cancelButton = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::ActionRole);
   findButton->setDefault(true);
   grid->addWidget(buttons, 4, 0, 1, 3);
-  connect(buttons, &QDialogButtonBox::accepted, this, &FindDialog::Find);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(findButton, &QPushButton::clicked, this, &FindDialog::Find);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(TextButton, &QRadioButton::toggled, this, &FindDialog::ShowTextChoices);
   ShowTextChoices();
   setFixedSize(sizeHint());

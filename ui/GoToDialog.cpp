@@ -19,12 +19,13 @@ GoToDialog::GoToDialog(QWidget* parent, const QString& lastAddress, std::functio
   rows->addWidget(label);
   rows->addWidget(Address);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  // One role keeps the buttons in this order whatever the desktop's usual one.
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::ActionRole);
   ok->setDefault(true);
   rows->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &GoToDialog::Go);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(ok, &QPushButton::clicked, this, &GoToDialog::Go);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(sizeHint());
   // The last address, ready to be typed over.
   Address->setFocus();

@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,7 +71,11 @@ class FindTest : public QObject {
 
 private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-  void init() { State.Renew(); }
+  void init() {
+    State.Renew();
+    // Remembered between runs: every test starts from the default.
+    QSettings(QStringLiteral("kelvane"), QStringLiteral("kelvane")).remove(QStringLiteral("View/BigEndian"));
+  }
 
   void menusAndKeys() {
     ScriptedDialogs dialogs;
@@ -210,8 +215,14 @@ private slots:
                                     << "?? だけでは検索できません。少なくとも1バイトは16進数で入力してください。";
     QTest::newRow("half a wildcard") << "DE ?A" << true << 0 << int(BoxKind::Error)
                                      << "「?A」は使えません。どのバイトにも一致させるには ?? と2文字続けてください。";
+    QTest::newRow("a wildcard split by a blank")
+        << "DE ? AD 0" << true << 0 << int(BoxKind::Error)
+        << "「?A」は使えません。どのバイトにも一致させるには ?? と2文字続けてください。";
     QTest::newRow("not in Shift_JIS") << "a\u00E9" << false << int(TextEncoding::ShiftJis) << int(BoxKind::Error)
                                       << "文字「\u00E9」は Shift_JIS に変換できません。";
+    // Quoted whole, not as half of a surrogate pair.
+    QTest::newRow("beyond the BMP") << "a\U00020BB7" << false << int(TextEncoding::ShiftJis) << int(BoxKind::Error)
+                                    << "文字「\U00020BB7」は Shift_JIS に変換できません。";
   }
   void notFoundAndRefusedPatterns() {
     QFETCH(QString, pattern);
@@ -279,9 +290,42 @@ private slots:
       QCOMPARE(pattern->count(), 2);
       QCOMPARE(pattern->itemText(0), QStringLiteral("zzz"));
       QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("Text"))->isChecked());
+      dialog->findChild<QRadioButton*>(QStringLiteral("Hex"))->setChecked(true);
+      dialog->reject(); // the choice stays all the same
+    });
+    QVERIFY(!form.FindWithDialog());
+    // One Enter searches what was typed, "DE" alone (at 8 after the cursor's
+    // 16), not the earlier "DE AD" it begins.
+    WhenUp<QDialog>([](QDialog* dialog) {
+      QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("Hex"))->isChecked());
+      auto* pattern = dialog->findChild<QComboBox*>(QStringLiteral("Pattern"));
+      pattern->clearEditText();
+      QTest::keyClicks(pattern, QStringLiteral("DE"));
+      QTest::keyClick(pattern, Qt::Key_Return);
+      QVERIFY(!dialog->isVisible());
+    });
+    form.Ed().MoveToByte(31);
+    QVERIFY(form.FindWithDialog());
+    QCOMPARE(form.Ed().Cursor, 2 * 50);
+    WhenUp<QDialog>([](QDialog* dialog) {
+      QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Pattern"))->itemText(0), QStringLiteral("DE"));
       dialog->reject();
     });
     form.FindWithDialog();
+  }
+
+  // A click below the last line leaves the cursor past the append position;
+  // a jump back counts from the bytes that are there.
+  void goToBackFromBelowTheLastLine() {
+    ScriptedDialogs dialogs;
+    TFormMain form(Make("below.bin", std::string(64, 'b')));
+    QWidget* viewport = form.Table(Pane::Data)->viewport();
+    const Editor& ed = form.Ed();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, {1 + ed.CharWidth / 2, 1 + 6 * ed.CharHeight + ed.CharHeight / 2});
+    QVERIFY(ed.Cursor / 2 > 64);
+    QVERIFY(form.GoTo(QStringLiteral("-4")));
+    QCOMPARE(ed.Cursor, 2 * 60);
+    QVERIFY(dialogs.Boxes.isEmpty());
   }
 
   // Cancel stops a search that takes long and leaves the cursor alone.
