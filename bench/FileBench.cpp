@@ -59,6 +59,42 @@ double TimedInPlaceSave(const std::string& path, const unsigned char* data, size
   return saved ? elapsed : -1;
 }
 
+// The same safe work as a save in place, with plain calls: the old bytes
+// copied to a new file with read() and write() and synced, the document
+// written over the file and synced, the copy removed.
+double TimedPlainCopyThenOverwrite(const std::string& path, const unsigned char* data, size_t length) {
+  const std::string copy = path + ".copy";
+  std::vector<unsigned char> chunk(4 * MiB);
+  const double start = NowNs();
+  const int from = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int to = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = from >= 0 && to >= 0;
+  for (ssize_t got = 1; ok && got > 0;) {
+    got = read(from, chunk.data(), chunk.size());
+    ok = got >= 0 && write(to, chunk.data(), size_t(got)) == got;
+  }
+  ok = ok && fsync(to) == 0;
+  if (from >= 0)
+    close(from);
+  if (to >= 0)
+    close(to);
+  const int fd = ok ? open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+  size_t done = 0;
+  while (fd >= 0 && done < length) {
+    const ssize_t put = write(fd, data + done, length - done);
+    if (put <= 0)
+      break;
+    done += size_t(put);
+  }
+  ok = fd >= 0 && done == length && fsync(fd) == 0;
+  if (fd >= 0)
+    close(fd);
+  unlink(copy.c_str());
+  const double elapsed = NowNs() - start;
+  unlink(path.c_str());
+  return ok ? elapsed : -1;
+}
+
 // Writes the document with plain calls and fsync: into a new file, or over
 // an existing file's bytes where they are, with nothing kept.
 double TimedPlainWrite(const std::string& path, const unsigned char* data, size_t length, bool over = false) {
@@ -180,7 +216,7 @@ void SaveRows(const std::string& folder, const std::string& source, size_t size,
   }
   PrintTimeRow("SaveDocument " + Bytes(double(size)), Median(save), "write()+fsync", Median(plain), 1.2);
 
-  std::vector<double> inPlace, overwrite;
+  std::vector<double> inPlace, copyThenOverwrite, overwrite;
   const std::string linked = folder + "/linked.bin", plainFile = folder + "/plain.bin";
   for (int round = 0; round < rounds; ++round) {
     if (!MakeFile(linked, size) || link(linked.c_str(), (linked + ".link").c_str()) != 0)
@@ -190,10 +226,18 @@ void SaveRows(const std::string& folder, const std::string& source, size_t size,
     if (!MakeFile(plainFile, size))
       return;
     Settle(folder, size);
+    copyThenOverwrite.push_back(TimedPlainCopyThenOverwrite(plainFile, buffer.Data, size));
+    if (!MakeFile(plainFile, size))
+      return;
+    Settle(folder, size);
     overwrite.push_back(TimedPlainWrite(plainFile, buffer.Data, size, true));
   }
-  PrintTimeRow("SaveDocument in place (hard-linked) " + Bytes(double(size)), Median(inPlace),
-               "write()+fsync over the old bytes", Median(overwrite), 3.5);
+  const std::string figure = "SaveDocument in place (hard-linked) " + Bytes(double(size));
+  PrintTimeRow(figure, Median(inPlace), "copy+fsync, write()+fsync over, remove", Median(copyThenOverwrite), 1.2);
+  // What keeping the old bytes costs over writing without a way back.
+  PrintInfoRow(figure + " against no copy", Duration(Median(inPlace)),
+               "write()+fsync over the old bytes " + Duration(Median(overwrite)),
+               Ratio(Median(inPlace) / Median(overwrite)));
 }
 
 // The first byte typed at the end of a freshly loaded document doubles the

@@ -113,6 +113,9 @@ launch() {
 close_app() { # the editor would ask about unsaved changes: end it by its PID
   kill "$PID" 2>/dev/null || true
   wait "$PID" 2>/dev/null || true
+  # Ended by a signal, it keeps its edits in a journal and would offer them
+  # back at the next start on that file: every start here is a first one.
+  rm -rf "$XDG_STATE_HOME/kelvane"
   APP_PIDS=()
 }
 

@@ -18,6 +18,11 @@ namespace {
 // Well inside the promise that a step reaches the disk within a second of
 // its key, with room for the write to take its time.
 constexpr int FlushDelayMs = 500;
+// The hash of loaded bytes waits until the first page has been drawn and the
+// window has settled: on a machine of two cores, a gigabyte's hash beside the
+// first paint would hold that paint up. A first edit before then takes the
+// hash at once.
+constexpr int HashDelayMs = 1000;
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -37,22 +42,39 @@ JournalKeeper::JournalKeeper(QWidget* window, Editor& editor) : QObject(window),
   FlushTimer.setSingleShot(true);
   FlushTimer.setInterval(FlushDelayMs);
   connect(&FlushTimer, &QTimer::timeout, this, &JournalKeeper::Flush);
+  HashTimer.setSingleShot(true);
+  HashTimer.setInterval(HashDelayMs);
+  connect(&HashTimer, &QTimer::timeout, this, &JournalKeeper::StartHash);
 }
 
-JournalKeeper::~JournalKeeper() { WaitForHash(); }
+JournalKeeper::~JournalKeeper() { StopHash(); }
 
 void JournalKeeper::Follow(const std::string& path, const std::optional<FileIdentity>& identity) {
-  WaitForHash();
+  StopHash();
   DocumentPath = path;
   Identity = identity;
   Off = false;
   Warned = false;
   LoadedHash.reset();
-  if (!path.empty())
-    StartHash();
+  if (path.empty())
+    return;
+  HashPending = true;
+  HashTimer.start();
+}
+
+// A hash under way is finished, one not yet begun is not needed any more.
+void JournalKeeper::StopHash() {
+  HashTimer.stop();
+  HashPending = false;
+  if (Hasher.joinable())
+    Hasher.join();
 }
 
 void JournalKeeper::StartHash() {
+  if (!HashPending)
+    return;
+  HashPending = false;
+  HashTimer.stop();
   const unsigned char* data = Ed.Buffer.Data;
   const size_t length = size_t(Ed.Buffer.Length);
   try {
@@ -63,6 +85,7 @@ void JournalKeeper::StartHash() {
 }
 
 std::optional<BytesHash> JournalKeeper::WaitForHash() {
+  StartHash();
   if (Hasher.joinable())
     Hasher.join();
   return LoadedHash;
@@ -71,7 +94,6 @@ std::optional<BytesHash> JournalKeeper::WaitForHash() {
 void JournalKeeper::BeforeEdit() { WaitForHash(); }
 
 void JournalKeeper::Forget() {
-  WaitForHash();
   FlushTimer.stop();
   Writer.reset();
   if (!WrittenJournal.empty())
