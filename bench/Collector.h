@@ -13,6 +13,9 @@
 
 class Collector : public benchmark::ConsoleReporter {
 public:
+  // No colours: a colour code left at the start of a line would hide the
+  // "ROW|" line printed after the runs from scripts/bench.
+  Collector() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> shown;
     for (const Run& run : runs) {

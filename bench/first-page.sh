@@ -4,9 +4,11 @@
 #
 # First page: from starting the program on an empty file and on files of
 # 1 MiB, 256 MiB and 1 GiB until its window is mapped (as the X server reports
-# it), it has then used no CPU for 100 ms (that settle time is not counted)
-# and a visible window is captioned "FILE - Kelvane"; and its peak resident
-# memory.
+# it), its window thread has then used no CPU for 100 ms (that settle time is
+# not counted) and a visible window is captioned "FILE - Kelvane"; and its
+# peak resident memory. Only the window thread counts: the hash a loaded file
+# gets for the journal of unsaved edits runs on a thread of its own at idle
+# priority and holds up no page.
 # Against, in the same run: the window started without a file, a plain read
 # of the same file into fresh memory, and a bare Qt main window.
 # Keystrokes: 200 Page Down and 200 digits at 1 GiB until the program is idle
@@ -36,13 +38,12 @@ exec {nap_fd}<> <(:)
 nap() { read -r -t "$1" -u "$nap_fd" _ || true; } # sleeps without starting a process
 now_us() { NOW=${EPOCHREALTIME//[.,]/}; }
 
-# cpu_of PID: CPU to the CPU time of all of PID's threads so far, in ns.
+# cpu_of PID: sets CPU to the CPU time of PID's main thread (the window's) so
+# far, in ns.
 cpu_of() {
-  local task run rest
+  local run rest
   CPU=0
-  for task in /proc/"$1"/task/*/schedstat; do
-    read -r run rest 2>/dev/null <"$task" && CPU=$((CPU + run))
-  done
+  read -r run rest 2>/dev/null </proc/"$1"/task/"$1"/schedstat && CPU=$run
   return 0
 }
 

@@ -11,18 +11,20 @@
 #include "Strings.h"
 
 #include <QWidget>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Well inside the promise that a step reaches the disk within a second of
 // its key, with room for the write to take its time.
 constexpr int FlushDelayMs = 500;
-// The hash of loaded bytes waits until the first page has been drawn and the
-// window has settled: on a machine of two cores, a gigabyte's hash beside the
-// first paint would hold that paint up. A first edit before then takes the
-// hash at once.
-constexpr int HashDelayMs = 1000;
+
+// The hash of loaded bytes runs at a low priority: beside a gigabyte's first
+// paint it would otherwise hold that paint up on a machine of two cores. Not
+// the lowest: on a machine kept busy by other work it must still end soon.
+constexpr int HashNice = 10;
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -42,50 +44,35 @@ JournalKeeper::JournalKeeper(QWidget* window, Editor& editor) : QObject(window),
   FlushTimer.setSingleShot(true);
   FlushTimer.setInterval(FlushDelayMs);
   connect(&FlushTimer, &QTimer::timeout, this, &JournalKeeper::Flush);
-  HashTimer.setSingleShot(true);
-  HashTimer.setInterval(HashDelayMs);
-  connect(&HashTimer, &QTimer::timeout, this, &JournalKeeper::StartHash);
 }
 
-JournalKeeper::~JournalKeeper() { StopHash(); }
+JournalKeeper::~JournalKeeper() { WaitForHash(); }
 
 void JournalKeeper::Follow(const std::string& path, const std::optional<FileIdentity>& identity) {
-  StopHash();
+  WaitForHash();
   DocumentPath = path;
   Identity = identity;
   Off = false;
   Warned = false;
   LoadedHash.reset();
-  if (path.empty())
-    return;
-  HashPending = true;
-  HashTimer.start();
-}
-
-// A hash under way is finished, one not yet begun is not needed any more.
-void JournalKeeper::StopHash() {
-  HashTimer.stop();
-  HashPending = false;
-  if (Hasher.joinable())
-    Hasher.join();
+  if (!path.empty())
+    StartHash();
 }
 
 void JournalKeeper::StartHash() {
-  if (!HashPending)
-    return;
-  HashPending = false;
-  HashTimer.stop();
   const unsigned char* data = Ed.Buffer.Data;
   const size_t length = size_t(Ed.Buffer.Length);
   try {
-    Hasher = std::thread([this, data, length] { LoadedHash = HashBytes(data, length); });
+    Hasher = std::thread([this, data, length] {
+      setpriority(PRIO_PROCESS, id_t(gettid()), HashNice);
+      LoadedHash = HashBytes(data, length);
+    });
   } catch (const std::exception&) {
     LoadedHash = HashBytes(data, length); // no thread to be had: here, then
   }
 }
 
 std::optional<BytesHash> JournalKeeper::WaitForHash() {
-  StartHash();
   if (Hasher.joinable())
     Hasher.join();
   return LoadedHash;
@@ -94,6 +81,7 @@ std::optional<BytesHash> JournalKeeper::WaitForHash() {
 void JournalKeeper::BeforeEdit() { WaitForHash(); }
 
 void JournalKeeper::Forget() {
+  WaitForHash();
   FlushTimer.stop();
   Writer.reset();
   if (!WrittenJournal.empty())

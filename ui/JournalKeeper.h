@@ -29,9 +29,8 @@ public:
 
   // The editor now holds the bytes of the file at path (its full path) with
   // that identity, just loaded or saved; an empty path for a document with
-  // no file, which is not journaled. The bytes are hashed for the journal's
-  // header on another thread, once the window has settled or at the first
-  // edit, whichever comes first.
+  // no file, which is not journaled. The bytes are hashed meanwhile on
+  // another thread, for the journal's header.
   void Follow(const std::string& path, const std::optional<FileIdentity>& identity);
   // Right after a load: edits that a journal for this file still holds are
   // offered back (shownName in the question). A journal that does not fit
@@ -57,7 +56,6 @@ public:
 private:
   void Start();
   void StartHash();
-  void StopHash();
   std::optional<BytesHash> WaitForHash();
   void Flush();
   void TurnOff(const std::string& where);
@@ -75,8 +73,6 @@ private:
   // The hash of the bytes as loaded or saved, taken on another thread while
   // nothing changes them, so that the first key of a large document seldom
   // waits for it.
-  QTimer HashTimer;
-  bool HashPending = false; // to be taken, and not begun yet
   std::thread Hasher;
   std::optional<BytesHash> LoadedHash;
 };

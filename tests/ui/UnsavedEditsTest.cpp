@@ -105,7 +105,6 @@ private slots:
     std::string expected;
     {
       TFormMain first(path);
-      QTest::qWait(1200); // the loaded bytes are hashed on their own, not at the first key
       Type(first, "12345");
       first.Ed().Undo();
       first.Ed().Undo();
