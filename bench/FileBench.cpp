@@ -59,6 +59,18 @@ double TimedInPlaceSave(const std::string& path, const unsigned char* data, size
   return saved ? elapsed : -1;
 }
 
+// write() until every byte is out; the baselines' own loop.
+bool PlainWrite(int fd, const unsigned char* data, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t put = write(fd, data + done, length - done);
+    if (put <= 0)
+      return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
 // The same safe work as a save in place, with plain calls: the old bytes
 // copied to a new file with read() and write() and synced, the document
 // written over the file and synced, the copy removed.
@@ -79,14 +91,7 @@ double TimedPlainCopyThenOverwrite(const std::string& path, const unsigned char*
   if (to >= 0)
     close(to);
   const int fd = ok ? open(path.c_str(), O_WRONLY | O_CLOEXEC) : -1;
-  size_t done = 0;
-  while (fd >= 0 && done < length) {
-    const ssize_t put = write(fd, data + done, length - done);
-    if (put <= 0)
-      break;
-    done += size_t(put);
-  }
-  ok = fd >= 0 && done == length && fsync(fd) == 0;
+  ok = fd >= 0 && PlainWrite(fd, data, length) && fsync(fd) == 0;
   if (fd >= 0)
     close(fd);
   unlink(copy.c_str());
@@ -101,14 +106,7 @@ double TimedPlainWrite(const std::string& path, const unsigned char* data, size_
   const double start = NowNs();
   const int fd = over ? open(path.c_str(), O_WRONLY | O_CLOEXEC)
                       : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  size_t done = 0;
-  while (fd >= 0 && done < length) {
-    const ssize_t put = write(fd, data + done, length - done);
-    if (put <= 0)
-      break;
-    done += size_t(put);
-  }
-  const bool ok = fd >= 0 && done == length && fsync(fd) == 0 && close(fd) == 0;
+  const bool ok = fd >= 0 && PlainWrite(fd, data, length) && fsync(fd) == 0 && close(fd) == 0;
   const double elapsed = NowNs() - start;
   unlink(path.c_str());
   return ok ? elapsed : -1;

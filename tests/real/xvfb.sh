@@ -16,7 +16,9 @@ start_xvfb() {
   # run at the same time, here or elsewhere on the machine, never race for
   # the same display.
   local number=""
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TEST_HOME/display" >/dev/null 2>&1 &
+  # -noreset: by default the server starts over whenever its last client
+  # leaves, and a program started just then cannot connect.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$TEST_HOME/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 200); do
     number=$(cat "$TEST_HOME/display" 2>/dev/null || true)
