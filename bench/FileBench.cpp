@@ -72,8 +72,9 @@ bool PlainWrite(int fd, const unsigned char* data, size_t length) {
 }
 
 // The same safe work as a save in place, with plain calls: the old bytes
-// copied to a new file with read() and write() and synced, the document
-// written over the file and synced, the copy removed.
+// copied to a new file with read() and write(), synced with its folder (a
+// copy a crash could lose is no copy), the document written over the file
+// and synced, the copy removed.
 double TimedPlainCopyThenOverwrite(const std::string& path, const unsigned char* data, size_t length) {
   const std::string copy = path + ".copy";
   std::vector<unsigned char> chunk(4 * MiB);
@@ -86,6 +87,10 @@ double TimedPlainCopyThenOverwrite(const std::string& path, const unsigned char*
     ok = got >= 0 && write(to, chunk.data(), size_t(got)) == got;
   }
   ok = ok && fsync(to) == 0;
+  const int folder = open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = ok && folder >= 0 && fsync(folder) == 0;
+  if (folder >= 0)
+    close(folder);
   if (from >= 0)
     close(from);
   if (to >= 0)
@@ -231,7 +236,8 @@ void SaveRows(const std::string& folder, const std::string& source, size_t size,
     overwrite.push_back(TimedPlainWrite(plainFile, buffer.Data, size, true));
   }
   const std::string figure = "SaveDocument in place (hard-linked) " + Bytes(double(size));
-  PrintTimeRow(figure, Median(inPlace), "copy+fsync, write()+fsync over, remove", Median(copyThenOverwrite), 1.2);
+  PrintTimeRow(figure, Median(inPlace), "copy+fsync (file, folder), write()+fsync over, remove",
+               Median(copyThenOverwrite), 1.2);
   // What keeping the old bytes costs over writing without a way back.
   PrintInfoRow(figure + " against no copy", Duration(Median(inPlace)),
                "write()+fsync over the old bytes " + Duration(Median(overwrite)),
