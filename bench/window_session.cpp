@@ -4,7 +4,8 @@
 // journal (the document followed as one without a file). Every key is a key
 // event, followed by the events it causes; the journal's timer flushes on the
 // way, and once more at the end, inside the time. Rounds alternate; the
-// figure is the median. The 1 GiB file lives in a new folder under FOLDER.
+// figure is the median of nine. The 1 GiB file lives in a new folder under
+// FOLDER.
 #include "Application.h"
 #include "Compare.h"
 #include "JournalKeeper.h"
@@ -68,8 +69,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the test file in %s\n", folder.c_str());
     return 1;
   }
+  // Nine rounds: a session's time swings by a tenth or more on a shared
+  // machine, and a median of five still caught a swing now and then.
   std::vector<double> on, off;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 9; ++round) {
     const bool onFirst = round % 2 == 0;
     if (onFirst)
       on.push_back(Session(path, true));
