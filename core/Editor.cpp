@@ -70,7 +70,11 @@ void Editor::UpdateDocument() {
 int Editor::RowsThatFit() const { return RowsInPaneHeight(View.DataTableHeightPx(), std::max(CharHeight, 1)); }
 
 // The thumb's highest position: the maximum less the page, plus one.
-void Editor::SetScrollRange() { View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage); }
+// A range that grew lets the thumb reach the view's first line again.
+void Editor::SetScrollRange() {
+  View.SetScrollBar(std::max(ScrollMax - ScrollPage + 1, 0), ScrollPage);
+  View.SetScrollPos(TopLine_);
+}
 
 void Editor::RefreshAll() {
   DrawTables();

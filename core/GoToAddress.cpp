@@ -1,5 +1,6 @@
 #include "GoToAddress.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -87,7 +88,7 @@ std::optional<int64_t> ReadTarget(std::string_view text, int64_t cursorByte) {
 } // namespace
 
 GoToResult ParseGoTo(std::string_view text, int64_t cursorByte, int64_t length) {
-  const std::optional<int64_t> target = ReadTarget(TrimBlanks(text), cursorByte);
+  const std::optional<int64_t> target = ReadTarget(TrimBlanks(text), std::min(cursorByte, length));
   if (!target)
     return {0, GoToError::NotValid};
   if (*target < 0 || *target > length)

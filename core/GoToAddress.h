@@ -22,7 +22,9 @@ struct GoToResult {
 //   0001:2340                the address pane's form, high 16 bits : low 16 bits,
 //                            1 to 4 hex digits each
 //   #74565                   decimal
-//   +1F, -1F, +0x1F          hexadecimal distance from cursorByte
+//   +1F, -1F, +0x1F          hexadecimal distance from cursorByte, or from
+//                            the append position when the cursor stands
+//                            past it (a click below the last line)
 // Digits in either case. The target may be any byte of the document or the
 // append position, length. Numbers of any size are read without overflow:
 // too large is OutOfRange, as is a jump before byte 0. Nothing may stand

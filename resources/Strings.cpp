@@ -1,12 +1,12 @@
 #include "Strings.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 27> Table{{
+constexpr std::pair<int, std::string_view> Table[] = {
     {MsgCannotCreate, "ファイル %s を作成できません"},
     {MsgUntitled, "無題"},
     {MsgSaveChanges, "ファイル %s は更新されています。保存しますか？"},
@@ -39,11 +39,11 @@ constexpr std::array<std::pair<int, std::string_view>, 27> Table{{
     {MsgPatternHalfWildcard, "「%s」は使えません。どのバイトにも一致させるには ?? と2文字続けてください。"},
     {MsgPatternOnlyWildcards, "?? だけでは検索できません。少なくとも1バイトは16進数で入力してください。"},
     {MsgPatternNotConvertible, "文字「%s」は %s に変換できません。"},
-}};
+};
 
 } // namespace
 
 std::string_view LoadStr(int id) {
-  const auto entry = std::find_if(Table.begin(), Table.end(), [id](const auto& e) { return e.first == id; });
-  return entry == Table.end() ? std::string_view{} : entry->second;
+  const auto entry = std::find_if(std::begin(Table), std::end(Table), [id](const auto& e) { return e.first == id; });
+  return entry == std::end(Table) ? std::string_view{} : entry->second;
 }

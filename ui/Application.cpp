@@ -25,6 +25,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void ShowUnhandledError(const QString& text) {
-  CurrentDialogs().MessageBox(QApplication::activeWindow(), BoxKind::Error, BoxButtons::Ok, text);
-}
+void ShowUnhandledError(const QString& text) { ShowMessage(QApplication::activeWindow(), BoxKind::Error, text); }

@@ -26,5 +26,10 @@ public:
 Dialogs& CurrentDialogs();
 void SetDialogs(Dialogs* dialogs); // nullptr restores Qt's
 
+// A box with only OK: an error, a warning or a piece of information.
+inline void ShowMessage(QWidget* parent, BoxKind kind, const QString& text) {
+  CurrentDialogs().MessageBox(parent, kind, BoxButtons::Ok, text);
+}
+
 // The label of the one file filter; it lists every file, names without a dot included.
 inline constexpr char AllFilesFilter[] = "すべてのﾌｧｲﾙ (*.*) (*)";

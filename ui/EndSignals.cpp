@@ -23,8 +23,8 @@ void OnSignal(int) {
 EndSignals::EndSignals(std::function<void()> onEnd, QObject* parent) : QObject(parent), OnEnd(std::move(onEnd)) {
   if (Pipe[0] < 0 && pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
     return; // the signals keep their defaults: the program ends at once
-  Notifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
-  connect(Notifier, &QSocketNotifier::activated, this, [this] {
+  auto* notifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, [this] {
     char bytes[16];
     while (read(Pipe[0], bytes, sizeof bytes) > 0) {}
     if (OnEnd)

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <functional>
 
-class QSocketNotifier;
-
 class EndSignals : public QObject {
 public:
   // From now until this object goes, each of those signals calls onEnd from
@@ -17,5 +15,4 @@ public:
 
 private:
   std::function<void()> OnEnd;
-  QSocketNotifier* Notifier = nullptr;
 };

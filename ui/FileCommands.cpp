@@ -6,30 +6,14 @@
 #include "DocumentFile.h"
 #include "FileNames.h"
 #include "JournalKeeper.h"
+#include "Messages.h"
 #include "Strings.h"
-
-#include <sys/stat.h>
-
-namespace {
-
-void ShowError(QWidget* parent, const QString& text) {
-  CurrentDialogs().MessageBox(parent, BoxKind::Error, BoxButtons::Ok, text);
-}
-
-// Whether a file of that name is there to be replaced; a link that leads
-// nowhere counts as no file, as the save then makes its target.
-bool Exists(const std::string& name) {
-  struct stat info {};
-  return stat(name.c_str(), &info) == 0;
-}
-
-} // namespace
 
 void TFormMain::SetCurrentFile(const std::string& name) {
   FileName_ = name;
   FilePath = AbsolutePath(name);
   // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
-  QString caption = CaptionFor(DisplayName(BaseName(name)), BaseCaption);
+  QString caption = CaptionFor(DisplayName(name), BaseCaption);
   setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
   // Save As proposes the file itself, by its full path: a relative name would
   // be taken in whatever folder the dialog shows.
@@ -41,15 +25,17 @@ bool TFormMain::OpenFile(const std::string& name) {
     // This window keeps its document; another instance opens the file.
     if (LaunchProgramWith(OwnExecutablePath(), name) != -1)
       return true;
-    ShowError(this, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
     return false;
   }
 
   FileIdentity identity;
   AutoList bytes;
   switch (LoadDocument(AbsolutePath(name), bytes, &identity)) {
-  case LoadResult::CannotOpen: ShowError(this, FmtMessage(MsgCannotOpen, DisplayName(name))); return false;
-  case LoadResult::OutOfMemory: ShowError(this, FmtMessage(MsgOutOfMemory)); return false;
+  case LoadResult::CannotOpen:
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
+    return false;
+  case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
   SetCurrentFile(name);
@@ -80,7 +66,7 @@ bool TFormMain::NewWindow() {
     return true;
   if (LaunchProgram(OwnExecutablePath()) != -1)
     return true;
-  ShowError(this, FmtMessage(MsgCannotLaunch));
+  ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotLaunch));
   return false;
 }
 
@@ -99,11 +85,13 @@ bool TFormMain::WriteDocument(const std::string& path, const std::string& name, 
   switch (outcome.Result) {
   case SaveResult::Saved: Editor_.MarkSaved(); return true;
   case SaveResult::CannotCreate:
-  case SaveResult::WriteFailed: ShowError(this, FmtMessage(cannotId, shown)); break;
-  case SaveResult::CannotKeepCopy: ShowError(this, FmtMessage(MsgCannotKeepCopy, shown)); break;
-  case SaveResult::NotRestored: ShowError(this, FmtMessage(MsgNotRestored, {shown, DisplayName(outcome.Copy)})); break;
-  case SaveResult::PartlyWritten: ShowError(this, FmtMessage(MsgPartlyWritten, shown)); break;
-  case SaveResult::UnresolvableLink: ShowError(this, FmtMessage(MsgUnresolvableLink, shown)); break;
+  case SaveResult::WriteFailed: ShowMessage(this, BoxKind::Error, FmtMessage(cannotId, shown)); break;
+  case SaveResult::CannotKeepCopy: ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotKeepCopy, shown)); break;
+  case SaveResult::NotRestored:
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgNotRestored, {shown, DisplayName(outcome.Copy)}));
+    break;
+  case SaveResult::PartlyWritten: ShowMessage(this, BoxKind::Error, FmtMessage(MsgPartlyWritten, shown)); break;
+  case SaveResult::UnresolvableLink: ShowMessage(this, BoxKind::Error, FmtMessage(MsgUnresolvableLink, shown)); break;
   }
   // The document stays modified, so that it can still go elsewhere.
   return false;
@@ -136,7 +124,8 @@ bool TFormMain::SaveFileAs() {
       return false;
     name = NameBytes(*chosen, SaveDialogName);
     SaveDialogName = name; // the dialog proposes its last choice next time
-    if (!Exists(name))
+    // A link that leads nowhere counts as no file: the save makes its target.
+    if (!IdentityAt(name))
       break;
     if (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo,
                                     FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)

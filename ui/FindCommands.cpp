@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -24,10 +23,6 @@ constexpr int64_t SliceBytes = int64_t{16} << 20;
 constexpr int ProgressAfterMs = 333;
 int ProgressDelayMs = ProgressAfterMs;
 constexpr int EventsEveryMs = 30;
-
-void ShowBox(QWidget* parent, BoxKind kind, const QString& text) {
-  CurrentDialogs().MessageBox(parent, kind, BoxButtons::Ok, text);
-}
 
 // The characters of text from byte offset at of its UTF-8 form, each whole
 // (a character beyond the BMP is two UTF-16 units); blanks between them are
@@ -76,13 +71,10 @@ bool TFormMain::GoToWithDialog() {
 
 bool TFormMain::GoTo(const QString& address) {
   LastAddress = address;
-  // A click below the last line can leave the cursor past the append
-  // position; a relative jump counts from the byte that is really there.
-  const int64_t from = std::min<int64_t>(Editor_.Cursor / 2, Editor_.Buffer.Length);
-  const GoToResult target = ParseGoTo(address.toStdString(), from, Editor_.Buffer.Length);
+  const GoToResult target = ParseGoTo(address.toStdString(), Editor_.Cursor / 2, Editor_.Buffer.Length);
   if (!target.IsValid()) {
-    ShowBox(this, BoxKind::Error,
-            FmtMessage(target.Error == GoToError::OutOfRange ? MsgAddressOutOfRange : MsgAddressNotValid, address));
+    ShowMessage(this, BoxKind::Error,
+                FmtMessage(target.Error == GoToError::OutOfRange ? MsgAddressOutOfRange : MsgAddressNotValid, address));
     return false;
   }
   Editor_.MoveToByte(target.ByteOffset);
@@ -105,13 +97,12 @@ bool TFormMain::Find(const FindRequest& request) {
       request.Hex ? ParseHexPattern(request.Pattern.toStdString())
                   : EncodeTextPattern(request.Pattern.toStdString(), request.Encoding, request.IgnoreCase);
   if (!compiled.IsValid()) {
-    ShowBox(this, BoxKind::Error, PatternProblem(request, compiled));
+    ShowMessage(this, BoxKind::Error, PatternProblem(request, compiled));
     return false;
   }
   Choices.Patterns.removeAll(request.Pattern);
   Choices.Patterns.prepend(request.Pattern);
   LastPattern = compiled.Pattern;
-  LastPatternText = request.Pattern;
   return SearchFromCursor(FindCommand::FromCursor);
 }
 
@@ -126,7 +117,9 @@ bool TFormMain::SearchFromCursor(FindCommand command) {
   int64_t found = -1;
   switch (RunSearch(*LastPattern, start, found)) {
   case SearchOutcome::Found: Editor_.MoveToByte(found); return true;
-  case SearchOutcome::NotFound: ShowBox(this, BoxKind::Information, FmtMessage(MsgNotFound, LastPatternText)); break;
+  case SearchOutcome::NotFound:
+    ShowMessage(this, BoxKind::Information, FmtMessage(MsgNotFound, Choices.Patterns.constFirst()));
+    break;
   case SearchOutcome::Cancelled: break; // the cursor stays where it was
   }
   return false;

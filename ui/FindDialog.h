@@ -45,7 +45,6 @@ class FindDialog : public QDialog {
 public:
   // find: true when a match was found and the dialog may close.
   FindDialog(QWidget* parent, const FindChoices& choices, std::function<bool(const FindRequest&)> find);
-  QComboBox* PatternBox() const { return Pattern; }
   FindRequest Request() const;
 
 private:

@@ -12,7 +12,6 @@ class GoToDialog : public QDialog {
 public:
   // go: true when the address was taken and the dialog may close.
   GoToDialog(QWidget* parent, const QString& lastAddress, std::function<bool(const QString&)> go);
-  QLineEdit* Field() const { return Address; }
 
 private:
   void Go();

@@ -4,6 +4,7 @@
 #include "Editor.h"
 #include "FileNames.h"
 #include "JournalFiles.h"
+#include "JournalFormat.h"
 #include "JournalReader.h"
 #include "JournalReplay.h"
 #include "Messages.h"
@@ -26,16 +27,11 @@ constexpr int FlushDelayMs = 500;
 // the lowest: on a machine kept busy by other work it must still end soon.
 constexpr int HashNice = 10;
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
-}
-
 // A journal killed before its header was whole holds no edit: nothing was
-// lost with it. (Magic, version, path length, identity, hash, path, check.)
+// lost with it.
 bool NeverHeldAnEdit(const std::string& journalPath, const std::string& documentPath) {
   struct stat info {};
-  return lstat(journalPath.c_str(), &info) == 0 && info.st_size < off_t(8 + 4 + 4 + 32 + 16 + 8 + documentPath.size());
+  return lstat(journalPath.c_str(), &info) == 0 && info.st_size < off_t(JournalHeaderBytes(documentPath.size()));
 }
 
 } // namespace
@@ -81,7 +77,6 @@ std::optional<BytesHash> JournalKeeper::WaitForHash() {
 void JournalKeeper::BeforeEdit() { WaitForHash(); }
 
 void JournalKeeper::Forget() {
-  WaitForHash();
   FlushTimer.stop();
   Writer.reset();
   if (!WrittenJournal.empty())
@@ -142,8 +137,7 @@ void JournalKeeper::TurnOff(const std::string& where) {
     return;
   Warned = true;
   const QString text = FmtMessage(MsgJournalOff, DisplayName(where));
-  QTimer::singleShot(0, this,
-                     [this, text] { CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::Ok, text); });
+  QTimer::singleShot(0, this, [this, text] { ShowMessage(Window, BoxKind::Warning, text); });
 }
 
 void JournalKeeper::OfferRecovery(const QString& shownName) {
@@ -151,8 +145,8 @@ void JournalKeeper::OfferRecovery(const QString& shownName) {
   if (folder.empty() || DocumentPath.empty() || !Identity)
     return;
   const std::string path = JournalPathFor(folder, DocumentPath);
-  if (!Exists(path) || JournalInUse(path))
-    return; // none, or another window is writing it
+  if (JournalInUse(path))
+    return; // another window is writing it
   JournalReader reader;
   const JournalOpen opened = reader.Open(path);
   if (opened == JournalOpen::Missing || opened == JournalOpen::CannotRead)
@@ -167,8 +161,8 @@ void JournalKeeper::OfferRecovery(const QString& shownName) {
   if (opened != JournalOpen::Opened || !hash || !JournalFits(reader.Header(), DocumentPath, *Identity, *hash)) {
     // Never applied to other bytes, but kept for whoever wants to look.
     const std::string aside = SetJournalAside(path);
-    CurrentDialogs().MessageBox(Window, BoxKind::Error, BoxButtons::Ok,
-                                FmtMessage(MsgStaleJournal, {shownName, DisplayName(aside.empty() ? path : aside)}));
+    ShowMessage(Window, BoxKind::Error,
+                FmtMessage(MsgStaleJournal, {shownName, DisplayName(aside.empty() ? path : aside)}));
     return;
   }
   switch (CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::YesNo,
@@ -190,5 +184,5 @@ void JournalKeeper::OfferRecovery(const QString& shownName) {
   else
     TurnOff(path);
   if (result.Stop != ReplayStop::Complete && result.Stop != ReplayStop::TornTail)
-    CurrentDialogs().MessageBox(Window, BoxKind::Error, BoxButtons::Ok, FmtMessage(MsgPartlyRestored, shownName));
+    ShowMessage(Window, BoxKind::Error, FmtMessage(MsgPartlyRestored, shownName));
 }

@@ -1,12 +1,10 @@
 #include "Main.h"
 
 #include "About.h"
-#include "CommandBars.h"
 #include "JournalKeeper.h"
 #include "Pictures.h"
 #include "Positions.h"
 #include "RowFormat.h"
-#include "Strings.h"
 #include "TextPane.h"
 #include "ValueReadings.h"
 
@@ -15,10 +13,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
-#include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QWindow>
 #include <cmath>
 

@@ -7,7 +7,6 @@
 #include "EditorView.h"
 #include "FileIdentity.h"
 #include "FindDialog.h"
-#include "Messages.h"
 #include "SearchRun.h"
 
 #include <QMainWindow>
@@ -158,7 +157,6 @@ private:
   std::string OpenDialogName;
   FindChoices Choices;                      // the Find dialog's, for the rest of the run
   std::optional<SearchPattern> LastPattern; // what F3 and Shift+F3 look for
-  QString LastPatternText;
   QString LastAddress;
   int FixedClientWidth_ = 0;
   bool Built = false;

@@ -59,7 +59,7 @@ void TFormMain::CreateActions() {
   connect(ASearchNext, &QAction::triggered, this, &TFormMain::ASearchNextExecute);
   connect(ASearchPrevious, &QAction::triggered, this, &TFormMain::ASearchPreviousExecute);
   connect(ASearchGoTo, &QAction::triggered, this, &TFormMain::ASearchGoToExecute);
-  connect(AViewBigEndian, &QAction::toggled, this, &TFormMain::AViewBigEndianExecute);
+  connect(AViewBigEndian, &QAction::triggered, this, &TFormMain::AViewBigEndianExecute);
   connect(AHelpAbout, &QAction::triggered, this, &TFormMain::AHelpAboutExecute);
 }
 
@@ -123,8 +123,12 @@ QSettings& Settings() {
 
 } // namespace
 
+// Only read at the start: the settings file is written when the user
+// changes the choice, not at every start.
 void TFormMain::RestoreViewChoices() {
-  AViewBigEndian->setChecked(Settings().value(QStringLiteral("View/BigEndian"), false).toBool());
+  const bool bigEndian = Settings().value(QStringLiteral("View/BigEndian"), false).toBool();
+  AViewBigEndian->setChecked(bigEndian);
+  Editor_.SetByteOrder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
 }
 
 // The choice holds for the next runs too.

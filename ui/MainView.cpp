@@ -1,6 +1,7 @@
 // The main window as the editing core sees it, and the window events that
 // reach the core.
 #include "Main.h"
+#include "Messages.h"
 
 #include "Bcbutil.h"
 #include "Dialogs.h"
@@ -40,7 +41,6 @@ void TFormMain::SetScrollBar(int highest, int pageStep) {
   const QScopedValueRollback guard(SettingScrollBar, true);
   ScrollBarV->setPageStep(pageStep);
   ScrollBarV->setRange(0, highest);
-  ScrollBarV->setValue(Editor_.TopLine); // a range that grew lets the thumb reach the view again
 }
 
 void TFormMain::SetScrollPos(int position) {
@@ -67,7 +67,7 @@ void TFormMain::TakeOutOfMemory(const std::function<void()>& edit) {
   try {
     edit();
   } catch (const std::bad_alloc&) {
-    CurrentDialogs().MessageBox(this, BoxKind::Error, BoxButtons::Ok, FmtMessage(MsgOutOfMemory));
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
   }
 }
 

@@ -44,11 +44,6 @@ std::string MatchEntry(const std::string& folder, const QString& component) {
 
 QString DisplayName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
-std::string BaseName(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 std::string AbsolutePath(const std::string& name) {
   if (name.empty() || name.front() == '/')
     return name;

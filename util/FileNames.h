@@ -9,9 +9,6 @@
 // as U+FFFD.
 QString DisplayName(const std::string& name);
 
-// The part of a name after its last '/'.
-std::string BaseName(const std::string& name);
-
 // A name relative to the current folder made absolute, so that saves reach
 // the same file after the current folder changed. Leading "./" and "../"
 // are resolved against the current folder, which the system gives without

@@ -43,6 +43,10 @@ TEST(GoToAddress, AcceptedForms) {
     EXPECT_EQ(result.Error, GoToError::None);
     EXPECT_EQ(result.ByteOffset, target);
   }
+  // A cursor past the append position (a click below the last line): a
+  // jump counts from the append position.
+  EXPECT_EQ(ParseGoTo("-4", Length + 100, Length).ByteOffset, Length - 4);
+  EXPECT_EQ(ParseGoTo("+0", Length + 100, Length).ByteOffset, Length);
 }
 
 TEST(GoToAddress, RefusedTexts) {

@@ -4,6 +4,7 @@
 #include "Bcbutil.h"
 #include "FileIo.h"
 #include "Main.h"
+#include "Messages.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"

@@ -1,6 +1,7 @@
 // The main window offscreen: geometry, loading, the page reaching the panes.
 #include "Application.h"
 #include "Main.h"
+#include "Messages.h"
 #include "Positions.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"

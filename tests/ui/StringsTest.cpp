@@ -2,6 +2,7 @@
 // so that a wrong text or a renumbered message cannot pass unnoticed.
 #include "Strings.h"
 #include "Main.h"
+#include "Messages.h"
 
 #include <QTest>
 
