@@ -104,9 +104,6 @@ public:
   // no memory.
   void Undo();
   void Redo();
-  bool CanUndo() const { return History.CanUndo(); }
-  bool CanRedo() const { return History.CanRedo(); }
-  size_t HistoryMemory() const { return History.MemoryUsed(); }
   // Every step made, undone or redone, as it happens: the journal of
   // unsaved edits keeps them.
   std::function<void(const HistoryEvent&)> OnHistoryEvent;

@@ -6,11 +6,11 @@
 
 namespace {
 
-// One past the highest cursor position the window allows for a length:
-// anywhere on the lines it shows, the append line included.
-int64_t CursorLimit(int64_t length) { return (length + BytesPerLine) / BytesPerLine * NibblesPerLine; }
-
-bool CursorFits(int64_t cursor, int64_t length) { return cursor >= 0 && cursor < CursorLimit(length); }
+// Anywhere on the lines the window shows for a length, the append line
+// included. Lengths here are below MaxCapacity: Fits has refused the rest.
+bool CursorFits(int64_t cursor, int64_t length) {
+  return cursor >= 0 && cursor < int64_t{LineCountFor(int32_t(length))} * NibblesPerLine;
+}
 
 } // namespace
 

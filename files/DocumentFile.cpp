@@ -77,7 +77,7 @@ LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity*
   if (info.st_size > MaxCapacity)
     return LoadResult::OutOfMemory;
   if (identity)
-    *identity = *IdentityOf(file.Get());
+    *identity = IdentityFromStat(info);
   const auto size = static_cast<int32_t>(info.st_size);
   if (size == 0) {
     buffer.Length = 0;

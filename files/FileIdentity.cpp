@@ -2,25 +2,21 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-FileIdentity FromStat(const struct stat& info) {
+FileIdentity IdentityFromStat(const struct stat& info) {
   return {uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(info.st_size),
           int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
-
-} // namespace
 
 std::optional<FileIdentity> IdentityOf(int fd) {
   struct stat info {};
   if (fstat(fd, &info) != 0)
     return std::nullopt;
-  return FromStat(info);
+  return IdentityFromStat(info);
 }
 
 std::optional<FileIdentity> IdentityAt(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0)
     return std::nullopt;
-  return FromStat(info);
+  return IdentityFromStat(info);
 }

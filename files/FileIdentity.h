@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 struct FileIdentity {
   uint64_t Device = 0;
   uint64_t Inode = 0;
@@ -16,6 +18,8 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The identity of a file from what stat() said of it.
+FileIdentity IdentityFromStat(const struct stat& info);
 // The identity of an open file, or nothing when it cannot be read.
 std::optional<FileIdentity> IdentityOf(int fd);
 // The identity of the file a path names (following links), or nothing when

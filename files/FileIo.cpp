@@ -44,6 +44,19 @@ bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length) {
   return true;
 }
 
+bool WriteAllAt(int fd, int64_t offset, const unsigned char* data, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t put = pwrite(fd, data + done, ChunkOf(length - done), off_t(offset) + off_t(done));
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      return false;
+    done += size_t(put);
+  }
+  return true;
+}
+
 bool WriteAll(int fd, const unsigned char* data, size_t length) {
   size_t done = 0;
   while (done < length) {

@@ -13,6 +13,8 @@ bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length);
 
 // Writes exactly length bytes from the descriptor's current position.
 bool WriteAll(int fd, const unsigned char* data, size_t length);
+// The same at offset, leaving the descriptor's own position alone.
+bool WriteAllAt(int fd, int64_t offset, const unsigned char* data, size_t length);
 
 // Copies the first length bytes of from to the start of to, which must be
 // positioned at its start.

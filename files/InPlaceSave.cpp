@@ -25,6 +25,17 @@ struct KeptCopy {
   std::string Path; // for the user, when the copy is all that is left
 };
 
+// The name of the copy of name's old bytes, the attempt-th choice when
+// earlier ones are taken; within the longest name a folder takes.
+std::string CopyName(const std::string& name, int attempt) {
+  std::string suffix = CopySuffix;
+  if (attempt > 0)
+    suffix.append("-").append(std::to_string(attempt + 1));
+  // A name at the folder's limit is shortened to make room; the copy is only
+  // a name for a person to find, so cutting a character in two does no harm.
+  return name.substr(0, std::min(name.size(), NameMax - suffix.size())) + suffix;
+}
+
 // Copies size bytes of file into a new file in folder and names it; the
 // copy appears under its name only once it is complete and on the disk.
 bool CopyInto(int folder, const std::string& folderPath, const std::string& name, int file, size_t size,
@@ -85,15 +96,6 @@ bool PutBack(int file, const KeptCopy& copy, const struct stat& old) {
 }
 
 } // namespace
-
-std::string CopyName(const std::string& name, int attempt) {
-  std::string suffix = CopySuffix;
-  if (attempt > 0)
-    suffix.append("-").append(std::to_string(attempt + 1));
-  // A name at the folder's limit is shortened to make room; the copy is only
-  // a name for a person to find, so cutting a character in two does no harm.
-  return name.substr(0, std::min(name.size(), NameMax - suffix.size())) + suffix;
-}
 
 SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::string& name, const struct stat& old,
                         const unsigned char* data, size_t length) {

@@ -16,7 +16,3 @@ SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::st
 // Writes a device, a pipe or another special file as it is: no copy can be
 // taken, and it is not cut to length.
 SaveOutcome WriteSpecialFile(int folder, const std::string& name, const unsigned char* data, size_t length);
-
-// The name of the copy of name's old bytes, the attempt-th choice when
-// earlier ones are taken; within the longest name a folder takes.
-std::string CopyName(const std::string& name, int attempt);

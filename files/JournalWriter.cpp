@@ -100,16 +100,9 @@ bool JournalWriter::HasUnflushed() const {
 }
 
 bool JournalWriter::WriteAll(const std::vector<unsigned char>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = pwrite(File.Get(), bytes.data() + done, bytes.size() - done, off_t(WrittenBytes));
-    if (put < 0 && errno == EINTR)
-      continue;
-    if (put <= 0)
-      return false;
-    done += size_t(put);
-    WrittenBytes += put;
-  }
+  if (!WriteAllAt(File.Get(), WrittenBytes, bytes.data(), bytes.size()))
+    return false;
+  WrittenBytes += int64_t(bytes.size());
   return true;
 }
 

@@ -20,7 +20,6 @@ public:
   bool IsOpen() const { return File.IsOpen(); }
   int Fd() const { return File.Get(); }
   int Error() const { return Errno; }
-  bool IsUnnamed() const { return Unnamed; }
 
   // Gives the file its name in the folder, atomically replacing a file of
   // that name. False, with errno set, when it cannot.
@@ -30,8 +29,6 @@ public:
   bool NameAs(const std::string& name);
   // Removes the file unless it has been named; closes it either way.
   void Discard();
-  // Closes the file, reporting a failed delayed write.
-  bool Close() { return File.Close(); }
 
 private:
   // A hidden temporary name for the file: its own with the fallback, or a

@@ -78,9 +78,14 @@ void JournalKeeper::BeforeEdit() { WaitForHash(); }
 
 void JournalKeeper::Forget() {
   FlushTimer.stop();
-  Writer.reset();
-  if (!WrittenJournal.empty())
+  // The writer removes its journal while it still holds the lock, so that no
+  // other window takes the journal up in between; a journal whose resume
+  // failed has no writer.
+  if (Writer)
+    Writer->Remove();
+  else if (!WrittenJournal.empty())
     RemoveJournal(WrittenJournal);
+  Writer.reset();
   WrittenJournal.clear();
 }
 

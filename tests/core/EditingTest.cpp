@@ -7,14 +7,9 @@
 
 namespace {
 
-void Type(Editor& ed, const std::string& digits) {
-  for (char c : digits)
-    ed.DataTableKeyDown(c, false); // '0'-'9' and 'A'-'F' are their own key codes
-}
-
 TEST(EnterNibble, EmptyDocumentTypingAThen5) {
   EditorFixture f;
-  Type(f.Ed, "A5");
+  f.Type("A5");
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0xA5}));
   EXPECT_TRUE(f.View.ActionsEnabled);
   EXPECT_TRUE(f.Ed.Modified);
@@ -27,9 +22,9 @@ TEST(EnterNibble, OverwritesHighThenLowNibble) {
   EditorFixture f;
   f.Load({0x12, 0x34, 0x56});
   f.Ed.MoveCursor(2);
-  Type(f.Ed, "9");
+  f.Type("9");
   EXPECT_EQ(f.Bytes()[1], 0x94);
-  Type(f.Ed, "E");
+  f.Type("E");
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x12, 0x9E, 0x56}));
   f.Ed.DataTableKeyDown(VkNumpad0 + 7, false);
   EXPECT_EQ(f.Bytes()[2], 0x76);
@@ -40,7 +35,7 @@ TEST(EnterNibble, NoInputPastTheAppendPosition) {
   EditorFixture f;
   f.Load({1, 2});
   f.Ed.MoveCursor(5); // nibble 5 of the last line, past position 4
-  Type(f.Ed, "F");
+  f.Type("F");
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{1, 2}));
   EXPECT_FALSE(f.Ed.Modified);
   EXPECT_EQ(f.Ed.Cursor, 5);
@@ -50,13 +45,13 @@ TEST(EnterNibble, EighteenDigitsAtTheEndOfSevenBytes) {
   EditorFixture f;
   f.LoadSize(7);
   f.Ed.MoveCursor(14);
-  Type(f.Ed, "0123456789ABCDEF");
+  f.Type("0123456789ABCDEF");
   EXPECT_EQ(f.Ed.Buffer.Length, 15);
   EXPECT_EQ(f.Ed.LineCount, 1);
-  Type(f.Ed, "1");
+  f.Type("1");
   EXPECT_EQ(f.Ed.Buffer.Length, 16);
   EXPECT_EQ(f.Ed.LineCount, 2);
-  Type(f.Ed, "2");
+  f.Type("2");
   EXPECT_EQ(f.Ed.Cursor, 32);
   EXPECT_EQ(f.Ed.Buffer.Length, 16);
   const std::vector<unsigned char> bytes = f.Bytes();
@@ -71,7 +66,7 @@ TEST(EnterNibble, OverwritePatchesTwoCellsAndReplacesNoPane) {
   f.Ed.MoveCursor(32 + 3);
   const auto replacements = f.View.TextReplacements;
   const int patches = f.View.CharPatches;
-  Type(f.Ed, "C");
+  f.Type("C");
   EXPECT_EQ(f.View.TextReplacements, replacements);
   EXPECT_EQ(f.View.CharPatches, patches + 2);
   // The patched page equals a fresh render.
@@ -85,7 +80,7 @@ TEST(EnterNibble, AppendInsideALineShowsOnlyTheTypedDigit) {
   EditorFixture f;
   f.LoadSize(3);
   f.Ed.MoveCursor(6);
-  Type(f.Ed, "7");
+  f.Type("7");
   EXPECT_EQ(f.View.Row(Pane::Data, 0).substr(10, 3), "7  "); // the other digit waits for a redraw
   EXPECT_EQ(f.View.Row(Pane::Char, 0)[4], 'p');              // 0x70 at once
   f.Ed.RefreshAll();
@@ -97,7 +92,7 @@ TEST(EnterNibble, TypingAfterScrollingAwayBringsTheViewBack) {
   f.LoadSize(4096);
   f.Ed.MoveCursor(4);
   f.View.DragThumbTo(100);
-  Type(f.Ed, "B");
+  f.Type("B");
   EXPECT_EQ(f.Bytes()[2] >> 4, 0xB);
   EXPECT_EQ(f.Ed.Cursor, 5);
   EXPECT_EQ(f.Ed.TopLine, 0);
@@ -195,7 +190,7 @@ TEST(DeleteByte, OnlyByteDeletedKeepsTheActionsEnabled) {
   EXPECT_TRUE(f.View.ActionsEnabled);
   EXPECT_TRUE(f.Ed.HoldsDocument());
   EXPECT_TRUE(f.Ed.Modified);
-  Type(f.Ed, "1"); // the first byte again runs the document update
+  f.Type("1"); // the first byte again runs the document update
   EXPECT_EQ(f.Ed.Buffer.Length, 1);
   EXPECT_TRUE(f.View.ActionsEnabled);
 }

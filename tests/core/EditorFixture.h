@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 struct EditorFixture {
@@ -46,6 +47,12 @@ struct EditorFixture {
     for (size_t i = 0; i < n; ++i)
       bytes[i] = static_cast<unsigned char>(i * 7 + 3);
     Load(bytes);
+  }
+
+  // Hex digits as keys; '0'-'9' and 'A'-'F' are their own key codes.
+  void Type(const std::string& digits) {
+    for (char c : digits)
+      Ed.DataTableKeyDown(c, false);
   }
 
   std::vector<unsigned char> Bytes() const { return {Ed.Buffer.Data, Ed.Buffer.Data + Ed.Buffer.Length}; }

@@ -29,11 +29,6 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-void Type(EditorFixture& f, const std::string& digits) {
-  for (char c : digits)
-    f.Ed.DataTableKeyDown(c <= '9' ? Vk0 + (c - '0') : VkA + (c - 'A'), false);
-}
-
 TEST(Undo, EachKindOfStepComesBackExactly) {
   const struct {
     const char* Name;
@@ -59,7 +54,7 @@ TEST(Undo, EachKindOfStepComesBackExactly) {
     if (c.Keys == "D" || c.Keys == "B")
       f.Ed.DataTableKeyDown(c.Keys == "D" ? VkDelete : VkBack, false);
     else
-      Type(f, c.Keys);
+      f.Type(c.Keys);
     const std::vector<unsigned char> after = f.Bytes();
     const int64_t cursorAfter = f.Ed.Cursor;
     ASSERT_TRUE(f.Ed.Modified);
@@ -86,7 +81,7 @@ TEST(Undo, EachKindOfStepComesBackExactly) {
 TEST(Undo, ModifiedFollowsTheSavedState) {
   EditorFixture f;
   f.LoadSize(32);
-  Type(f, "12");
+  f.Type("12");
   f.Ed.MarkSaved();
   EXPECT_FALSE(f.Ed.Modified);
   f.Ed.Undo(); // past the save
@@ -103,11 +98,11 @@ TEST(Undo, ANewEditDiscardsWhatCouldBeRedone) {
   EditorFixture f;
   f.LoadSize(32);
   const std::vector<unsigned char> loaded = f.Bytes();
-  Type(f, "AB");
+  f.Type("AB");
   f.Ed.MarkSaved();
   f.Ed.Undo();
   f.Ed.Undo();
-  Type(f, "C"); // the saved state was among the discarded steps
+  f.Type("C"); // the saved state was among the discarded steps
   EXPECT_FALSE(f.View.RedoEnabled);
   f.Ed.Redo();
   EXPECT_EQ(f.Bytes()[0], 0xC0 | (loaded[0] & 0x0F));
@@ -119,12 +114,12 @@ TEST(Undo, ANewEditDiscardsWhatCouldBeRedone) {
 TEST(Undo, LoadAndCloseForgetTheHistory) {
   EditorFixture f;
   f.LoadSize(32);
-  Type(f, "1");
+  f.Type("1");
   f.LoadSize(10);
   EXPECT_FALSE(f.View.UndoEnabled);
   f.Ed.Undo(); // nothing to undo: nothing happens
   EXPECT_FALSE(f.Ed.Modified);
-  Type(f, "2");
+  f.Type("2");
   f.Ed.CloseDocument();
   EXPECT_FALSE(f.View.UndoEnabled);
   EXPECT_FALSE(f.View.RedoEnabled);

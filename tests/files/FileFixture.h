@@ -4,6 +4,7 @@
 
 #include "FileIo.h"
 #include "NewFile.h"
+#include "TempFolder.h"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -37,15 +38,12 @@ public:
 
   std::string Write(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
     const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteWhole(path, bytes);
     chmod(path.c_str(), mode);
     return path;
   }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  static std::string Read(const std::string& path) { return ReadWhole(path); }
 
   static mode_t ModeOf(const std::string& path) {
     struct stat info {};
