@@ -76,6 +76,11 @@ bool TFormMain::ChangedOnDisk() const {
 }
 
 bool TFormMain::WriteDocument(const std::string& path, const std::string& name, int cannotId) {
+  // The journal learns what the file is about to hold before it holds it:
+  // an end between the save and the journal's removal then leaves a journal
+  // known to be in the file already. The hash serves the next journal too.
+  SavedHash = HashBytes(Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
+  Journal->BeforeSave(SavedHash);
   const SaveOutcome outcome = SaveDocument(path, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
   // Also after a failure that wrote the document's own file: the program was
   // the last to write it, and must not take that for another program's work.
@@ -113,7 +118,7 @@ bool TFormMain::SaveFile() {
 // The journal's edits are in the file now; the next edit starts a new one.
 void TFormMain::FollowSavedFile() {
   Journal->Forget();
-  Journal->Follow(FilePath, DiskIdentity);
+  Journal->Follow(FilePath, DiskIdentity, SavedHash);
 }
 
 bool TFormMain::SaveFileAs() {

@@ -13,7 +13,6 @@
 
 #include <QWidget>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,19 +26,17 @@ constexpr int FlushDelayMs = 500;
 // the lowest: on a machine kept busy by other work it must still end soon.
 constexpr int HashNice = 10;
 
-// A journal killed before its header was whole holds no edit: nothing was
-// lost with it.
-bool NeverHeldAnEdit(const std::string& journalPath, const std::string& documentPath) {
-  struct stat info {};
-  return lstat(journalPath.c_str(), &info) == 0 && info.st_size < off_t(JournalHeaderBytes(documentPath.size()));
-}
-
 } // namespace
 
-JournalKeeper::JournalKeeper(QWidget* window, Editor& editor) : QObject(window), Window(window), Ed(editor) {
+JournalKeeper::JournalKeeper(QWidget* window, Editor& editor, std::function<void(const QString&)> warn)
+    : QObject(window), Window(window), Ed(editor), Warn(std::move(warn)),
+      Flusher([this](const JournalWriter* writer) {
+        // From the flusher's thread to the window's, where the keeper lives.
+        QMetaObject::invokeMethod(this, [this, writer] { FlushFailed(writer); }, Qt::QueuedConnection);
+      }) {
   FlushTimer.setSingleShot(true);
   FlushTimer.setInterval(FlushDelayMs);
-  connect(&FlushTimer, &QTimer::timeout, this, &JournalKeeper::Flush);
+  connect(&FlushTimer, &QTimer::timeout, this, &JournalKeeper::RequestFlush);
 }
 
 JournalKeeper::~JournalKeeper() { WaitForHash(); }
@@ -53,6 +50,14 @@ void JournalKeeper::Follow(const std::string& path, const std::optional<FileIden
   LoadedHash.reset();
   if (!path.empty())
     StartHash();
+}
+
+void JournalKeeper::Follow(const std::string& path, const std::optional<FileIdentity>& identity,
+                           const BytesHash& hash) {
+  Follow({}, std::nullopt);
+  DocumentPath = path;
+  Identity = identity;
+  LoadedHash = hash;
 }
 
 void JournalKeeper::StartHash() {
@@ -82,7 +87,7 @@ void JournalKeeper::Forget() {
   // other window takes the journal up in between; a journal whose resume
   // failed has no writer.
   if (Writer)
-    Writer->Remove();
+    Writer->Remove(); // after a flush under way, which holds the file
   else if (!WrittenJournal.empty())
     RemoveJournal(WrittenJournal);
   Writer.reset();
@@ -108,12 +113,12 @@ void JournalKeeper::Record(const HistoryEvent& event) {
 }
 
 void JournalKeeper::Start() {
-  const std::string folder = EnsureStateFolder();
-  if (folder.empty())
-    return TurnOff(StateFolderPath().empty() ? std::string("~/.local/state/kelvane") : StateFolderPath());
+  const std::string folder = StateFolderPath();
+  if (folder.empty() || !OpenStateFolder().IsOpen())
+    return TurnOff(folder.empty() ? std::string("~/.local/state/kelvane") : folder);
   const std::string path = JournalPathFor(folder, DocumentPath);
   const std::optional<BytesHash> hash = WaitForHash();
-  auto writer = std::make_unique<JournalWriter>();
+  auto writer = std::make_shared<JournalWriter>();
   if (!Identity || !hash || !writer->Create(path, DocumentPath, *Identity))
     return TurnOff(path);
   writer->SetLoadedHash(*hash);
@@ -121,16 +126,29 @@ void JournalKeeper::Start() {
   WrittenJournal = path;
 }
 
-void JournalKeeper::Flush() {
-  if (!Writer || Off)
-    return;
-  if (!Writer->Flush())
-    TurnOff(Writer->Path());
+void JournalKeeper::RequestFlush() {
+  if (Writer && !Off)
+    Flusher.Request(Writer);
 }
 
 void JournalKeeper::FlushNow() {
   FlushTimer.stop();
-  Flush();
+  if (Writer && !Off && !Flusher.FlushAndWait(Writer))
+    TurnOff(Writer->Path());
+}
+
+void JournalKeeper::BeforeSave(const BytesHash& saved) {
+  if (!Writer || Off)
+    return;
+  Writer->AppendSaved(saved);
+  FlushNow();
+}
+
+// Reported from the flusher's thread; a writer that has gone since (saved,
+// closed) failed only because it was removed.
+void JournalKeeper::FlushFailed(const JournalWriter* writer) {
+  if (Writer && Writer.get() == writer)
+    TurnOff(Writer->Path());
 }
 
 // The warning waits for the edit under way to finish, and never holds up an
@@ -142,52 +160,48 @@ void JournalKeeper::TurnOff(const std::string& where) {
     return;
   Warned = true;
   const QString text = FmtMessage(MsgJournalOff, DisplayName(where));
-  QTimer::singleShot(0, this, [this, text] { ShowMessage(Window, BoxKind::Warning, text); });
+  QTimer::singleShot(0, this, [this, text] { Warn(text); });
 }
 
 void JournalKeeper::OfferRecovery(const QString& shownName) {
-  const std::string folder = StateFolderPath();
-  if (folder.empty() || DocumentPath.empty() || !Identity)
+  if (DocumentPath.empty() || !Identity)
     return;
-  const std::string path = JournalPathFor(folder, DocumentPath);
-  if (JournalInUse(path))
-    return; // another window is writing it
-  JournalReader reader;
-  const JournalOpen opened = reader.Open(path);
-  if (opened == JournalOpen::Missing || opened == JournalOpen::CannotRead)
-    return;
-  if (opened == JournalOpen::NotAJournal && NeverHeldAnEdit(path, DocumentPath)) {
-    RemoveJournal(path);
-    return;
-  }
-  if (opened == JournalOpen::Opened && reader.Header().DocumentPath != DocumentPath)
-    return; // another file's, whose name happens to give the same journal name
-  const std::optional<BytesHash> hash = WaitForHash();
-  if (opened != JournalOpen::Opened || !hash || !JournalFits(reader.Header(), DocumentPath, *Identity, *hash)) {
+  JournalFinding found = FindJournal(StateFolderPath(), DocumentPath, *Identity, [this] { return WaitForHash(); });
+  switch (found.Verdict) {
+  case JournalVerdict::None: return;
+  case JournalVerdict::Remove: RemoveJournal(found.Path); return;
+  case JournalVerdict::SetAside: {
     // Never applied to other bytes, but kept for whoever wants to look.
-    const std::string aside = SetJournalAside(path);
+    const std::string aside = SetJournalAside(found.Path);
     ShowMessage(Window, BoxKind::Error,
-                FmtMessage(MsgStaleJournal, {shownName, DisplayName(aside.empty() ? path : aside)}));
+                FmtMessage(MsgStaleJournal, {shownName, DisplayName(aside.empty() ? found.Path : aside)}));
     return;
   }
-  switch (CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::YesNo,
-                                      FmtMessage(MsgRestoreEdits, shownName))) {
+  case JournalVerdict::Offer:
+  case JournalVerdict::OfferMoved: break;
+  }
+  const int question = found.Verdict == JournalVerdict::Offer ? MsgRestoreEdits : MsgRestoreEditsMoved;
+  switch (CurrentDialogs().MessageBox(Window, BoxKind::Warning, BoxButtons::YesNo, FmtMessage(question, shownName))) {
   case Answer::Yes: break;
-  case Answer::No: RemoveJournal(path); return;
+  case Answer::No: RemoveJournal(found.Path); return;
   default: return; // no answer at all (the program is ending): asked again next time
   }
+  Replay(found, shownName);
+}
+
+void JournalKeeper::Replay(JournalFinding& found, const QString& shownName) {
   JournalReplayResult result;
   Ed.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
-    result = ReplayJournal(reader, bytes, history);
+    result = ReplayJournal(found.Reader, bytes, history);
     return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
   });
   // The journal goes on from what was brought back.
-  WrittenJournal = path;
-  auto writer = std::make_unique<JournalWriter>();
-  if (writer->Resume(path, reader.Header(), result.Records))
+  WrittenJournal = found.Path;
+  auto writer = std::make_shared<JournalWriter>();
+  if (writer->Resume(found.Path, found.Reader.Header(), result.Records))
     Writer = std::move(writer);
   else
-    TurnOff(path);
+    TurnOff(found.Path);
   if (result.Stop != ReplayStop::Complete && result.Stop != ReplayStop::TornTail)
     ShowMessage(Window, BoxKind::Error, FmtMessage(MsgPartlyRestored, shownName));
 }

@@ -3,16 +3,20 @@
 // document that has a file, every step made, undone or redone goes to a
 // journal in the state folder, on the disk within a second of the key; after
 // a crash or a kill the edits are offered back the next time the file is
-// loaded. A journal that cannot be written is switched off with one warning,
-// and editing goes on.
+// loaded. The journal is written and synced on a thread of its own, never on
+// the window's. A journal that cannot be written is switched off with one
+// warning, shown where it takes no key, and editing goes on.
 
 #include "ContentHash.h"
 #include "EditStep.h"
 #include "FileIdentity.h"
+#include "JournalFlusher.h"
+#include "JournalRecovery.h"
 #include "JournalWriter.h"
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +27,9 @@ class QWidget;
 
 class JournalKeeper : public QObject {
 public:
-  JournalKeeper(QWidget* window, Editor& editor);
+  // warn shows the one warning of a journal switched off; it must not take
+  // the keyboard from a user who is typing.
+  JournalKeeper(QWidget* window, Editor& editor, std::function<void(const QString&)> warn);
   // Keeps the journal file: only a save, a discard or a close removes it.
   ~JournalKeeper() override;
 
@@ -32,6 +38,8 @@ public:
   // no file, which is not journaled. The bytes are hashed meanwhile on
   // another thread, for the journal's header.
   void Follow(const std::string& path, const std::optional<FileIdentity>& identity);
+  // The same after a save, whose bytes' hash is known already.
+  void Follow(const std::string& path, const std::optional<FileIdentity>& identity, const BytesHash& hash);
   // Right after a load: edits that a journal for this file still holds are
   // offered back (shownName in the question). A journal that does not fit
   // the file is put aside, and said so.
@@ -39,6 +47,10 @@ public:
   // Before the bytes change: the hash of the bytes as loaded or saved must
   // be finished first.
   void BeforeEdit();
+  // A save is about to put bytes with this hash in the file: noted in the
+  // journal, on the disk, before the file gets them, so that a journal left
+  // by an end between the save and Forget is known for one the file holds.
+  void BeforeSave(const BytesHash& saved);
   // The edits were saved, dropped or closed: the journal goes.
   void Forget();
   // Writes what is waiting now, for an end that comes without asking (a
@@ -57,14 +69,17 @@ private:
   void Start();
   void StartHash();
   std::optional<BytesHash> WaitForHash();
-  void Flush();
+  void RequestFlush();
+  void FlushFailed(const JournalWriter* writer);
   void TurnOff(const std::string& where);
+  void Replay(JournalFinding& found, const QString& shownName);
 
   QWidget* Window;
   Editor& Ed;
+  std::function<void(const QString&)> Warn;
   std::string DocumentPath;
   std::optional<FileIdentity> Identity;
-  std::unique_ptr<JournalWriter> Writer;
+  std::shared_ptr<JournalWriter> Writer; // shared with a flush under way
   std::string WrittenJournal; // the journal file this document has, if any
   QTimer FlushTimer;
   bool Off = false;    // switched off for this document
@@ -75,4 +90,7 @@ private:
   // waits for it.
   std::thread Hasher;
   std::optional<BytesHash> LoadedHash;
+
+  // Last: it stops, finishing its flush, before the writer goes.
+  JournalFlusher Flusher;
 };

@@ -2,6 +2,9 @@
 
 #include "About.h"
 #include "JournalKeeper.h"
+#include "Messages.h"
+#include "Strings.h"
+#include "WindowNotice.h"
 #include "Pictures.h"
 #include "Positions.h"
 #include "RowFormat.h"
@@ -67,7 +70,9 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Editor_.CharHeight = metrics.height();
   Editor_.CharWidth = metrics.horizontalAdvance(QLatin1Char('0'));
 
-  Journal = new JournalKeeper(this, Editor_);
+  Journal = new JournalKeeper(this, Editor_, [this](const QString& text) {
+    Notice->Show(FmtMessage(MsgJournalOffNotice), text);
+  });
   Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Journal->Record(event); };
   Editor_.OnBeforeEdit = [this] { Journal->BeforeEdit(); };
   CreateActions();

@@ -5,6 +5,7 @@
 
 #include "Editor.h"
 #include "EditorView.h"
+#include "ContentHash.h"
 #include "FileIdentity.h"
 #include "FindDialog.h"
 #include "SearchRun.h"
@@ -23,6 +24,7 @@ class QLabel;
 class QScrollBar;
 class TFormAbout;
 class JournalKeeper;
+class WindowNotice;
 
 class TFormMain : public QMainWindow, public EditorView {
 public:
@@ -63,6 +65,7 @@ public:
   QScrollBar* ScrollBar() const { return ScrollBarV; }
   QAction* Action(const char* name) const;
   JournalKeeper& Keeper() const { return *Journal; }
+  WindowNotice& Notices() const { return *Notice; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -153,6 +156,7 @@ private:
   std::string FileName_;                    // as it was opened or chosen, for captions and messages
   std::string FilePath;                     // absolute, so saves reach the file whatever the current folder
   std::optional<FileIdentity> DiskIdentity; // the file as last loaded or saved
+  BytesHash SavedHash;                      // of the bytes the last save wrote
   std::string SaveDialogName;
   std::string OpenDialogName;
   FindChoices Choices;                      // the Find dialog's, for the rest of the run
@@ -188,4 +192,5 @@ private:
   QAction* AHelpAbout = nullptr;
   TFormAbout* FormAbout = nullptr;
   JournalKeeper* Journal = nullptr;
+  WindowNotice* Notice = nullptr;
 };

@@ -43,7 +43,7 @@ TEST(Journal, AJournalThatCannotBeWrittenIsSwitchedOff) {
     std::string Path;
     bool Created;
   } cases[] = {
-      {"a full disk", "/dev/full", true},
+      {"a device at its name", "/dev/full", false},
       {"a folder in the way", dir / "folder.journal", false},
       {"no state folder", dir / "missing/doc.journal", false},
   };
