@@ -13,7 +13,7 @@
 #include "Application.h"
 #include "Compare.h"
 #include "FileIo.h"
-#include "JournalKeeper.h"
+#include "EditJournal.h"
 #include "Main.h"
 #include "PlainRead.h"
 #include "TextPane.h"
@@ -42,9 +42,9 @@ bool MakeFile(const std::string& path) {
 double Session(const std::string& path, bool journal) {
   TFormMain form(path);
   QCoreApplication::processEvents();
-  form.Keeper().BeforeEdit(); // the bytes as loaded are hashed by now, as a second after loading they are
+  form.Journal().BeforeEdit(); // the bytes as loaded are hashed by now, as a second after loading they are
   if (!journal)
-    form.Keeper().Follow({}, std::nullopt);
+    form.Journal().Follow({}, std::nullopt);
   TextPane* keys = form.Table(Pane::Data);
   const double start = NowNs();
   for (int i = 0; i < 200; ++i) {
@@ -52,10 +52,10 @@ double Session(const std::string& path, bool journal) {
     QTest::keyClick(keys, Qt::Key(Qt::Key_0 + i % 10));
     QCoreApplication::processEvents();
   }
-  form.Keeper().FlushNow();
+  form.Journal().FlushNow();
   const double elapsed = NowNs() - start;
-  const bool journaled = !form.Keeper().JournalPath().empty();
-  form.Keeper().Forget(); // or the next round would be asked to bring these edits back
+  const bool journaled = !form.Journal().JournalPath().empty();
+  form.Journal().Forget(); // or the next round would be asked to bring these edits back
   return journaled == journal ? elapsed : -1;
 }
 
@@ -67,9 +67,9 @@ int SlowSync(int fd, bool dataOnly) {
 double TypingOnASlowDisk(const std::string& path, bool journal) {
   TFormMain form(path);
   QCoreApplication::processEvents();
-  form.Keeper().BeforeEdit();
+  form.Journal().BeforeEdit();
   if (!journal)
-    form.Keeper().Follow({}, std::nullopt);
+    form.Journal().Follow({}, std::nullopt);
   TextPane* keys = form.Table(Pane::Data);
   const double start = NowNs();
   for (int i = 0; i < 50; ++i) {
@@ -77,8 +77,8 @@ double TypingOnASlowDisk(const std::string& path, bool journal) {
     QTest::qWait(20); // a fast typist; the journal's timer fires on the way
   }
   const double elapsed = NowNs() - start;
-  const bool journaled = !form.Keeper().JournalPath().empty();
-  form.Keeper().Forget();
+  const bool journaled = !form.Journal().JournalPath().empty();
+  form.Journal().Forget();
   return journaled == journal ? elapsed : -1;
 }
 

@@ -1,23 +1,22 @@
-// New, Open, Save, Save As and Close.
+// New, Open, Save, Save As and Close: the window asks the document session
+// and shows what it answers.
 #include "Main.h"
 
 #include "Bcbutil.h"
 #include "Dialogs.h"
-#include "DocumentFile.h"
 #include "FileNames.h"
-#include "JournalKeeper.h"
 #include "Messages.h"
 #include "Strings.h"
 
-void TFormMain::SetCurrentFile(const std::string& name) {
-  FileName_ = name;
-  FilePath = AbsolutePath(name);
+// The caption and the name the Save dialog proposes follow the session's file.
+void TFormMain::ShowCurrentFile() {
+  const std::string& name = Session_.Name();
   // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
   QString caption = CaptionFor(DisplayName(name), BaseCaption);
   setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
   // Save As proposes the file itself, by its full path: a relative name would
   // be taken in whatever folder the dialog shows.
-  SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : FilePath;
+  SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : Session_.Path();
 }
 
 bool TFormMain::OpenFile(const std::string& name) {
@@ -28,22 +27,39 @@ bool TFormMain::OpenFile(const std::string& name) {
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
     return false;
   }
-
-  FileIdentity identity;
-  AutoList bytes;
-  switch (LoadDocument(AbsolutePath(name), bytes, &identity)) {
+  switch (Session_.Load(name, AbsolutePath(name))) {
   case LoadResult::CannotOpen:
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
     return false;
   case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
-  SetCurrentFile(name);
-  DiskIdentity = identity;
-  Editor_.TakeDocument(std::move(bytes));
-  Journal->Follow(FilePath, DiskIdentity);
-  Journal->OfferRecovery(DisplayName(name));
+  ShowCurrentFile();
+  OfferLeftEdits();
   return true;
+}
+
+// Edits that a journal for the file still holds are offered back; a journal
+// that does not fit the file has been put aside, and the user is told where.
+void TFormMain::OfferLeftEdits() {
+  const QString shown = DisplayName(Session_.Name());
+  const LeftEdits left = Session_.FindLeftEdits();
+  switch (left) {
+  case LeftEdits::None: return;
+  case LeftEdits::SetAside:
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgStaleJournal, {shown, DisplayName(Session_.AsideAt())}));
+    return;
+  case LeftEdits::Offer:
+  case LeftEdits::OfferMoved: break;
+  }
+  const int question = left == LeftEdits::Offer ? MsgRestoreEdits : MsgRestoreEditsMoved;
+  switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo, FmtMessage(question, shown))) {
+  case Answer::Yes: break;
+  case Answer::No: Session_.DropLeftEdits(); return;
+  default: return; // no answer at all (the program is ending): asked again next time
+  }
+  if (!Session_.TakeLeftEdits())
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgPartlyRestored, shown));
 }
 
 bool TFormMain::OpenFiles(const std::vector<std::string>& names) {
@@ -70,25 +86,12 @@ bool TFormMain::NewWindow() {
   return false;
 }
 
-bool TFormMain::ChangedOnDisk() const {
-  const std::optional<FileIdentity> now = IdentityAt(FilePath);
-  return now && DiskIdentity && *now != *DiskIdentity; // a removed file is simply made again
-}
-
-bool TFormMain::WriteDocument(const std::string& path, const std::string& name, int cannotId) {
-  // The journal learns what the file is about to hold before it holds it:
-  // an end between the save and the journal's removal then leaves a journal
-  // known to be in the file already. The hash serves the next journal too.
-  SavedHash = HashBytes(Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
-  Journal->BeforeSave(SavedHash);
-  const SaveOutcome outcome = SaveDocument(path, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
-  // Also after a failure that wrote the document's own file: the program was
-  // the last to write it, and must not take that for another program's work.
-  if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
-    DiskIdentity = outcome.Identity;
+// What went wrong with a save, if anything; true when it saved. cannotId is
+// the message for a file that could not be written at all.
+bool TFormMain::ShowSaveOutcome(const SaveOutcome& outcome, const std::string& name, int cannotId) {
   const QString shown = DisplayName(name);
   switch (outcome.Result) {
-  case SaveResult::Saved: Editor_.MarkSaved(); return true;
+  case SaveResult::Saved: return true;
   case SaveResult::CannotCreate:
   case SaveResult::WriteFailed: ShowMessage(this, BoxKind::Error, FmtMessage(cannotId, shown)); break;
   case SaveResult::CannotKeepCopy: ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotKeepCopy, shown)); break;
@@ -103,22 +106,13 @@ bool TFormMain::WriteDocument(const std::string& path, const std::string& name, 
 }
 
 bool TFormMain::SaveFile() {
-  if (FileName_.empty())
+  if (Session_.Name().empty())
     return SaveFileAs();
-  if (ChangedOnDisk() &&
+  if (Session_.ChangedOnDisk() &&
       CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
-                                  FmtMessage(MsgChangedOnDisk, DisplayName(FileName_))) != Answer::Yes)
+                                  FmtMessage(MsgChangedOnDisk, DisplayName(Session_.Name()))) != Answer::Yes)
     return false;
-  if (!WriteDocument(FilePath, FileName_, MsgCannotOverwrite))
-    return false;
-  FollowSavedFile();
-  return true;
-}
-
-// The journal's edits are in the file now; the next edit starts a new one.
-void TFormMain::FollowSavedFile() {
-  Journal->Forget();
-  Journal->Follow(FilePath, DiskIdentity, SavedHash);
+  return ShowSaveOutcome(Session_.Save(), Session_.Name(), MsgCannotOverwrite);
 }
 
 bool TFormMain::SaveFileAs() {
@@ -136,17 +130,16 @@ bool TFormMain::SaveFileAs() {
                                     FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)
       break;
   }
-  if (!WriteDocument(AbsolutePath(name), name, MsgCannotCreate))
+  if (!ShowSaveOutcome(Session_.SaveAs(name, AbsolutePath(name)), name, MsgCannotCreate))
     return false;
-  SetCurrentFile(name);
-  FollowSavedFile();
+  ShowCurrentFile();
   return true;
 }
 
 bool TFormMain::CloseFile() {
   while (Editor_.Modified) {
     switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoCancel,
-                                        FmtMessage(MsgSaveChanges, DisplayName(FileName_)))) {
+                                        FmtMessage(MsgSaveChanges, DisplayName(Session_.Name())))) {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;
@@ -156,13 +149,7 @@ bool TFormMain::CloseFile() {
     }
   }
   // Saved or dropped, the edits need no journal any more.
-  Journal->Forget();
-  if (Editor_.HoldsDocument()) {
-    SetCurrentFile({});
-    DiskIdentity.reset();
-    Journal->Follow({}, std::nullopt);
-    Editor_.CloseDocument();
-  }
-  SaveDialogName = FmtMessage(MsgUntitled).toStdString();
+  Session_.Close();
+  ShowCurrentFile();
   return true;
 }

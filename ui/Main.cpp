@@ -1,7 +1,6 @@
 #include "Main.h"
 
 #include "About.h"
-#include "JournalKeeper.h"
 #include "Messages.h"
 #include "Strings.h"
 #include "WindowNotice.h"
@@ -60,7 +59,10 @@ char LocaleDecimalSeparator() {
 } // namespace
 
 TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
-    : QMainWindow(parent), PaneFont(MakePaneFont()) {
+    : QMainWindow(parent),
+      JournalHost_(nullptr, [this](const QString& text) { Notice->Show(FmtMessage(MsgJournalOffNotice), text); }),
+      PaneFont(MakePaneFont()) {
+  JournalHost_.Serve(Session_.Journal());
   setWindowTitle(QStringLiteral("Kelvane"));
   setWindowIcon(ProgramIcon());
   BaseCaption = windowTitle();
@@ -70,11 +72,8 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Editor_.CharHeight = metrics.height();
   Editor_.CharWidth = metrics.horizontalAdvance(QLatin1Char('0'));
 
-  Journal = new JournalKeeper(this, Editor_, [this](const QString& text) {
-    Notice->Show(FmtMessage(MsgJournalOffNotice), text);
-  });
-  Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Journal->Record(event); };
-  Editor_.OnBeforeEdit = [this] { Journal->BeforeEdit(); };
+  Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Session_.Journal().Record(event); };
+  Editor_.OnBeforeEdit = [this] { Session_.Journal().BeforeEdit(); };
   CreateActions();
   CreateMenuAndToolBar();
   CreatePanes();
@@ -89,14 +88,12 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Editor_.ApplyLayout();
   if (commandLineFile.empty() || !OpenFile(commandLineFile)) {
     Editor_.TakeDocument({});
-    SetCurrentFile({});
+    ShowCurrentFile();
   }
   setAcceptDrops(true);
 }
 
-// The journal's keeper goes first: its hash may still be reading the bytes
-// that the editor, a member, releases before the window's children go.
-TFormMain::~TFormMain() { delete Journal; }
+TFormMain::~TFormMain() = default;
 
 void TFormMain::CreatePanes() {
   // Panel1 spans the window under the tool bar; below it Panel2 and the

@@ -5,8 +5,8 @@
 
 #include "Editor.h"
 #include "EditorView.h"
-#include "ContentHash.h"
-#include "FileIdentity.h"
+#include "DocumentSession.h"
+#include "JournalTimer.h"
 #include "FindDialog.h"
 #include "SearchRun.h"
 
@@ -23,7 +23,6 @@ class QAction;
 class QLabel;
 class QScrollBar;
 class TFormAbout;
-class JournalKeeper;
 class WindowNotice;
 
 class TFormMain : public QMainWindow, public EditorView {
@@ -57,14 +56,14 @@ public:
 
   // For tests and the window's own wiring.
   Editor& Ed() { return Editor_; }
-  const std::string& FileName() const { return FileName_; }
+  const std::string& FileName() const { return Session_.Name(); }
   const std::string& SaveProposal() const { return SaveDialogName; }
   // A pane with any text still waiting for the next paint laid out.
   TextPane* Table(Pane pane) const;
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
   QScrollBar* ScrollBar() const { return ScrollBarV; }
   QAction* Action(const char* name) const;
-  JournalKeeper& Keeper() const { return *Journal; }
+  EditJournal& Journal() { return Session_.Journal(); }
   WindowNotice& Notices() const { return *Notice; }
 
   // The program is ending without asking (a signal, the end of the desktop
@@ -106,17 +105,10 @@ private:
   void CreateStatusBar();
   void RestoreViewChoices();
   void FixGeometry();
-  // The document's file: the name as it was opened or chosen, and the
-  // absolute path that saves go to, with the caption and the name the Save
-  // dialog proposes. Empty for a document without a file.
-  void SetCurrentFile(const std::string& name);
-  // Writes the document to path, shows what went wrong if anything did, and
-  // remembers what the file on disk is now. cannotId is the message for a
-  // file that could not be written at all.
-  bool WriteDocument(const std::string& path, const std::string& name, int cannotId);
-  // Another program replaced or rewrote the file since it was loaded or saved.
-  bool ChangedOnDisk() const;
-  void FollowSavedFile();
+  // The caption and the name the Save dialog proposes, for the session's file.
+  void ShowCurrentFile();
+  void OfferLeftEdits();
+  bool ShowSaveOutcome(const SaveOutcome& outcome, const std::string& name, int cannotId);
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
   bool SearchFromCursor(FindCommand command);
@@ -152,11 +144,10 @@ private:
   bool FormCloseQuery();
 
   Editor Editor_{*this};
+  JournalTimer JournalHost_;
+  // Goes before the editor: the journal's hash may still be reading its bytes.
+  DocumentSession Session_{Editor_, JournalHost_};
   QString BaseCaption;
-  std::string FileName_;                    // as it was opened or chosen, for captions and messages
-  std::string FilePath;                     // absolute, so saves reach the file whatever the current folder
-  std::optional<FileIdentity> DiskIdentity; // the file as last loaded or saved
-  BytesHash SavedHash;                      // of the bytes the last save wrote
   std::string SaveDialogName;
   std::string OpenDialogName;
   FindChoices Choices;                      // the Find dialog's, for the rest of the run
@@ -191,6 +182,5 @@ private:
   QAction* AViewBigEndian = nullptr;
   QAction* AHelpAbout = nullptr;
   TFormAbout* FormAbout = nullptr;
-  JournalKeeper* Journal = nullptr;
   WindowNotice* Notice = nullptr;
 };

@@ -5,13 +5,14 @@
 // written.
 #include "Application.h"
 #include "FileNames.h"
-#include "JournalKeeper.h"
+#include "EditJournal.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
 #include "Messages.h"
 #include "FileIo.h"
+#include "JournalFormat.h"
 #include "TextPane.h"
 #include "WindowNotice.h"
 
@@ -93,7 +94,7 @@ class UnsavedEditsTest : public QObject {
     form->Ed().Undo();
     form->Ed().Redo();
     Type(*form, "F");
-    form->Keeper().FlushNow();
+    form->Journal().FlushNow();
     return Bytes(form->Ed());
   }
 
@@ -140,7 +141,7 @@ private slots:
       first.Ed().Undo();
       first.Ed().Redo();
       Type(first, "F");
-      const std::string journal = first.Keeper().JournalPath();
+      const std::string journal = first.Journal().JournalPath();
       QCOMPARE(journal.rfind(State.Path().toStdString(), 0), size_t(0));
       QCOMPARE(SizeOf(journal), 0);                        // nothing a key at a time
       QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > 0, 5000); // the timer wrote them
@@ -191,10 +192,10 @@ private slots:
     {
       TFormMain form(path);
       Type(form, "AB");
-      form.Keeper().FlushNow();
+      form.Journal().FlushNow();
       struct stat folder {};
       stat(Dir.path().toLocal8Bit().constData(), &folder);
-      Kill = {form.Keeper().JournalPath(), folder.st_ino, std::nullopt};
+      Kill = {form.Journal().JournalPath(), folder.st_ino, std::nullopt};
       SetSyncFunction(NoteJournalAtSave);
       const bool savedOk = form.SaveFile();
       SetSyncFunction(nullptr);
@@ -226,9 +227,9 @@ private slots:
       }
       expected = Bytes(form.Ed());
       QTest::qWait(2000);
-      std::ifstream in(form.Keeper().JournalPath(), std::ios::binary);
+      std::ifstream in(form.Journal().JournalPath(), std::ios::binary);
       left = std::string(std::istreambuf_iterator<char>(in), {}); // what a kill now would leave
-      QVERIFY(!form.Keeper().IsOff());
+      QVERIFY(!form.Journal().IsOff());
     }
     SetSyncFunction(nullptr);
     const QStringList journals = Journals();
@@ -237,6 +238,32 @@ private slots:
     dialogs.Answers = {Answer::Yes};
     TFormMain again(path);
     QCOMPARE(Bytes(again.Ed()), expected);
+  }
+
+  // A journal damaged part-way gives back what came before the damage, and
+  // says so.
+  void aDamagedJournalIsPartlyRestored() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("p.bin", "0123456789");
+    EditAndVanish(path);
+    const QStringList journals = Journals();
+    QCOMPARE(journals.size(), 1);
+    const std::string journal = State.Path().toStdString() + "/" + journals[0].toStdString();
+    std::string bytes;
+    {
+      std::ifstream in(journal, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t firstRecord = JournalHeaderBytes(path.size());
+    bytes[firstRecord + 2 * JournalRecordBytes + 3] ^= 0x20; // the third record; good ones follow
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+    dialogs.Answers = {Answer::Yes};
+    TFormMain form(path);
+    QCOMPARE(dialogs.Boxes.size(), 2);
+    QCOMPARE(dialogs.Boxes[1].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[1].Text, FmtMessage(MsgPartlyRestored, DisplayName(path)));
+    QCOMPARE(Bytes(form.Ed()), std::string("\x12" "123456789")); // the first two digits
+    QVERIFY(form.Ed().Modified);
   }
 
   void declinedEditsAreDropped() {
@@ -279,12 +306,12 @@ private slots:
     const std::string path = Make("g.bin", "0123456789");
     TFormMain form(path);
     Type(form, "1");
-    form.Keeper().FlushNow();
+    form.Journal().FlushNow();
     QCOMPARE(Journals().size(), 1);
     QVERIFY(form.SaveFile());
     QCOMPARE(Journals(), QStringList());
     Type(form, "2");
-    form.Keeper().FlushNow();
+    form.Journal().FlushNow();
     dialogs.Answers = {Answer::No};
     QVERIFY(form.CloseFile());
     QCOMPARE(Journals(), QStringList());
@@ -292,7 +319,7 @@ private slots:
     TFormMain other(path);
     Type(other, "3");
     other.Ed().Undo();
-    other.Keeper().FlushNow();
+    other.Journal().FlushNow();
     QCOMPARE(Journals().size(), 1);
     QVERIFY(other.CloseFile()); // nothing to ask
     QCOMPARE(Journals(), QStringList());
@@ -327,7 +354,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form;
     Type(form, "ABCD");
-    form.Keeper().FlushNow();
+    form.Journal().FlushNow();
     QVERIFY(!QDir(State.Path()).exists() || Journals().isEmpty());
   }
 
@@ -343,7 +370,7 @@ private slots:
     QVERIFY(dialogs.Boxes.isEmpty());       // a box would take the keys typed next
     QCOMPARE(form.Notices().text(), QStringLiteral("変更を記録できません"));
     QVERIFY(form.Notices().WholeText().startsWith(QStringLiteral("保存されていない変更を ")));
-    QVERIFY(form.Keeper().IsOff());
+    QVERIFY(form.Journal().IsOff());
     QCOMPARE(Bytes(form.Ed()).substr(0, 2), std::string("\x12\x34"));
     // Read when the user chooses; then it is done with.
     form.Notices().click();
@@ -361,7 +388,7 @@ private slots:
     const std::string path = Make("k.bin", std::string(8, '\0'));
     TFormMain first(path);
     Type(first, "1");
-    first.Keeper().FlushNow();
+    first.Journal().FlushNow();
     TFormMain second(path);
     second.activateWindow();
     for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
@@ -386,13 +413,13 @@ private slots:
       TFormMain form(path);
       for (int i = 0; i < 200; ++i)
         Type(form, "5");
-      form.Keeper().FlushNow();
-      QVERIFY(form.Keeper().IsOff());
+      form.Journal().FlushNow();
+      QVERIFY(form.Journal().IsOff());
       QTRY_VERIFY(form.Notices().IsShown());
       form.Notices().click();
       QCOMPARE(dialogs.Boxes.size(), 1);
       Type(form, "6");
-      form.Keeper().FlushNow();
+      form.Journal().FlushNow();
       QCoreApplication::processEvents();
       QVERIFY(!form.Notices().IsShown()); // one warning
       QCOMPARE(dialogs.Boxes.size(), 1);
