@@ -244,7 +244,7 @@ std::string Speed(double bytes, double ns) {
   return text;
 }
 
-void HashRows(const std::string& folder) {
+void HashRows() {
   AutoList buffer;
   LoadPattern(buffer, GiB);
   std::vector<double> hash, scan;
@@ -260,29 +260,7 @@ void HashRows(const std::string& folder) {
   }
   PrintInfoRow("Hash 1 GiB in memory (XXH3-128)", Duration(Median(hash)) + ", " + Speed(double(GiB), Median(hash)),
                "a read pass over it " + Duration(Median(scan)), Ratio(Median(hash) / Median(scan)));
-
-  const std::string path = folder + "/doc.bin";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file && std::fwrite(buffer.Data, 1, size_t(GiB), file) == size_t(GiB);
-  if (!file || std::fclose(file) != 0 || !written)
-    return;
-  std::vector<double> fileHash, plain;
-  for (int round = 0; round < 5; ++round) {
-    FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    double start = NowNs();
-    seen += HashFileContents(fd.Get()).has_value();
-    fileHash.push_back(NowNs() - start);
-    std::vector<unsigned char> chunk(HashReadChunk);
-    start = NowNs();
-    for (off_t at = 0; pread(fd.Get(), chunk.data(), chunk.size(), at) > 0; at += off_t(chunk.size()))
-      seen += chunk[0];
-    plain.push_back(NowNs() - start);
-  }
-  PrintInfoRow("Hash a 1 GiB file, page cache warm",
-               Duration(Median(fileHash)) + ", " + Speed(double(GiB), Median(fileHash)),
-               "read() in 1 MiB chunks " + Duration(Median(plain)), Ratio(Median(fileHash) / Median(plain)));
   std::printf("(checksum of the hash rounds: %zu)\n", seen);
-  unlink(path.c_str());
 }
 
 // One timer tick's flush of a second of fast typing (16 records) against
@@ -342,7 +320,7 @@ int main(int argc, char** argv) {
   EditorUndoRedoRows();
   JournalSessionRow(folder);
   FlushRow(folder);
-  HashRows(folder);
+  HashRows();
   ReplayRows(folder);
   std::filesystem::remove_all(folder);
   return 0;

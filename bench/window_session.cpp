@@ -12,8 +12,8 @@
 // journal's disk.
 #include "Application.h"
 #include "Compare.h"
-#include "FileIo.h"
 #include "EditJournal.h"
+#include "FileIo.h"
 #include "Main.h"
 #include "PlainRead.h"
 #include "TextPane.h"

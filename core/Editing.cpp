@@ -11,7 +11,7 @@ void Editor::EnterNibble(int value) {
     return; // past the append position nothing can be typed
   BeforeEdit();
   DoStep(Buffer_, History, *step); // throws with the document unchanged when an append finds no memory
-  Modified_ = true;                // before any redraw, which could fail with the byte already there
+  FollowSavedPoint();              // before any redraw, which could fail with the byte already there
   Recorded(HistoryAction::Edit, *step);
   // The first byte enables the document actions; a full line adds an append line.
   if (step->Kind == StepKind::Append && (Buffer_.Length == 1 || Buffer_.Length % BytesPerLine == 0))
@@ -33,7 +33,7 @@ void Editor::DeleteByte(int virtualKey) {
     return;
   BeforeEdit();
   DoStep(Buffer_, History, *step);
-  Modified_ = true; // before any redraw, which could fail with the byte already gone
+  FollowSavedPoint(); // before any redraw, which could fail with the byte already gone
   Recorded(HistoryAction::Edit, *step);
   if (virtualKey == VkBack)
     MoveCursor(Cursor - 2); // same nibble of the same byte value
@@ -48,7 +48,7 @@ void Editor::Undo() {
   const EditStep step = History.StepToUndo();
   BeforeEdit();
   const int64_t cursor = *UndoStep(Buffer_, History); // throws with everything unchanged
-  Modified_ = !History.IsAtSavedState();
+  FollowSavedPoint();
   Recorded(HistoryAction::Undo, step);
   ShowAfterHistoryMove(cursor);
 }
@@ -59,7 +59,7 @@ void Editor::Redo() {
   const EditStep step = History.StepToRedo();
   BeforeEdit();
   const int64_t cursor = *RedoStep(Buffer_, History);
-  Modified_ = !History.IsAtSavedState();
+  FollowSavedPoint();
   Recorded(HistoryAction::Redo, step);
   ShowAfterHistoryMove(cursor);
 }
@@ -81,7 +81,7 @@ void Editor::ShowAfterHistoryMove(int64_t cursor) {
 
 void Editor::Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay) {
   const std::optional<int64_t> cursor = replay(Buffer_, History);
-  Modified_ = !History.IsAtSavedState();
+  FollowSavedPoint();
   View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
   UpdateDocument();
   if (cursor)

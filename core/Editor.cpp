@@ -24,7 +24,7 @@ void Editor::TakeDocument(AutoList&& bytes) {
   SetTopLine(0);
   SetCursor(0);
   UpdateDocument();
-  Modified_ = false;
+  FollowSavedPoint();
 }
 
 void Editor::CloseDocument() {
@@ -42,10 +42,16 @@ void Editor::ForgetHistory() {
 
 void Editor::MarkSaved() {
   History.MarkSaved();
-  Modified_ = false;
+  FollowSavedPoint();
 }
 
-void Editor::DiscardChanges() { Modified_ = false; }
+// The steps that led away from the file go with the changes.
+void Editor::DiscardChanges() {
+  ForgetHistory();
+  FollowSavedPoint();
+}
+
+void Editor::FollowSavedPoint() { Modified_ = !History.IsAtSavedState(); }
 
 void Editor::SetByteOrder(ByteOrder order) {
   if (order == Order_)

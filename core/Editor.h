@@ -125,6 +125,9 @@ private:
       OnBeforeEdit();
   }
   void ShowAfterHistoryMove(int64_t cursor);
+  // The one rule for Modified: the history stands away from the point where
+  // the bytes were last loaded or saved.
+  void FollowSavedPoint();
   void ForgetHistory();
 
   EditorView& View;

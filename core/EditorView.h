@@ -35,8 +35,9 @@ public:
 
   virtual void SetPanelText(int panel, std::string_view text) = 0;
 
-  // Save, Save As and Close, switched by each document update: on when the
-  // document has bytes, off when it has none.
+  // The commands that need bytes to act on (Save, Save As, Close, Find,
+  // Find next and previous, Go to), switched by each document update: on
+  // when the document has bytes, off when it has none.
   virtual void EnableDocumentActions(bool enabled) = 0;
   // Undo and Redo, each on while there is a step to take back or take again.
   virtual void EnableHistoryActions(bool canUndo, bool canRedo) = 0;

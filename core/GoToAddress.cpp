@@ -1,5 +1,7 @@
 #include "GoToAddress.h"
 
+#include "TextRules.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -9,34 +11,16 @@ namespace {
 // cannot overflow: every larger number reads as this.
 constexpr int64_t Huge = int64_t{1} << 62;
 
-size_t LeadingBlank(std::string_view text) {
-  if (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    return 1;
-  return text.starts_with("\xE3\x80\x80") ? 3 : 0;
-}
-
-size_t TrailingBlank(std::string_view text) {
-  if (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    return 1;
-  return text.ends_with("\xE3\x80\x80") ? 3 : 0;
-}
-
 std::string_view TrimBlanks(std::string_view text) {
-  while (const size_t n = LeadingBlank(text))
+  while (const size_t n = BlankAt(text, 0))
     text.remove_prefix(n);
-  while (const size_t n = TrailingBlank(text))
+  while (const size_t n = BlankAtEnd(text))
     text.remove_suffix(n);
   return text;
 }
 
 int DigitValue(char c, int base) {
-  int value = 99;
-  if (c >= '0' && c <= '9')
-    value = c - '0';
-  else if (c >= 'A' && c <= 'F')
-    value = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'f')
-    value = c - 'a' + 10;
+  const int value = HexDigitValue(c);
   return value < base ? value : -1;
 }
 

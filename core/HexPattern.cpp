@@ -1,28 +1,10 @@
 #include "HexPattern.h"
 
+#include "TextRules.h"
+
 #include <utility>
 
 namespace {
-
-// Bytes of the blank at text[i], or 0 if none stands there.
-size_t BlankLength(std::string_view text, size_t i) {
-  const char c = text[i];
-  if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-    return 1;
-  if (text.substr(i, 3) == "\xE3\x80\x80") // U+3000, what a Japanese input method types for a blank
-    return 3;
-  return 0;
-}
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
 
 // A digit or '?' and where it stood in the text.
 struct Symbol {
@@ -36,11 +18,11 @@ PatternResult ParseHexPattern(std::string_view text) {
   PatternResult result;
   std::vector<Symbol> symbols;
   for (size_t i = 0; i < text.size();) {
-    if (const size_t blank = BlankLength(text, i)) {
+    if (const size_t blank = BlankAt(text, i)) {
       i += blank;
       continue;
     }
-    const int digit = DigitValue(text[i]);
+    const int digit = HexDigitValue(text[i]);
     if (digit < 0 && text[i] != '?') {
       result.Error = PatternError::BadCharacter;
       result.ErrorAt = i;

@@ -1,5 +1,7 @@
 #include "TextPattern.h"
 
+#include "TextRules.h"
+
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -44,9 +46,6 @@ public:
 private:
   iconv_t Handle;
 };
-
-// UTF-8 length of a code point, to turn a character index back into an offset.
-size_t Utf8Length(uint32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 bool IsAsciiLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -102,7 +101,7 @@ PatternResult EncodeTextPattern(std::string_view utf8, TextEncoding encoding, bo
       const auto b = static_cast<unsigned char>(byte);
       result.Pattern.Add(b, folds && IsAsciiLetter(b) ? EitherCase : ExactByte);
     }
-    textOffset += Utf8Length(c);
+    textOffset += Utf8EncodedLength(c); // a character index back into an offset
   }
   return result;
 }

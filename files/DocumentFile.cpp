@@ -43,7 +43,7 @@ SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat*
   if (!file.IsOpen()) {
     if (old && FolderRefusesNewFiles(file.Error()))
       return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
-    return {SaveResult::CannotCreate};
+    return {SaveResult::Refused};
   }
   if (old && !TakeOwnerAndMode(file.Fd(), *old)) {
     file.Discard();
@@ -57,7 +57,7 @@ SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat*
     file.Discard();
     if (old)
       return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
-    return {SaveResult::CannotCreate};
+    return {SaveResult::Refused};
   }
   SyncFile(folder);
   // The bytes reached the disk before the rename; what closing reports now
@@ -101,20 +101,20 @@ SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, siz
   TargetProblem problem = TargetProblem::None;
   const std::optional<SaveTarget> target = ResolveSaveTarget(path, problem);
   if (!target)
-    return {problem == TargetProblem::UnresolvableLink ? SaveResult::UnresolvableLink : SaveResult::CannotCreate};
+    return {problem == TargetProblem::UnresolvableLink ? SaveResult::UnresolvableLink : SaveResult::Refused};
   const FileHandle folder = OpenFolder(target->Folder);
   if (!folder.IsOpen())
-    return {target->ThroughLink ? SaveResult::UnresolvableLink : SaveResult::CannotCreate};
+    return {target->ThroughLink ? SaveResult::UnresolvableLink : SaveResult::Refused};
 
   struct stat old {};
   if (fstatat(folder.Get(), target->Name.c_str(), &old, 0) != 0) {
     if (errno != ENOENT)
-      return {SaveResult::CannotCreate}; // there may be a file there, but it cannot be reached
+      return {SaveResult::Refused}; // there may be a file there, but it cannot be reached
     return ReplaceFile(folder.Get(), *target, nullptr, data, length);
   }
   // The user may not write it: do not sidestep that by replacing it.
   if (faccessat(folder.Get(), target->Name.c_str(), W_OK, AT_EACCESS) != 0)
-    return {SaveResult::CannotCreate};
+    return {SaveResult::Refused};
   if (!S_ISREG(old.st_mode))
     return WriteSpecialFile(folder.Get(), target->Name, data, length);
   // A new file would split the hard links apart.

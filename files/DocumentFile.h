@@ -22,7 +22,7 @@ LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity*
 
 enum class SaveResult {
   Saved,
-  CannotCreate,     // nothing was written: the file may not be written or made there
+  Refused,          // nothing was written: the file may not be written, or cannot be made or reached there
   WriteFailed,      // the bytes did not all arrive, and the file is as it was
   CannotKeepCopy,   // it had to be written in place, and no copy of the old bytes could be made: untouched
   NotRestored,      // written in place, failed, and the old bytes could not be put back: Copy holds them

@@ -17,10 +17,10 @@ class Editor;
 
 // What a journal left by an earlier run asks of the user after a load.
 enum class LeftEdits {
-  None,      // nothing to ask (none, or one needing no question, already removed)
-  Offer,     // edits made on these bytes: bring them back?
+  None,       // nothing to ask (none, or one needing no question, already removed)
+  Offer,      // edits made on these bytes: bring them back?
   OfferMoved, // the same, for a file whose date or identity changed since
-  SetAside,  // edits made on other bytes: put aside, and the user told where
+  SetAside,   // edits made on other bytes: put aside, and the user told where
 };
 
 class DocumentSession {

@@ -17,9 +17,8 @@ constexpr int HashNice = 10;
 } // namespace
 
 EditJournal::EditJournal(Editor& editor, JournalHost& host)
-    : Ed(editor), Host(host), Flusher([this](const JournalWriter* writer) {
-        Host.Post([this, writer] { FlushFailed(writer); });
-      }) {}
+    : Ed(editor), Host(host),
+      Flusher([this](const JournalWriter* writer) { Host.Post([this, writer] { FlushFailed(writer); }); }) {}
 
 EditJournal::~EditJournal() { WaitForHash(); }
 
@@ -34,8 +33,7 @@ void EditJournal::Follow(const std::string& path, const std::optional<FileIdenti
     StartHash();
 }
 
-void EditJournal::Follow(const std::string& path, const std::optional<FileIdentity>& identity,
-                         const BytesHash& hash) {
+void EditJournal::Follow(const std::string& path, const std::optional<FileIdentity>& identity, const BytesHash& hash) {
   Follow({}, std::nullopt);
   DocumentPath = path;
   Identity = identity;

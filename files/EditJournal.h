@@ -82,7 +82,7 @@ public:
   void FlushNow();
 
   // Whether every unsaved edit is in the journal, on the disk once flushed.
-  bool HoldsTheEdits() const { return !DocumentPath.empty() && !Off && Writer; }
+  bool HoldsTheEdits() const { return !DocumentPath.empty() && !Off && Writer && Writer->IsOn(); }
   // Where the journal is; empty while there is none.
   std::string JournalPath() const { return Writer ? Writer->Path() : std::string(); }
   bool IsOff() const { return Off; }

@@ -12,6 +12,7 @@ namespace {
 constexpr size_t Chunk = size_t{16} << 20;
 
 WriteFunction WriteCall = nullptr;
+ReadFunction ReadCall = nullptr;
 std::atomic<SyncFunction> SyncCall{nullptr};
 
 size_t ChunkOf(size_t remaining) { return remaining < Chunk ? remaining : Chunk; }
@@ -19,6 +20,8 @@ size_t ChunkOf(size_t remaining) { return remaining < Chunk ? remaining : Chunk;
 } // namespace
 
 void SetWriteFunction(WriteFunction write) { WriteCall = write; }
+
+void SetReadFunction(ReadFunction read) { ReadCall = read; }
 
 void SetSyncFunction(SyncFunction sync) { SyncCall = sync; }
 
@@ -35,7 +38,8 @@ bool SyncFile(int fd) {
 bool ReadAll(int fd, unsigned char* data, size_t length) {
   size_t done = 0;
   while (done < length) {
-    const ssize_t got = read(fd, data + done, ChunkOf(length - done));
+    const size_t want = ChunkOf(length - done);
+    const ssize_t got = ReadCall ? ReadCall(fd, data + done, want) : read(fd, data + done, want);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)

@@ -29,6 +29,11 @@ bool WriteFrom(int from, off_t offset, int to, size_t length);
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t count);
 void SetWriteFunction(WriteFunction write);
 
+// Tests replace read(2), which a load reads the file through, to load a
+// file of any size without reading it; nullptr restores it.
+using ReadFunction = ssize_t (*)(int fd, void* data, size_t count);
+void SetReadFunction(ReadFunction read);
+
 // Waits until a file's bytes and what is needed to read them back are on
 // the disk (fdatasync), or a whole file or folder with its metadata
 // (fsync). True on success. Every sync the program makes goes through these.

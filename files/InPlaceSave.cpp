@@ -41,7 +41,8 @@ std::string CopyName(const std::string& name, int attempt) {
 bool CopyInto(int folder, const std::string& folderPath, const std::string& name, int file, size_t size,
               KeptCopy& copy) {
   NewFile made(folder);
-  if (!made.IsOpen() || !CopyContents(file, made.Fd(), size) || !SyncFile(made.Fd()))
+  // Old bytes are no one's but the user's to read, whatever the umask.
+  if (!made.IsOpen() || fchmod(made.Fd(), 0600) != 0 || !CopyContents(file, made.Fd(), size) || !SyncFile(made.Fd()))
     return false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string copyName = CopyName(name, attempt);
@@ -101,7 +102,7 @@ SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::st
   // not followed.
   FileHandle file(openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (!file.IsOpen())
-    return {SaveResult::CannotCreate};
+    return {SaveResult::Refused};
   const size_t oldSize = size_t(old.st_size);
   FileHandle stateFolder;
   KeptCopy copy;
@@ -127,7 +128,7 @@ SaveOutcome WriteSpecialFile(int folder, const std::string& name, const unsigned
   // Opening does not wait: a named pipe with no reader is refused, not hung on.
   FileHandle file(openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!file.IsOpen())
-    return {SaveResult::CannotCreate};
+    return {SaveResult::Refused};
   fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
   const bool written = WriteAll(file.Get(), data, length);
   const std::optional<FileIdentity> identity = IdentityOf(file.Get());

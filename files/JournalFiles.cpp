@@ -3,6 +3,7 @@
 #include "FileHandle.h"
 #include "PathParts.h"
 #include "StateFolder.h"
+#include "TextRules.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,17 +17,6 @@ namespace {
 
 constexpr size_t MaxBaseBytes = 48;
 
-// Bytes in the UTF-8 character that starts with lead, 0 when lead cannot start one.
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF)
-    return 2;
-  if (lead >= 0xE0 && lead <= 0xEF)
-    return 3;
-  if (lead >= 0xF0 && lead <= 0xF4)
-    return 4;
-  return 0;
-}
-
 // The base name as it may stand in a file name that people read: printable
 // ASCII and whole UTF-8 characters (Japanese names stay readable), anything
 // else as '_', cut at a character boundary, never hidden.
@@ -35,7 +25,7 @@ std::string ReadableBase(const std::string& path) {
   std::string out;
   for (size_t i = 0; i < base.size();) {
     const auto c = static_cast<unsigned char>(base[i]);
-    size_t length = c >= 0x20 && c < 0x7F ? 1 : Utf8Length(c);
+    size_t length = c >= 0x20 && c < 0x7F ? 1 : c >= 0x80 ? Utf8SequenceLength(c) : 0;
     for (size_t k = 1; k < length; ++k)
       if (i + k >= base.size() || (static_cast<unsigned char>(base[i + k]) & 0xC0) != 0x80)
         length = 0;
@@ -99,4 +89,21 @@ std::string SetJournalAside(const std::string& journalPath) {
   return stale.empty() ? stale : FolderOf(journalPath) + "/" + stale;
 }
 
-bool RemoveJournal(const std::string& journalPath) { return unlink(journalPath.c_str()) == 0 || errno == ENOENT; }
+bool RemoveJournal(const std::string& journalPath) {
+  const FileHandle folder = OpenPrivateFolder(FolderOf(journalPath));
+  if (!folder.IsOpen())
+    return false;
+  const std::string name = NameOf(journalPath);
+  FileHandle file(openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file.IsOpen()) // gone already, or a link, which is removed itself
+    return errno == ENOENT || unlinkat(folder.Get(), name.c_str(), 0) == 0 || errno == ENOENT;
+  // A journal another window is writing holds that window's edits, not these;
+  // and a name that leads elsewhere since it was opened is not this journal.
+  struct stat named {
+  }, held{};
+  if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || fstat(file.Get(), &held) != 0 ||
+      fstatat(folder.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != held.st_dev ||
+      named.st_ino != held.st_ino)
+    return false;
+  return unlinkat(folder.Get(), name.c_str(), 0) == 0;
+}

@@ -12,16 +12,16 @@
 #include <string>
 
 enum class JournalVerdict {
-  None,          // no journal, one that another window is writing, or a folder others could change
-  Remove,        // one that never held an edit, or whose edits a save already put in the file
-  Offer,         // made on the bytes just loaded, by the same file as it is on disk
-  OfferMoved,    // made on the bytes just loaded, though the file's date or identity changed since
-  SetAside,      // made on other bytes, or not readable as a journal: never applied
+  None,       // no journal, one that another window is writing, or a folder others could change
+  Remove,     // one that never held an edit, or whose edits a save already put in the file
+  Offer,      // made on the bytes just loaded, by the same file as it is on disk
+  OfferMoved, // made on the bytes just loaded, though the file's date or identity changed since
+  SetAside,   // made on other bytes, or not readable as a journal: never applied
 };
 
 struct JournalFinding {
   JournalVerdict Verdict = JournalVerdict::None;
-  std::string Path; // the journal's
+  std::string Path;     // the journal's
   JournalReader Reader; // Offer and OfferMoved: opened at its first record
 };
 

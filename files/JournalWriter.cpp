@@ -12,6 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+FileHandle MakeNew(int folder, const std::string& name) {
+  return FileHandle(openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+} // namespace
+
 // Opens the journal without following a link and without truncating it,
 // and takes the lock: a journal that another window is writing must not be
 // cut short by this one. Only a plain file of the user's own, in a folder no
@@ -23,12 +31,20 @@ bool JournalWriter::OpenLocked(const std::string& journalPath, bool create) {
   FileHandle folder = OpenPrivateFolder(FolderOf(journalPath));
   const std::string name = NameOf(journalPath);
   FileHandle file;
-  if (folder.IsOpen()) {
-    if (create)
-      file = FileHandle(openat(folder.Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (folder.IsOpen() && create) {
+    file = MakeNew(folder.Get(), name);
+    // A journal that a window left without removing it (killed while this
+    // one had it in use, or a question left unanswered) keeps its edits: it
+    // is set aside, never cut short, unless a window still writes it.
+    if (!file.IsOpen() && errno == EEXIST) {
+      FileHandle old(openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (old.IsOpen() && IsOwnPlainFile(old.Get()) && flock(old.Get(), LOCK_EX | LOCK_NB) == 0 &&
+          !SetJournalAside(folder.Get(), name).empty())
+        file = MakeNew(folder.Get(), name);
+    }
+  } else if (folder.IsOpen()) {
     struct stat info {};
-    if (!file.IsOpen() && (!create || errno == EEXIST) &&
-        fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+    if (fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
       file = FileHandle(openat(folder.Get(), name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   }
   if (!file.IsOpen() || !IsOwnPlainFile(file.Get()) || flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -51,10 +67,6 @@ bool JournalWriter::Create(const std::string& journalPath, const std::string& do
   SwitchOff();
   if (!OpenLocked(journalPath, true))
     return false;
-  if (ftruncate(File.Get(), 0) != 0) {
-    File.Close();
-    return false;
-  }
   DocumentPath = documentPath;
   Identity = identity;
   On = true;
@@ -104,11 +116,6 @@ void JournalWriter::AppendSaved(const BytesHash& saved) {
     return;
   std::lock_guard pending(PendingLock);
   Pending.emplace_back(saved);
-}
-
-bool JournalWriter::HasUnflushed() const {
-  std::lock_guard pending(PendingLock);
-  return On && (!Pending.empty() || !HeaderWritten); // a header still waiting for its hash counts
 }
 
 // In pieces each synced before the next, so that a crash can leave zeros
@@ -174,8 +181,8 @@ void JournalWriter::SwitchOff() {
   Pending.clear();
 }
 
-// The file is removed or renamed while this writer still holds its lock, so
-// no other window can have taken it up in between.
+// The file is removed while this writer still holds its lock, so no other
+// window can have taken it up in between.
 bool JournalWriter::Remove() {
   On = false;
   std::lock_guard io(FileLock);
@@ -188,27 +195,11 @@ bool JournalWriter::Remove() {
   return removed;
 }
 
-std::string JournalWriter::SetAside() {
-  On = false;
-  std::lock_guard io(FileLock);
-  std::string stale;
-  if (File.IsOpen() && StillNamed()) {
-    stale = SetJournalAside(Folder.Get(), Name);
-    if (!stale.empty())
-      stale = FolderOf(JournalPath) + "/" + stale;
-  }
-  File.Close();
-  Folder.Close();
-  JournalPath.clear();
-  std::lock_guard pending(PendingLock);
-  Pending.clear();
-  return stale;
-}
-
 // Whether the journal's name still leads to the file this writer holds:
 // what someone put there since is not the writer's to remove or rename.
 bool JournalWriter::StillNamed() const {
-  struct stat named {}, held {};
+  struct stat named {
+  }, held{};
   return fstatat(Folder.Get(), Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(File.Get(), &held) == 0 &&
          named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }

@@ -5,9 +5,9 @@
 // Append only adds the event to memory, cheap enough for every key; Flush
 // writes what has gathered and waits for it to reach the disk, and is meant
 // to run from a timer, not once a key. Append may be called while a Flush is
-// running on another thread; only one Flush, Remove or SetAside runs at a
-// time. A journal that fails to write is switched off: it takes no more
-// events and every Flush reports false; the file keeps what reached it.
+// running on another thread; only one Flush or Remove runs at a time. A
+// journal that fails to write is switched off: it takes no more events and
+// every Flush reports false; the file keeps what reached it.
 //
 // While a window writes its journal it holds a lock on it (released also
 // when the process is killed), so a second window on the same file neither
@@ -35,8 +35,8 @@ public:
   ~JournalWriter() = default;
 
   // Starts a journal at journalPath for the document at documentPath (its
-  // full path), loaded from the file with that identity, replacing whatever
-  // journal lies there unused. The header, and so any record, is written by
+  // full path), loaded from the file with that identity. A journal that lies
+  // there unused is set aside as ".stale", never cut short. The header, and so any record, is written by
   // the first Flush after SetLoadedHash. False, with the writer off, when
   // the file cannot be made or another window holds it.
   bool Create(const std::string& journalPath, const std::string& documentPath, const FileIdentity& identity);
@@ -60,13 +60,9 @@ public:
   // Deletes the journal: after a save, or when the document is closed or
   // its edits discarded. True when it is gone.
   bool Remove();
-  // Renames it with a ".stale" suffix and stops; the new path, or empty.
-  std::string SetAside();
 
   // Created or resumed, and nothing has failed since.
   bool IsOn() const { return On; }
-  // Whether a Flush has anything to write, so the timer can rest when not.
-  bool HasUnflushed() const;
   const std::string& Path() const { return JournalPath; }
 
 private:
@@ -82,7 +78,7 @@ private:
   std::atomic<bool> On{false};
 
   std::mutex FileLock; // Flush's side
-  FileHandle Folder; // the journal's folder, which every name is taken in
+  FileHandle Folder;   // the journal's folder, which every name is taken in
   FileHandle File;
   std::string Name; // in Folder
   std::string JournalPath;

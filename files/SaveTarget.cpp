@@ -1,5 +1,7 @@
 #include "SaveTarget.h"
 
+#include "PathParts.h"
+
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -10,10 +12,9 @@ namespace {
 constexpr int MaxLinkHops = 40; // as the kernel itself allows
 
 std::optional<SaveTarget> Split(const std::string& path, bool throughLink, TargetProblem& problem) {
-  const size_t slash = path.rfind('/');
   SaveTarget target;
-  target.Folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  target.Name = slash == std::string::npos ? path : path.substr(slash + 1);
+  target.Folder = FolderOf(path);
+  target.Name = NameOf(path);
   target.ThroughLink = throughLink;
   if (target.Name.empty() || target.Name == "." || target.Name == "..") {
     problem = TargetProblem::NoName;
@@ -23,6 +24,8 @@ std::optional<SaveTarget> Split(const std::string& path, bool throughLink, Targe
   return target;
 }
 
+// What a relative link's target is read against: its own folder, as a
+// prefix ("" for a link in the current folder).
 std::string FolderPart(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -92,7 +92,7 @@ bool TFormMain::ShowSaveOutcome(const SaveOutcome& outcome, const std::string& n
   const QString shown = DisplayName(name);
   switch (outcome.Result) {
   case SaveResult::Saved: return true;
-  case SaveResult::CannotCreate:
+  case SaveResult::Refused:
   case SaveResult::WriteFailed: ShowMessage(this, BoxKind::Error, FmtMessage(cannotId, shown)); break;
   case SaveResult::CannotKeepCopy: ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotKeepCopy, shown)); break;
   case SaveResult::NotRestored:

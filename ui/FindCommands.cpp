@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "SearchRun.h"
 #include "Strings.h"
+#include "TextRules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,17 +29,20 @@ constexpr int EventsEveryMs = 30;
 // (a character beyond the BMP is two UTF-16 units); blanks between them are
 // left out, as a hexadecimal pattern ignores them.
 QString CharacterAt(const QString& text, size_t at, int characters = 1) {
-  const QString rest = QString::fromUtf8(text.toUtf8().mid(qsizetype(at)));
-  QString shown;
-  for (qsizetype i = 0; characters > 0 && i < rest.size(); ++i) {
-    if (rest.at(i).isSpace())
+  const QByteArray utf8 = text.toUtf8();
+  const std::string_view rest = std::string_view(utf8.constData(), size_t(utf8.size())).substr(at);
+  std::string shown;
+  for (size_t i = 0; characters > 0 && i < rest.size();) {
+    if (const size_t blank = BlankAt(rest, i)) {
+      i += blank;
       continue;
-    const qsizetype units = rest.at(i).isHighSurrogate() && i + 1 < rest.size() ? 2 : 1;
-    shown += rest.mid(i, units);
-    i += units - 1;
+    }
+    const size_t length = std::max<size_t>(1, Utf8SequenceLength(static_cast<unsigned char>(rest[i])));
+    shown.append(rest.substr(i, length));
+    i += length;
     --characters;
   }
-  return shown;
+  return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
 }
 
 // Why a pattern was refused, in words that say what to type instead.

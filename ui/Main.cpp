@@ -2,13 +2,13 @@
 
 #include "About.h"
 #include "Messages.h"
-#include "Strings.h"
-#include "WindowNotice.h"
 #include "Pictures.h"
 #include "Positions.h"
 #include "RowFormat.h"
+#include "Strings.h"
 #include "TextPane.h"
 #include "ValueReadings.h"
+#include "WindowNotice.h"
 
 #include <QAction>
 #include <QBoxLayout>

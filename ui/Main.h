@@ -3,11 +3,11 @@
 // file commands. The editing core does the work; the window wires Qt's
 // events to it and shows what it asks for.
 
+#include "DocumentSession.h"
 #include "Editor.h"
 #include "EditorView.h"
-#include "DocumentSession.h"
-#include "JournalTimer.h"
 #include "FindDialog.h"
+#include "JournalTimer.h"
 #include "SearchRun.h"
 
 #include <QMainWindow>

@@ -58,6 +58,39 @@ TEST_F(DocumentFileTest, RefusesWhatIsNotAReadableRegularFile) {
   }
 }
 
+// The largest document is 2 GiB less one byte: a file of that size loads, one
+// byte more is refused before anything is allocated. The reads are left
+// out, so that the test does not read 2 GiB.
+TEST_F(DocumentFileTest, TheLargestFileLoadsAndOneByteMoreDoesNot) {
+  static_assert(MaxCapacity == (int64_t{1} << 31) - 1);
+  const std::string path = Write("edge.bin", "");
+  SetReadFunction([](int, void*, size_t count) -> ssize_t { return ssize_t(count); });
+  for (const int64_t size : {MaxCapacity, MaxCapacity + 1}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0); // sparse
+    AutoList buffer;
+    const LoadResult result = LoadDocument(path, buffer);
+    EXPECT_EQ(result, size == MaxCapacity ? LoadResult::Loaded : LoadResult::OutOfMemory);
+    EXPECT_EQ(buffer.Length, size == MaxCapacity ? MaxCapacity : 0);
+  }
+  SetReadFunction(nullptr);
+}
+
+// A file its owner may not write is refused, also where a new file could
+// replace it, and keeps its bytes.
+TEST_F(DocumentFileTest, AReadOnlyFileIsRefused) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t User = 4323;
+  constexpr gid_t Group = 4300;
+  const std::string path = Write("read-only.bin", "kept", 0444);
+  ASSERT_EQ(chown(path.c_str(), User, Group), 0);
+  ASSERT_EQ(chown(Dir.c_str(), User, Group), 0); // the folder takes new files from the user
+  const int result = AsUser(User, Group, [&] { return int(Save(path)); });
+  EXPECT_EQ(result, int(SaveResult::Refused));
+  EXPECT_TRUE(SameBytes(Read(path), "kept"));
+}
+
 // Identity is what a save compares to notice another program's changes.
 TEST_F(DocumentFileTest, IdentityTellsEveryKindOfChange) {
   const std::string path = Write("watched.bin", "0123456789");
@@ -140,11 +173,11 @@ TEST_F(DocumentFileTest, FailuresAreReported) {
     std::string Path;
     SaveResult Expected;
   } cases[] = {
-      {"/dev/full", SaveResult::PartlyWritten},    // ENOSPC on a device, written in place
-      {file + "/below", SaveResult::CannotCreate}, // ENOTDIR
-      {Dir, SaveResult::CannotCreate},             // a folder where a file is expected
-      {Dir + "/", SaveResult::CannotCreate},
-      {Path("no/such/folder.bin"), SaveResult::CannotCreate},
+      {"/dev/full", SaveResult::PartlyWritten}, // ENOSPC on a device, written in place
+      {file + "/below", SaveResult::Refused},   // ENOTDIR
+      {Dir, SaveResult::Refused},               // a folder where a file is expected
+      {Dir + "/", SaveResult::Refused},
+      {Path("no/such/folder.bin"), SaveResult::Refused},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Save(c.Path), c.Expected) << c.Path;
@@ -158,7 +191,7 @@ TEST_F(DocumentFileTest, LongNamesAndPipesWithoutReaders) {
   EXPECT_EQ(Read(longName), NewText);
   // A named pipe nobody reads is refused at once instead of hanging the window.
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(Save(Path("pipe")), SaveResult::CannotCreate);
+  EXPECT_EQ(Save(Path("pipe")), SaveResult::Refused);
 }
 
 // A file whose path is just short of the system's limit saves like any other:

@@ -236,7 +236,7 @@ TEST_F(DocumentSessionTest, TheFileIsTheProgramsOwnAfterAFailedSave) {
   EXPECT_TRUE(SameBytes(Read(path), "0123456789"));
   EXPECT_FALSE(w.Session.ChangedOnDisk());
   EXPECT_TRUE(w.Ed.Modified);
-  EXPECT_EQ(w.Session.SaveAs("x", Path("no-folder/x.bin")).Result, SaveResult::CannotCreate);
+  EXPECT_EQ(w.Session.SaveAs("x", Path("no-folder/x.bin")).Result, SaveResult::Refused);
   EXPECT_EQ(w.Session.Path(), path);
   EXPECT_FALSE(w.Session.ChangedOnDisk());
   WriteWhole(path, "another program's bytes");
@@ -264,7 +264,8 @@ TEST_F(DocumentSessionTest, AJournalThatCouldNotBeResumedGoesAtClose) {
   ASSERT_EQ(flock(holder.Get(), LOCK_EX), 0);
   EXPECT_TRUE(w.Session.TakeLeftEdits());
   holder.Close();
-  EXPECT_EQ(w.Bytes(), "\x77" "123");
+  EXPECT_EQ(w.Bytes(), "\x77"
+                       "123");
   EXPECT_TRUE(w.Session.Journal().IsOff());
   w.Ed.DiscardChanges();
   w.Session.Close();

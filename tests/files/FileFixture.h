@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <dirent.h>
-#include <grp.h>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -33,6 +33,8 @@ public:
   }
   void TearDown() override {
     SetWriteFunction(nullptr);
+    SetReadFunction(nullptr);
+    SetSyncFunction(nullptr);
     SetUnnamedFilesAllowed(true);
     std::system(("rm -rf '" + Dir + "' '" + StateDir + "'").c_str());
   }

@@ -2,10 +2,10 @@
 // bytes on disk decide, not the file's date or inode; a journal whose edits a
 // save already put in the file goes without a question; and a long run of
 // junk after the last record is judged without reading it.
+#include "JournalRecovery.h"
 #include "DocumentFile.h"
 #include "FileFixture.h"
 #include "JournalFiles.h"
-#include "JournalRecovery.h"
 #include "JournalWriter.h"
 #include "StateFolder.h"
 
@@ -76,7 +76,8 @@ TEST_F(JournalRecoveryTest, TheBytesOnDiskDecideWhetherEditsAreOffered) {
          ASSERT_EQ(std::system(("cp '" + d + "' '" + d + ".away' && mv '" + d + ".away' '" + d + "'").c_str()), 0);
        },
        JournalVerdict::OfferMoved},
-      {"the same bytes rewritten", [](const std::string& d) { WriteWhole(d, "0123456789"); }, JournalVerdict::OfferMoved},
+      {"the same bytes rewritten", [](const std::string& d) { WriteWhole(d, "0123456789"); },
+       JournalVerdict::OfferMoved},
       {"other bytes of the same size", [](const std::string& d) { WriteWhole(d, "0123456780"); },
        JournalVerdict::SetAside},
   };
@@ -96,7 +97,8 @@ TEST_F(JournalRecoveryTest, TheBytesOnDiskDecideWhetherEditsAreOffered) {
 // The program ended after a save named its file and before the journal was
 // removed: the file holds the edits, and the journal goes without a question.
 TEST_F(JournalRecoveryTest, AJournalWhoseEditsWereSavedIsRemoved) {
-  const std::string saved = "\x90" "123456789";
+  const std::string saved = "\x90"
+                            "123456789";
   const struct {
     const char* What;
     std::optional<BytesHash> Saved;

@@ -24,12 +24,10 @@ TEST(Journal, EventsWaitForTheHashThenGoOutWithTheHeader) {
   JournalWriter writer;
   ASSERT_TRUE(writer.Create(dir / "j", "/doc", {1, 2, 3, 4}));
   writer.Append({HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, 0x10, 0x1A}});
-  EXPECT_TRUE(writer.HasUnflushed());
   EXPECT_TRUE(writer.Flush());
   EXPECT_EQ(ReadWhole(dir / "j").size(), 0u);
   writer.SetLoadedHash({5, 6});
   EXPECT_TRUE(writer.Flush());
-  EXPECT_FALSE(writer.HasUnflushed());
   EXPECT_EQ(ReadWhole(dir / "j").size(), JournalHeaderBytes(4) + JournalRecordBytes);
   EXPECT_TRUE(writer.Flush()); // nothing new: nothing written, still fine
 }
@@ -37,13 +35,14 @@ TEST(Journal, EventsWaitForTheHashThenGoOutWithTheHeader) {
 TEST(Journal, AJournalThatCannotBeWrittenIsSwitchedOff) {
   TempFolder dir;
   ASSERT_EQ(mkdir((dir / "folder.journal").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe.journal").c_str(), 0600), 0);
   const HistoryEvent event{HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, 0x10, 0x1A}};
   const struct {
     const char* Name;
     std::string Path;
     bool Created;
   } cases[] = {
-      {"a device at its name", "/dev/full", false},
+      {"a named pipe at its name", dir / "pipe.journal", false},
       {"a folder in the way", dir / "folder.journal", false},
       {"no state folder", dir / "missing/doc.journal", false},
   };
@@ -153,8 +152,7 @@ TEST(Journal, AResumeAfterDamageCutsTheOldTail) {
   const HistoryEvent typed{HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, r.Bytes()[0], 0x5A}};
   resumed.Append(typed);
   ASSERT_TRUE(resumed.Flush());
-  EXPECT_EQ(ReadWhole(w.J.JournalPath).size(),
-            JournalHeaderBytes(w.J.DocumentPath.size()) + 11 * JournalRecordBytes);
+  EXPECT_EQ(ReadWhole(w.J.JournalPath).size(), JournalHeaderBytes(w.J.DocumentPath.size()) + 11 * JournalRecordBytes);
 
   Replayed again; // after a second crash
   JournaledSession::Replay(w.J.JournalPath, w.J.S.JournalBase, again);
@@ -169,11 +167,13 @@ TEST(Journal, SetAsideKeepsEveryStaleJournal) {
   TempFolder dir;
   const std::string path = dir / "doc.journal";
   for (const char* expected : {".stale", ".2.stale", ".3.stale"}) {
-    JournalWriter writer;
-    ASSERT_TRUE(writer.Create(path, "/doc", {1, 2, 3, 4}));
-    writer.SetLoadedHash({5, 6});
-    ASSERT_TRUE(writer.Flush());
-    EXPECT_EQ(writer.SetAside(), path + expected);
+    {
+      JournalWriter writer;
+      ASSERT_TRUE(writer.Create(path, "/doc", {1, 2, 3, 4}));
+      writer.SetLoadedHash({5, 6});
+      ASSERT_TRUE(writer.Flush());
+    }
+    EXPECT_EQ(SetJournalAside(path), path + expected);
     EXPECT_NE(access(path.c_str(), F_OK), 0);
     EXPECT_EQ(ReadWhole(path + expected).size(), JournalHeaderBytes(4));
   }

@@ -24,15 +24,14 @@ struct Plant {
   void (*Make)(const std::string& at, const std::string& victim);
 };
 const Plant Plants[] = {
-    {"a link to a file of the user's", [](const std::string& at, const std::string& victim) {
-       ASSERT_EQ(symlink(victim.c_str(), at.c_str()), 0);
-     }},
-    {"a link to where a file would be made", [](const std::string& at, const std::string& victim) {
+    {"a link to a file of the user's",
+     [](const std::string& at, const std::string& victim) { ASSERT_EQ(symlink(victim.c_str(), at.c_str()), 0); }},
+    {"a link to where a file would be made",
+     [](const std::string& at, const std::string& victim) {
        ASSERT_EQ(symlink((victim + ".new").c_str(), at.c_str()), 0);
      }},
-    {"a second name of a file of the user's", [](const std::string& at, const std::string& victim) {
-       ASSERT_EQ(link(victim.c_str(), at.c_str()), 0);
-     }},
+    {"a second name of a file of the user's",
+     [](const std::string& at, const std::string& victim) { ASSERT_EQ(link(victim.c_str(), at.c_str()), 0); }},
     {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
 };
 
@@ -61,23 +60,17 @@ TEST_F(PlantedNamesTest, AJournalIsNeverWrittenThroughWhatStandsAtItsName) {
 }
 
 // A journal that was removed and replaced by a link while its writer held it
-// is not the writer's to remove or rename.
+// is not the writer's to remove.
 TEST_F(PlantedNamesTest, AWriterLeavesANameThatNoLongerLeadsToItsJournal) {
   const std::string journal = StateDir + "/doc.journal";
   const std::string victim = Write("victim.bin", "the user's own bytes");
-  for (bool removing : {true, false}) {
-    JournalWriter writer;
-    ASSERT_TRUE(writer.Create(journal, "/doc", {1, 2, 3, 4}));
-    ASSERT_EQ(unlink(journal.c_str()), 0);
-    ASSERT_EQ(symlink(victim.c_str(), journal.c_str()), 0);
-    if (removing)
-      writer.Remove();
-    else
-      EXPECT_EQ(writer.SetAside(), "");
-    EXPECT_EQ(ReadLink(journal), victim);
-    EXPECT_TRUE(SameBytes(Read(victim), "the user's own bytes"));
-    unlink(journal.c_str());
-  }
+  JournalWriter writer;
+  ASSERT_TRUE(writer.Create(journal, "/doc", {1, 2, 3, 4}));
+  ASSERT_EQ(unlink(journal.c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), journal.c_str()), 0);
+  writer.Remove();
+  EXPECT_EQ(ReadLink(journal), victim);
+  EXPECT_TRUE(SameBytes(Read(victim), "the user's own bytes"));
 }
 
 TEST_F(PlantedNamesTest, OnlyAPrivateStateFolderIsUsed) {

@@ -23,7 +23,8 @@ int FailOn = -1;     // the sync, counted from 0, that fails
 ino_t FailOnce = 0;  // or the first sync of this file
 
 int Watch(int fd, bool dataOnly) {
-  struct stat synced {}, named {};
+  struct stat synced {
+  }, named{};
   fstat(fd, &synced);
   stat(Watched.c_str(), &named);
   Seen.push_back({synced.st_ino, S_ISREG(synced.st_mode), named.st_ino, ReadWhole(Watched)});

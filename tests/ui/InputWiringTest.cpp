@@ -1,8 +1,8 @@
 // Keys, clicks, the wheel and the scroll bar reaching the core through the
 // real window, offscreen.
 #include "Application.h"
-#include "EditorTestAccess.h"
 #include "EditJournal.h"
+#include "EditorTestAccess.h"
 #include "KeyMap.h"
 #include "Main.h"
 #include "Positions.h"

@@ -4,15 +4,15 @@
 // file that changed, and switched off with one warning when it cannot be
 // written.
 #include "Application.h"
-#include "FileNames.h"
 #include "EditJournal.h"
+#include "FileIo.h"
+#include "FileNames.h"
+#include "JournalFormat.h"
 #include "Main.h"
+#include "Messages.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "Strings.h"
-#include "Messages.h"
-#include "FileIo.h"
-#include "JournalFormat.h"
 #include "TextPane.h"
 #include "WindowNotice.h"
 
@@ -25,9 +25,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -262,7 +262,8 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 2);
     QCOMPARE(dialogs.Boxes[1].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[1].Text, FmtMessage(MsgPartlyRestored, DisplayName(path)));
-    QCOMPARE(Bytes(form.Ed()), std::string("\x12" "123456789")); // the first two digits
+    QCOMPARE(Bytes(form.Ed()), std::string("\x12"
+                                           "123456789")); // the first two digits
     QVERIFY(form.Ed().Modified);
   }
 
@@ -367,7 +368,7 @@ private slots:
     Type(form, "12");
     Type(form, "34");
     QTRY_VERIFY(form.Notices().IsShown()); // once the edit under way has finished
-    QVERIFY(dialogs.Boxes.isEmpty());       // a box would take the keys typed next
+    QVERIFY(dialogs.Boxes.isEmpty());      // a box would take the keys typed next
     QCOMPARE(form.Notices().text(), QStringLiteral("変更を記録できません"));
     QVERIFY(form.Notices().WholeText().startsWith(QStringLiteral("保存されていない変更を ")));
     QVERIFY(form.Journal().IsOff());
