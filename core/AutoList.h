@@ -1,5 +1,8 @@
 #pragma once
-// The document's bytes: one growable array that owns its memory.
+// The document's bytes: one growable array that owns its memory. The name
+// is the one the program's first design gave the document array, kept so
+// that Buffer, Data, Length, Capacity and GrowBuffer read as they always
+// have; it is no list.
 //
 // The array lives in an anonymous mapping rather than on the heap so that a
 // file of hundreds of megabytes gets huge pages (cheap to touch the first

@@ -73,7 +73,10 @@ ReplayStop EditJournal::Replay(JournalFinding& found) {
     result = ReplayJournal(found.Reader, bytes, history);
     return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
   });
-  // The journal goes on from what was brought back.
+  // What could not be applied is kept whole before the journal goes on from
+  // what was brought back and cuts it off.
+  if (result.Stop != ReplayStop::Complete && result.Stop != ReplayStop::TornTail)
+    CopyJournalAside(found.Path);
   WrittenJournal = found.Path;
   auto writer = std::make_shared<JournalWriter>();
   if (writer->Resume(found.Path, found.Reader.Header(), result.Records))

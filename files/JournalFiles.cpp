@@ -1,6 +1,8 @@
 #include "JournalFiles.h"
 
 #include "FileHandle.h"
+#include "FileIo.h"
+#include "NewFile.h"
 #include "PathParts.h"
 #include "StateFolder.h"
 #include "TextRules.h"
@@ -58,12 +60,21 @@ bool JournalInUse(const std::string& journalPath) {
   return flock(file.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
+namespace {
+
+// The n-th choice of a name for a journal kept aside.
+std::string StaleName(const std::string& name, int n) {
+  std::string stale = name;
+  if (n > 1)
+    stale.append(".").append(std::to_string(n));
+  return stale.append(".stale");
+}
+
+} // namespace
+
 std::string SetJournalAside(int folder, const std::string& name) {
   for (int n = 1; n <= 1000; ++n) {
-    std::string stale = name;
-    if (n > 1)
-      stale.append(".").append(std::to_string(n));
-    stale.append(".stale");
+    const std::string stale = StaleName(name, n);
     // A rename moves a link itself, never what it leads to.
     if (renameat2(folder, name.c_str(), folder, stale.c_str(), RENAME_NOREPLACE) == 0)
       return stale;
@@ -106,4 +117,29 @@ bool RemoveJournal(const std::string& journalPath) {
       named.st_ino != held.st_ino)
     return false;
   return unlinkat(folder.Get(), name.c_str(), 0) == 0;
+}
+
+std::string CopyJournalAside(const std::string& journalPath) {
+  const FileHandle folder = OpenPrivateFolder(FolderOf(journalPath));
+  if (!folder.IsOpen())
+    return {};
+  const std::string name = NameOf(journalPath);
+  FileHandle journal(openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (!journal.IsOpen() || fstat(journal.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return {};
+  NewFile copy(folder.Get());
+  if (!copy.IsOpen() || fchmod(copy.Fd(), 0600) != 0 || !CopyContents(journal.Get(), copy.Fd(), size_t(info.st_size)) ||
+      !SyncFile(copy.Fd()))
+    return {};
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string stale = StaleName(name, n);
+    if (copy.NameAs(stale)) {
+      SyncFile(folder.Get());
+      return FolderOf(journalPath) + "/" + stale;
+    }
+    if (errno != EEXIST)
+      return {};
+  }
+  return {};
 }

@@ -25,6 +25,11 @@ std::string SetJournalAside(const std::string& journalPath);
 // The same for the journal called name in an open folder; the new name.
 std::string SetJournalAside(int folder, const std::string& name);
 
+// A complete copy of the journal under a ".stale" name beside it, before a
+// replay that stopped early goes on writing the journal from there and cuts
+// off what it could not apply. The copy's path, or empty.
+std::string CopyJournalAside(const std::string& journalPath);
+
 // Deletes the journal, unless another window is writing it; true when it is
 // gone (or was never there).
 bool RemoveJournal(const std::string& journalPath);

@@ -43,6 +43,43 @@ enum MessageId : int {
   MsgPatternHalfWildcard = 61207,   // "?" beside a digit
   MsgPatternOnlyWildcards = 61208,  // nothing but "??"
   MsgPatternNotConvertible = 61209, // a character the encoding has no bytes for
+
+  // The window's own words: box titles and buttons, menus, commands, dialogs.
+  MsgTitleWarning = 62001,       // "警告"
+  MsgTitleError = 62002,         // "エラー"
+  MsgTitleInformation = 62003,   // "情報"
+  MsgButtonYes = 62004,          // "はい(&Y)"
+  MsgButtonNo = 62005,           // "いいえ(&N)"
+  MsgButtonCancel = 62006,       // "キャンセル"
+  MsgMenuFile = 62010,           // "ファイル(&F)"
+  MsgMenuEdit = 62011,           // "編集(&E)"
+  MsgMenuSearch = 62012,         // "検索(&S)"
+  MsgMenuView = 62013,           // "表示(&V)"
+  MsgMenuHelp = 62014,           // "ヘルプ(&H)"
+  MsgActionNew = 62020,          // "新規作成(&N)"
+  MsgActionOpen = 62021,         // "開く(&O)..."
+  MsgActionSave = 62022,         // "上書き保存(&S)"
+  MsgActionSaveAs = 62023,       // "名前を付けて保存(&A)..."
+  MsgActionClose = 62024,        // "閉じる(&C)"
+  MsgActionExit = 62025,         // "終了(&X)"
+  MsgActionUndo = 62026,         // "元に戻す(&U)"
+  MsgActionRedo = 62027,         // "やり直し(&R)"
+  MsgActionFind = 62028,         // "検索(&F)..."
+  MsgActionFindNext = 62029,     // "次を検索(&N)"
+  MsgActionFindPrevious = 62030, // "前を検索(&P)"
+  MsgActionGoTo = 62031,         // "指定位置へ移動(&G)..."
+  MsgActionBigEndian = 62032,    // "ビッグエンディアン(&B)"
+  MsgActionAbout = 62033,        // "バージョン情報(&A)..."
+  MsgFindTitle = 62040,          // "検索"
+  MsgFindPatternLabel = 62041,   // "検索する文字列(&N):"
+  MsgFindHex = 62042,            // "16進数(&H)"
+  MsgFindText = 62043,           // "テキスト(&T)"
+  MsgFindEncodingLabel = 62044,  // "文字コード(&E):"
+  MsgFindIgnoreCase = 62045,     // "大文字と小文字を区別しない(&I)"
+  MsgFindNextButton = 62046,     // "次を検索"
+  MsgSearching = 62047,          // "検索しています..."
+  MsgGoToTitle = 62050,          // "指定位置へ移動"
+  MsgGoToAddressLabel = 62051,   // "アドレス(&A):"
 };
 
 // The text of a message; empty for a number the table does not hold.

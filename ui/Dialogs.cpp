@@ -1,6 +1,8 @@
 #include "Dialogs.h"
 
 #include "FileDialog.h"
+#include "Messages.h"
+#include "Strings.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,15 +33,15 @@ public:
     switch (kind) {
     case BoxKind::Warning:
       box.setIcon(QMessageBox::Warning);
-      box.setWindowTitle(QStringLiteral("警告"));
+      box.setWindowTitle(FmtMessage(MsgTitleWarning));
       break;
     case BoxKind::Error:
       box.setIcon(QMessageBox::Critical);
-      box.setWindowTitle(QStringLiteral("エラー"));
+      box.setWindowTitle(FmtMessage(MsgTitleError));
       break;
     case BoxKind::Information:
       box.setIcon(QMessageBox::Information);
-      box.setWindowTitle(QStringLiteral("情報"));
+      box.setWindowTitle(FmtMessage(MsgTitleInformation));
       break;
     }
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never read as markup
@@ -52,13 +54,13 @@ public:
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     if (buttons != BoxButtons::Ok) {
-      yes = add(QStringLiteral("はい(&Y)"));
-      no = add(QStringLiteral("いいえ(&N)"));
+      yes = add(FmtMessage(MsgButtonYes));
+      no = add(FmtMessage(MsgButtonNo));
     } else {
       ok = add(QStringLiteral("OK"));
     }
     if (buttons == BoxButtons::YesNoCancel)
-      cancel = add(QStringLiteral("キャンセル"));
+      cancel = add(FmtMessage(MsgButtonCancel));
     box.setDefaultButton(ok ? ok : buttons == BoxButtons::YesNoDefaultNo ? no : yes);
     box.setEscapeButton(cancel ? cancel : no ? no : ok);
     box.exec();

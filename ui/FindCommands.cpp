@@ -140,9 +140,9 @@ TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, Sear
   std::unique_ptr<QProgressDialog> progress;
   while (run.Step(SliceBytes) == SearchState::Running) {
     if (!progress && clock.elapsed() >= ProgressDelayMs) {
-      progress = std::make_unique<QProgressDialog>(QStringLiteral("検索しています..."), QStringLiteral("キャンセル"), 0,
-                                                   1000, this);
-      progress->setWindowTitle(QStringLiteral("検索"));
+      progress =
+          std::make_unique<QProgressDialog>(FmtMessage(MsgSearching), FmtMessage(MsgButtonCancel), 0, 1000, this);
+      progress->setWindowTitle(FmtMessage(MsgFindTitle));
       progress->setWindowModality(Qt::ApplicationModal);
       progress->setMinimumDuration(0);
       progress->setAutoClose(false);

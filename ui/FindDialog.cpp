@@ -1,4 +1,6 @@
 #include "FindDialog.h"
+#include "Messages.h"
+#include "Strings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +21,10 @@ QString NameOf(TextEncoding encoding) {
 FindDialog::FindDialog(QWidget* parent, const FindChoices& choices, std::function<bool(const FindRequest&)> find)
     : QDialog(parent), OnFind(std::move(find)) {
   setObjectName(QStringLiteral("FindDialog"));
-  setWindowTitle(QStringLiteral("検索"));
+  setWindowTitle(FmtMessage(MsgFindTitle));
   auto* grid = new QGridLayout(this);
 
-  auto* patternLabel = new QLabel(QStringLiteral("検索する文字列(&N):"), this);
+  auto* patternLabel = new QLabel(FmtMessage(MsgFindPatternLabel), this);
   Pattern = new QComboBox(this);
   Pattern->setObjectName(QStringLiteral("Pattern"));
   Pattern->setEditable(true);
@@ -36,15 +38,15 @@ FindDialog::FindDialog(QWidget* parent, const FindChoices& choices, std::functio
   grid->addWidget(patternLabel, 0, 0);
   grid->addWidget(Pattern, 0, 1, 1, 2);
 
-  HexButton = new QRadioButton(QStringLiteral("16進数(&H)"), this);
+  HexButton = new QRadioButton(FmtMessage(MsgFindHex), this);
   HexButton->setObjectName(QStringLiteral("Hex"));
-  TextButton = new QRadioButton(QStringLiteral("テキスト(&T)"), this);
+  TextButton = new QRadioButton(FmtMessage(MsgFindText), this);
   TextButton->setObjectName(QStringLiteral("Text"));
   (choices.Hex ? HexButton : TextButton)->setChecked(true);
   grid->addWidget(HexButton, 1, 1);
   grid->addWidget(TextButton, 1, 2);
 
-  auto* encodingLabel = new QLabel(QStringLiteral("文字コード(&E):"), this);
+  auto* encodingLabel = new QLabel(FmtMessage(MsgFindEncodingLabel), this);
   Encoding = new QComboBox(this);
   Encoding->setObjectName(QStringLiteral("Encoding"));
   for (const EncodingName& offered : OfferedEncodings) {
@@ -56,15 +58,15 @@ FindDialog::FindDialog(QWidget* parent, const FindChoices& choices, std::functio
   grid->addWidget(encodingLabel, 2, 0);
   grid->addWidget(Encoding, 2, 1, 1, 2);
 
-  IgnoreCase = new QCheckBox(QStringLiteral("大文字と小文字を区別しない(&I)"), this);
+  IgnoreCase = new QCheckBox(FmtMessage(MsgFindIgnoreCase), this);
   IgnoreCase->setObjectName(QStringLiteral("IgnoreCase"));
   IgnoreCase->setChecked(choices.IgnoreCase);
   grid->addWidget(IgnoreCase, 3, 1, 1, 2);
 
   auto* buttons = new QDialogButtonBox(this);
   // One role keeps the buttons in this order whatever the desktop's usual one.
-  QPushButton* findButton = buttons->addButton(QStringLiteral("次を検索"), QDialogButtonBox::ActionRole);
-  QPushButton* cancelButton = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::ActionRole);
+  QPushButton* findButton = buttons->addButton(FmtMessage(MsgFindNextButton), QDialogButtonBox::ActionRole);
+  QPushButton* cancelButton = buttons->addButton(FmtMessage(MsgButtonCancel), QDialogButtonBox::ActionRole);
   findButton->setDefault(true);
   grid->addWidget(buttons, 4, 0, 1, 3);
   connect(findButton, &QPushButton::clicked, this, &FindDialog::Find);

@@ -1,4 +1,6 @@
 #include "GoToDialog.h"
+#include "Messages.h"
+#include "Strings.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,9 +11,9 @@
 GoToDialog::GoToDialog(QWidget* parent, const QString& lastAddress, std::function<bool(const QString&)> go)
     : QDialog(parent), OnGo(std::move(go)) {
   setObjectName(QStringLiteral("GoToDialog"));
-  setWindowTitle(QStringLiteral("指定位置へ移動"));
+  setWindowTitle(FmtMessage(MsgGoToTitle));
   auto* rows = new QVBoxLayout(this);
-  auto* label = new QLabel(QStringLiteral("アドレス(&A):"), this);
+  auto* label = new QLabel(FmtMessage(MsgGoToAddressLabel), this);
   Address = new QLineEdit(lastAddress, this);
   Address->setObjectName(QStringLiteral("Address"));
   Address->setMinimumWidth(Address->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
@@ -21,7 +23,7 @@ GoToDialog::GoToDialog(QWidget* parent, const QString& lastAddress, std::functio
   auto* buttons = new QDialogButtonBox(this);
   // One role keeps the buttons in this order whatever the desktop's usual one.
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::ActionRole);
+  QPushButton* cancel = buttons->addButton(FmtMessage(MsgButtonCancel), QDialogButtonBox::ActionRole);
   ok->setDefault(true);
   rows->addWidget(buttons);
   connect(ok, &QPushButton::clicked, this, &GoToDialog::Go);

@@ -4,7 +4,9 @@
 
 #include "About.h"
 #include "CommandBars.h"
+#include "Messages.h"
 #include "Pictures.h"
+#include "Strings.h"
 #include "WindowNotice.h"
 
 #include <QAction>
@@ -13,28 +15,28 @@
 #include <QToolBar>
 
 void TFormMain::CreateActions() {
-  auto make = [this](const char* name, const char* caption, int picture) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
+  auto make = [this](const char* name, int caption, int picture) {
+    auto* action = new QAction(FmtMessage(caption), this);
     action->setObjectName(QLatin1String(name));
     if (picture >= 0)
       action->setIcon(ToolBarPicture(picture));
     return action;
   };
-  AFileNew = make("AFileNew", "新規作成(&N)", 0);
-  AFileOpen = make("AFileOpen", "開く(&O)...", 1);
-  AFileSave = make("AFileSave", "上書き保存(&S)", 2);
-  AFileSaveAs = make("AFileSaveAs", "名前を付けて保存(&A)...", -1);
-  AFileClose = make("AFileClose", "閉じる(&C)", -1);
-  AFileExit = make("AFileExit", "終了(&X)", -1);
-  AEditUndo = make("AEditUndo", "元に戻す(&U)", -1);
-  AEditRedo = make("AEditRedo", "やり直し(&R)", -1);
-  ASearchFind = make("ASearchFind", "検索(&F)...", -1);
-  ASearchNext = make("ASearchNext", "次を検索(&N)", -1);
-  ASearchPrevious = make("ASearchPrevious", "前を検索(&P)", -1);
-  ASearchGoTo = make("ASearchGoTo", "指定位置へ移動(&G)...", -1);
-  AViewBigEndian = make("AViewBigEndian", "ビッグエンディアン(&B)", -1);
+  AFileNew = make("AFileNew", MsgActionNew, 0);
+  AFileOpen = make("AFileOpen", MsgActionOpen, 1);
+  AFileSave = make("AFileSave", MsgActionSave, 2);
+  AFileSaveAs = make("AFileSaveAs", MsgActionSaveAs, -1);
+  AFileClose = make("AFileClose", MsgActionClose, -1);
+  AFileExit = make("AFileExit", MsgActionExit, -1);
+  AEditUndo = make("AEditUndo", MsgActionUndo, -1);
+  AEditRedo = make("AEditRedo", MsgActionRedo, -1);
+  ASearchFind = make("ASearchFind", MsgActionFind, -1);
+  ASearchNext = make("ASearchNext", MsgActionFindNext, -1);
+  ASearchPrevious = make("ASearchPrevious", MsgActionFindPrevious, -1);
+  ASearchGoTo = make("ASearchGoTo", MsgActionGoTo, -1);
+  AViewBigEndian = make("AViewBigEndian", MsgActionBigEndian, -1);
   AViewBigEndian->setCheckable(true);
-  AHelpAbout = make("AHelpAbout", "バージョン情報(&A)...", -1);
+  AHelpAbout = make("AHelpAbout", MsgActionAbout, -1);
   AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
@@ -66,23 +68,23 @@ void TFormMain::CreateActions() {
 
 void TFormMain::CreateMenuAndToolBar() {
   IgnoreBareAlt(*menuBar()); // the keys stay with the hex pane
-  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  QMenu* fileMenu = menuBar()->addMenu(FmtMessage(MsgMenuFile));
   fileMenu->setObjectName(QStringLiteral("FileMenu"));
   fileMenu->addActions({AFileNew, AFileOpen, AFileSave, AFileSaveAs, AFileClose});
   fileMenu->addSeparator();
   fileMenu->addAction(AFileExit);
-  QMenu* editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+  QMenu* editMenu = menuBar()->addMenu(FmtMessage(MsgMenuEdit));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
   editMenu->addActions({AEditUndo, AEditRedo});
-  QMenu* searchMenu = menuBar()->addMenu(QStringLiteral("検索(&S)"));
+  QMenu* searchMenu = menuBar()->addMenu(FmtMessage(MsgMenuSearch));
   searchMenu->setObjectName(QStringLiteral("SearchMenu"));
   searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious});
   searchMenu->addSeparator();
   searchMenu->addAction(ASearchGoTo);
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+  QMenu* viewMenu = menuBar()->addMenu(FmtMessage(MsgMenuView));
   viewMenu->setObjectName(QStringLiteral("ViewMenu"));
   viewMenu->addAction(AViewBigEndian);
-  QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  QMenu* helpMenu = menuBar()->addMenu(FmtMessage(MsgMenuHelp));
   helpMenu->setObjectName(QStringLiteral("Help1"));
   helpMenu->addAction(AHelpAbout);
 

@@ -95,6 +95,58 @@ private slots:
     row("not convertible", MsgPatternNotConvertible, 61209, "文字「%s」は %s に変換できません。",
         "文字「a b.bin」は %s に変換できません。");
   }
+  // The window's own words, which hold no name.
+  void words_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, int id, int number, const char* text) {
+      QTest::newRow(name) << id << number << QString::fromUtf8(text);
+    };
+    row("TitleWarning", MsgTitleWarning, 62001, "警告");
+    row("TitleError", MsgTitleError, 62002, "エラー");
+    row("TitleInformation", MsgTitleInformation, 62003, "情報");
+    row("ButtonYes", MsgButtonYes, 62004, "はい(&Y)");
+    row("ButtonNo", MsgButtonNo, 62005, "いいえ(&N)");
+    row("ButtonCancel", MsgButtonCancel, 62006, "キャンセル");
+    row("MenuFile", MsgMenuFile, 62010, "ファイル(&F)");
+    row("MenuEdit", MsgMenuEdit, 62011, "編集(&E)");
+    row("MenuSearch", MsgMenuSearch, 62012, "検索(&S)");
+    row("MenuView", MsgMenuView, 62013, "表示(&V)");
+    row("MenuHelp", MsgMenuHelp, 62014, "ヘルプ(&H)");
+    row("ActionNew", MsgActionNew, 62020, "新規作成(&N)");
+    row("ActionOpen", MsgActionOpen, 62021, "開く(&O)...");
+    row("ActionSave", MsgActionSave, 62022, "上書き保存(&S)");
+    row("ActionSaveAs", MsgActionSaveAs, 62023, "名前を付けて保存(&A)...");
+    row("ActionClose", MsgActionClose, 62024, "閉じる(&C)");
+    row("ActionExit", MsgActionExit, 62025, "終了(&X)");
+    row("ActionUndo", MsgActionUndo, 62026, "元に戻す(&U)");
+    row("ActionRedo", MsgActionRedo, 62027, "やり直し(&R)");
+    row("ActionFind", MsgActionFind, 62028, "検索(&F)...");
+    row("ActionFindNext", MsgActionFindNext, 62029, "次を検索(&N)");
+    row("ActionFindPrevious", MsgActionFindPrevious, 62030, "前を検索(&P)");
+    row("ActionGoTo", MsgActionGoTo, 62031, "指定位置へ移動(&G)...");
+    row("ActionBigEndian", MsgActionBigEndian, 62032, "ビッグエンディアン(&B)");
+    row("ActionAbout", MsgActionAbout, 62033, "バージョン情報(&A)...");
+    row("FindTitle", MsgFindTitle, 62040, "検索");
+    row("FindPatternLabel", MsgFindPatternLabel, 62041, "検索する文字列(&N):");
+    row("FindHex", MsgFindHex, 62042, "16進数(&H)");
+    row("FindText", MsgFindText, 62043, "テキスト(&T)");
+    row("FindEncodingLabel", MsgFindEncodingLabel, 62044, "文字コード(&E):");
+    row("FindIgnoreCase", MsgFindIgnoreCase, 62045, "大文字と小文字を区別しない(&I)");
+    row("FindNextButton", MsgFindNextButton, 62046, "次を検索");
+    row("Searching", MsgSearching, 62047, "検索しています...");
+    row("GoToTitle", MsgGoToTitle, 62050, "指定位置へ移動");
+    row("GoToAddressLabel", MsgGoToAddressLabel, 62051, "アドレス(&A):");
+  }
+  void words() {
+    QFETCH(int, id);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(id, number);
+    QCOMPARE(FmtMessage(number), text);
+  }
+
   void messages() {
     QFETCH(int, id);
     QFETCH(int, number);

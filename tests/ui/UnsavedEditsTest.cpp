@@ -265,6 +265,11 @@ private slots:
     QCOMPARE(Bytes(form.Ed()), std::string("\x12"
                                            "123456789")); // the first two digits
     QVERIFY(form.Ed().Modified);
+    // The journal goes on from there; what came after the damage is kept whole.
+    const QString aside = journals[0] + QStringLiteral(".stale");
+    QVERIFY(Journals().contains(aside));
+    std::ifstream kept(State.Path().toStdString() + "/" + aside.toStdString(), std::ios::binary);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
   }
 
   void declinedEditsAreDropped() {
