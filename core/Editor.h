@@ -97,6 +97,12 @@ public:
   // --- editing ------------------------------------------------------------
   void EnterNibble(int value);
   void DeleteByte(int virtualKey);
+  // Writes count bytes (at most 16: a value) over the document from the
+  // cursor's byte on, growing it at the end where needed, as one undo step;
+  // the cursor stays and the panels read the new bytes. False, with nothing
+  // changed, where no byte can be written (past the append position). Throws
+  // std::bad_alloc, with the document unchanged, when growing finds no memory.
+  bool WriteBytes(const unsigned char* bytes, int count);
   // One step back or forward along the history: the bytes change, the
   // cursor goes where it was before (undo) or after (redo) that step, and the
   // page is redrawn. Nothing when there is nothing to undo or redo. Throws
