@@ -4,9 +4,13 @@
 
 #include "About.h"
 #include "CommandBars.h"
+#include "Messages.h"
 #include "Pictures.h"
+#include "Strings.h"
+#include "ToolBarStatus.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QToolBar>
@@ -27,6 +31,7 @@ void TFormMain::CreateActions() {
   AFileExit = make("AFileExit", "終了(&X)", -1);
   AEditUndo = make("AEditUndo", "元に戻す(&U)", -1);
   AEditRedo = make("AEditRedo", "やり直し(&R)", -1);
+  AEditWriteValue = make("AEditWriteValue", LoadStr(MsgWriteValueCommand).data(), -1);
   ASearchFind = make("ASearchFind", "検索(&F)...", -1);
   ASearchNext = make("ASearchNext", "次を検索(&N)", -1);
   ASearchPrevious = make("ASearchPrevious", "前を検索(&P)", -1);
@@ -43,6 +48,7 @@ void TFormMain::CreateActions() {
   ASearchNext->setShortcut(QKeySequence(Qt::Key_F3));
   ASearchPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   ASearchGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  AEditWriteValue->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   EnableHistoryActions(false, false);
   for (QAction* action : {AFileNew, AFileOpen, AFileSave})
     action->setToolTip(ToolTipFor(*action));
@@ -55,6 +61,7 @@ void TFormMain::CreateActions() {
   connect(AFileExit, &QAction::triggered, this, &TFormMain::AFileExitExecute);
   connect(AEditUndo, &QAction::triggered, this, &TFormMain::AEditUndoExecute);
   connect(AEditRedo, &QAction::triggered, this, &TFormMain::AEditRedoExecute);
+  connect(AEditWriteValue, &QAction::triggered, this, &TFormMain::AEditWriteValueExecute);
   connect(ASearchFind, &QAction::triggered, this, &TFormMain::ASearchFindExecute);
   connect(ASearchNext, &QAction::triggered, this, &TFormMain::ASearchNextExecute);
   connect(ASearchPrevious, &QAction::triggered, this, &TFormMain::ASearchPreviousExecute);
@@ -73,6 +80,8 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
   editMenu->addActions({AEditUndo, AEditRedo});
+  editMenu->addSeparator();
+  editMenu->addAction(AEditWriteValue);
   QMenu* searchMenu = menuBar()->addMenu(QStringLiteral("検索(&S)"));
   searchMenu->setObjectName(QStringLiteral("SearchMenu"));
   searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious});
@@ -92,6 +101,9 @@ void TFormMain::CreateMenuAndToolBar() {
   toolBar->setIconSize(QSize(16, 16));
   toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
   toolBar->addActions({AFileNew, AFileOpen, AFileSave});
+  auto* status = new ToolBarStatus(*toolBar);
+  ByteOrderLabel = status->AddLabel(QStringLiteral("ByteOrder"));
+  ByteOrderLabel->setToolTip(FmtMessage(MsgByteOrderTip));
   setContextMenuPolicy(Qt::NoContextMenu); // no tool-bar hiding menu
 }
 
@@ -111,6 +123,7 @@ void TFormMain::ASearchFindExecute() { FindWithDialog(); }
 void TFormMain::ASearchNextExecute() { FindAgain(FindCommand::Next); }
 void TFormMain::ASearchPreviousExecute() { FindAgain(FindCommand::Previous); }
 void TFormMain::ASearchGoToExecute() { GoToWithDialog(); }
+void TFormMain::AEditWriteValueExecute() { WriteValueWithDialog(); }
 
 namespace {
 
@@ -128,12 +141,12 @@ QSettings& Settings() {
 void TFormMain::RestoreViewChoices() {
   const bool bigEndian = Settings().value(QStringLiteral("View/BigEndian"), false).toBool();
   AViewBigEndian->setChecked(bigEndian);
-  Editor_.SetByteOrder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+  SetByteOrder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
 }
 
 // The choice holds for the next runs too.
 void TFormMain::AViewBigEndianExecute(bool checked) {
-  Editor_.SetByteOrder(checked ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+  SetByteOrder(checked ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
   Settings().setValue(QStringLiteral("View/BigEndian"), checked);
 }
 
