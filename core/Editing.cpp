@@ -21,8 +21,11 @@ void Editor::EnterNibble(int value) {
   const int64_t row = LineOfNibble(Cursor) - TopLine;
   if (row >= 0 && row < VisibleRows) {
     View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfNibble(NibbleInLine(Cursor)), HexDigits[value]);
-    View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(step->ByteOffset % BytesPerLine),
-                         ShownChar(step->NewByte));
+    if (Decoder)
+      TablesDirty = true; // one byte may change how its neighbours decode: the page is drawn anew
+    else
+      View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(step->ByteOffset % BytesPerLine),
+                           ShownChar(step->NewByte));
   }
   MoveCursor(Cursor + 1);
 }

@@ -7,6 +7,7 @@
 // then the scroll bar.
 
 #include "AutoList.h"
+#include "CharDecoding.h"
 #include "EditHistory.h"
 #include "EditorView.h"
 #include "RowFormat.h"
@@ -14,7 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class Editor {
 public:
@@ -77,6 +80,9 @@ public:
 
   // Reads the value panels in the other byte order from now on.
   void SetByteOrder(ByteOrder order);
+  // Shows the character pane in an encoding from now on (see RenderPage).
+  void SetCharEncoding(CharEncoding encoding);
+  CharEncoding CharPaneEncoding() const { return Decoder ? Decoder->Encoding() : CharEncoding::Ascii; }
 
   // --- rendering ------------------------------------------------------------
   void DrawTables();
@@ -88,7 +94,9 @@ public:
   // following as MoveCursor makes it: Go to and Find land here.
   void MoveToByte(int64_t byteOffset) { MoveCursor(byteOffset * 2); }
   void ScrollTo(int64_t line);
-  void PointToCursor(int xPx, int yPx);
+  // A click at a pixel of the hex pane, or of the character pane, which puts
+  // the cursor on the high nibble of the byte there.
+  void PointToCursor(int xPx, int yPx, Pane pane = Pane::Data);
   void DataTableKeyDown(int virtualKey, bool ctrl);
   // Wheel rotation in eighths of a degree (120 a notch); partial notches from
   // smooth wheels and touchpads add up.
@@ -125,6 +133,7 @@ private:
   void SetCursor(int64_t position);
   int RowsThatFit() const; // whole rows in the hex pane's height
   void SetScrollRange();
+  std::pair<int, int> CharColumnsAtCursor();
   void Recorded(HistoryAction action, const EditStep& step);
   void BeforeEdit() {
     if (OnBeforeEdit)
@@ -140,6 +149,7 @@ private:
   int64_t Cursor_ = 0;
   int32_t TopLine_ = 0;
   ByteOrder Order_ = ByteOrder::LittleEndian;
-  PageTexts Page; // reused between draws
+  PageTexts Page;                       // reused between draws
+  std::unique_ptr<LineDecoder> Decoder; // none for ASCII
   int WheelRemainder = 0;
 };

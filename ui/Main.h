@@ -140,6 +140,9 @@ private:
   void ASearchGoToExecute();
   void AEditWriteValueExecute();
   void AViewBigEndianExecute(bool checked);
+  void AViewEncodingExecute(CharEncoding encoding);
+  // The character pane shows this encoding from now on.
+  void SetCharEncoding(CharEncoding encoding);
   // The panels read in this order from now on, and their tips and the tool
   // bar say so.
   void SetByteOrder(ByteOrder order);
@@ -198,6 +201,7 @@ private:
   QAction* ASearchPrevious = nullptr;
   QAction* ASearchGoTo = nullptr;
   QAction* AViewBigEndian = nullptr;
+  std::array<QAction*, CharEncodingCount> AViewEncodings{}; // in CharEncoding order
   QAction* AHelpAbout = nullptr;
   TFormAbout* FormAbout = nullptr;
   JournalKeeper* Journal = nullptr;

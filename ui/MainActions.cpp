@@ -7,9 +7,11 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Strings.h"
+#include "TextPane.h"
 #include "ToolBarStatus.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
@@ -38,6 +40,15 @@ void TFormMain::CreateActions() {
   ASearchGoTo = make("ASearchGoTo", "指定位置へ移動(&G)...", -1);
   AViewBigEndian = make("AViewBigEndian", "ビッグエンディアン(&B)", -1);
   AViewBigEndian->setCheckable(true);
+  auto* encodings = new QActionGroup(this);
+  for (int e = 0; e < CharEncodingCount; ++e) {
+    const auto encoding = CharEncoding(e);
+    QAction* action = make(("AViewEncoding" + std::to_string(e)).c_str(), CharEncodingName(encoding), -1);
+    action->setCheckable(true);
+    encodings->addAction(action);
+    connect(action, &QAction::triggered, this, [this, encoding] { AViewEncodingExecute(encoding); });
+    AViewEncodings[size_t(e)] = action;
+  }
   AHelpAbout = make("AHelpAbout", "バージョン情報(&A)...", -1);
   AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -90,6 +101,10 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("表示(&V)"));
   viewMenu->setObjectName(QStringLiteral("ViewMenu"));
   viewMenu->addAction(AViewBigEndian);
+  QMenu* encodingMenu = viewMenu->addMenu(FmtMessage(MsgCharEncodingMenu));
+  encodingMenu->setObjectName(QStringLiteral("EncodingMenu"));
+  for (QAction* action : AViewEncodings)
+    encodingMenu->addAction(action);
   QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   helpMenu->setObjectName(QStringLiteral("Help1"));
   helpMenu->addAction(AHelpAbout);
@@ -127,8 +142,8 @@ void TFormMain::AEditWriteValueExecute() { WriteValueWithDialog(); }
 
 namespace {
 
-// The choices a user expects to find again: only the byte order of the
-// value panels.
+// The choices a user expects to find again: the byte order of the value
+// panels and the character pane's encoding.
 QSettings& Settings() {
   static QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
   return settings;
@@ -142,6 +157,23 @@ void TFormMain::RestoreViewChoices() {
   const bool bigEndian = Settings().value(QStringLiteral("View/BigEndian"), false).toBool();
   AViewBigEndian->setChecked(bigEndian);
   SetByteOrder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+  const QString encodingName = Settings().value(QStringLiteral("View/CharEncoding")).toString();
+  CharEncoding encoding = CharEncoding::Ascii; // also for a name this version does not know
+  for (int e = 0; e < CharEncodingCount; ++e)
+    if (encodingName == QLatin1String(CharEncodingName(CharEncoding(e))))
+      encoding = CharEncoding(e);
+  SetCharEncoding(encoding);
+}
+
+void TFormMain::AViewEncodingExecute(CharEncoding encoding) {
+  SetCharEncoding(encoding);
+  Settings().setValue(QStringLiteral("View/CharEncoding"), QLatin1String(CharEncodingName(encoding)));
+}
+
+void TFormMain::SetCharEncoding(CharEncoding encoding) {
+  AViewEncodings[size_t(encoding)]->setChecked(true);
+  CharTable->SetCellMode(encoding != CharEncoding::Ascii);
+  Editor_.SetCharEncoding(encoding);
 }
 
 // The choice holds for the next runs too.
