@@ -64,6 +64,7 @@ WriteValueDialog::WriteValueDialog(QWidget* parent, ValueType type, ByteOrder or
   connect(BigButton, &QRadioButton::toggled, this, &WriteValueDialog::ShowValueAtCursor);
   ShowValueAtCursor();
   setFixedSize(sizeHint());
+  Value->setFocus();
 }
 
 // The field follows the choices while it holds what it was given; what the
@@ -74,8 +75,7 @@ void WriteValueDialog::ShowValueAtCursor() {
   const WriteValueRequest request = Request();
   Offered = TextAt(request.Type, request.Order);
   Value->setText(Offered);
-  Value->setFocus();
-  Value->selectAll();
+  Value->selectAll(); // focus stays where it is: the type list may be stepped through with the arrows
 }
 
 WriteValueRequest WriteValueDialog::Request() const {
