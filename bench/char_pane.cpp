@@ -3,11 +3,12 @@
 // in ASCII, in the same run. The document is Japanese text with ASCII
 // between, in each encoding; a round shows two pages in turn 200 times,
 // each time laying out the new texts and painting the whole window. Rounds
-// alternate between the encodings; the figures are medians of nine.
+// alternate between the encodings; the figures are medians of nine, in CPU
+// time of the window's thread, which other work on a shared machine
+// disturbs least.
 #include "Application.h"
 #include "Compare.h"
 #include "Main.h"
-#include "PlainRead.h"
 #include "TextPane.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <time.h>
 
 namespace {
 
@@ -30,15 +32,21 @@ std::string Text(const char* encoding) {
   return bytes.toStdString();
 }
 
+double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
 double Round(TFormMain& form, int encodingIndex) {
   form.Action(("AViewEncoding" + std::to_string(encodingIndex)).c_str())->trigger();
   form.repaint();
-  const double start = NowNs();
+  const double start = ThreadCpuNs();
   for (int i = 0; i < 200; ++i) {
     form.Ed().ScrollTo(i % 2 ? 40 : 0); // the same two pages in every encoding
     form.repaint();
   }
-  return NowNs() - start;
+  return ThreadCpuNs() - start;
 }
 
 } // namespace
