@@ -3,6 +3,8 @@
 #include <new>
 
 void EditHistory::Record(const EditStep* steps, size_t count) {
+  if (count == 0)
+    return;
   const int64_t lastSlot = First + Done + int64_t(count) - 1;
   const size_t blocksBefore = Blocks.size();
   try {
