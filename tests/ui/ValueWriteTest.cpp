@@ -106,6 +106,12 @@ private slots:
       QCOMPARE(field->text(), QStringLiteral("34463"));
       dialog->findChild<QRadioButton*>(QStringLiteral("BigEndian"))->setChecked(true);
       QCOMPARE(field->text(), QStringLiteral("40838"));
+      // Stepping through the types with the arrows keeps the focus on the list.
+      type->setFocus();
+      QTest::keyClick(type, Qt::Key_Down);
+      QTest::keyClick(type, Qt::Key_Down);
+      QCOMPARE(type->currentIndex(), 3);
+      QCOMPARE(dialog->focusWidget(), type);
       type->setCurrentIndex(5); // 8-byte float, with only six bytes there
       QCOMPARE(field->text(), QString());
       QTest::keyClicks(field, QStringLiteral("1.5"));
