@@ -33,14 +33,16 @@ void Editor::ScrollTo(int64_t line) {
   RefreshDirty();
 }
 
-void Editor::PointToCursor(int xPx, int yPx) {
+void Editor::PointToCursor(int xPx, int yPx, Pane pane) {
   if (VisibleRows < 1 || CharWidth < 1 || CharHeight < 1)
     return; // no whole row to click on
-  const int column = std::clamp((xPx - TextMarginPx) / CharWidth, 0, HexRowChars - 1);
+  const int columns = pane == Pane::Char ? CharRowChars : HexRowChars;
+  const int column = std::clamp((xPx - TextMarginPx) / CharWidth, 0, columns - 1);
   const int row = std::clamp((yPx - TextMarginPx) / CharHeight, 0, VisibleRows - 1);
+  const int nibble = pane == Pane::Char ? 2 * ByteOfCharColumn(column) : NibbleOfHexColumn(column);
   // The line is not clamped to the document: a click below the last line
   // rests there, showing no values and taking no input.
-  SetCursor((int64_t{row} + TopLine) * NibblesPerLine + NibbleOfHexColumn(column));
+  SetCursor((int64_t{row} + TopLine) * NibblesPerLine + nibble);
   UpdateStatus();
 }
 

@@ -4,10 +4,12 @@
 #include "Positions.h"
 #include "ValueReadings.h"
 
+#include <algorithm>
+
 void Editor::DrawTables() {
   if (!View.IsBuilt())
     return; // TablesDirty stays set: the first draw after showing does the work
-  RenderPage(Buffer.Data, Buffer.Length, TopLine, VisibleRows, Page);
+  RenderPage(Buffer.Data, Buffer.Length, TopLine, VisibleRows, Page, Decoder.get());
   View.SetPaneText(Pane::Addr, Page.Addr);
   View.SetPaneText(Pane::Data, Page.Data);
   View.SetPaneText(Pane::Char, Page.Char);
@@ -22,6 +24,18 @@ void Highlight(EditorView& view, Pane pane, int x) { view.SelectInPane(pane, x +
 
 } // namespace
 
+// The cells of the character the cursor's byte belongs to: its own cell in
+// ASCII, and all of a character's cells in another encoding.
+std::pair<int, int> Editor::CharColumnsAtCursor() {
+  const int byteInLine = NibbleInLine(Cursor) / 2;
+  const int64_t lineStart = LineOfNibble(Cursor) * BytesPerLine;
+  const int count = int(std::clamp<int64_t>(int64_t{Buffer.Length} - lineStart, 0, BytesPerLine));
+  if (!Decoder || byteInLine >= count)
+    return {CharColumnOfByte(byteInLine), CharColumnOfByte(byteInLine)};
+  const LineChar c = Decoder->CharAt(Buffer.Data + lineStart, count, byteInLine);
+  return {CharColumnOfByte(c.FirstByte), CharColumnOfByte(c.FirstByte + c.ByteCount - 1)};
+}
+
 void Editor::UpdateStatus() {
   const int nibble = NibbleInLine(Cursor);
   const int64_t row = LineOfNibble(Cursor) - TopLine;
@@ -34,7 +48,8 @@ void Editor::UpdateStatus() {
     Highlight(View, Pane::Data, r * HexRowStride + hexColumn);
     // The whole address with its line break, caret at the start of the row.
     View.SelectInPane(Pane::Addr, r * AddrRowStride + AddrRowStride, -AddrRowStride);
-    Highlight(View, Pane::Char, r * CharRowStride + CharColumnOfByte(nibble / 2));
+    const auto [firstColumn, lastColumn] = CharColumnsAtCursor();
+    View.SelectInPane(Pane::Char, r * CharRowStride + lastColumn + 1, firstColumn - lastColumn - 1);
   } else {
     View.SelectInPane(Pane::Data, 0, 0);
     View.SelectInPane(Pane::Addr, 0, 0);

@@ -1,13 +1,24 @@
 #include "EditHistory.h"
 
-void EditHistory::Record(const EditStep& step) {
-  const int64_t slot = First + Done;
-  if (slot / BlockSteps == int64_t(Blocks.size()))
-    Blocks.push_back(std::make_unique<Block>()); // the only allocation, before anything changes
+#include <new>
+
+void EditHistory::Record(const EditStep* steps, size_t count) {
+  if (count == 0)
+    return;
+  const int64_t lastSlot = First + Done + int64_t(count) - 1;
+  const size_t blocksBefore = Blocks.size();
+  try {
+    while (lastSlot / BlockSteps >= int64_t(Blocks.size()))
+      Blocks.push_back(std::make_unique<Block>()); // the only allocations, before anything changes
+  } catch (const std::bad_alloc&) {
+    Blocks.resize(blocksBefore);
+    throw;
+  }
   if (Saved > Done)
     Saved = -1;
-  At(Done) = step;
-  Count = ++Done;
+  for (size_t i = 0; i < count; ++i)
+    At(Done++) = steps[i];
+  Count = Done;
   FreeBlocksPastTheEnd();
 }
 

@@ -24,7 +24,10 @@ public:
   // A new step, done: the steps that could be redone are discarded, and
   // with them the saved state when it was among them. Throws std::bad_alloc
   // with the history unchanged.
-  void Record(const EditStep& step);
+  void Record(const EditStep& step) { Record(&step, 1); }
+  // New steps, done, recorded all or none: the memory for them is had
+  // before anything changes.
+  void Record(const EditStep* steps, size_t count);
 
   bool CanUndo() const { return Done > 0; }
   bool CanRedo() const { return Done < Count; }

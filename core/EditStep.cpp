@@ -40,6 +40,28 @@ std::optional<EditStep> DeleteStep(const AutoList& buffer, int64_t cursor, bool 
   return step;
 }
 
+std::vector<EditStep> WriteSteps(const AutoList& buffer, int64_t cursor, const unsigned char* bytes, int count) {
+  const int64_t start = cursor / 2;
+  if (cursor < 0 || start > buffer.Length || count <= 0 || start + count > MaxCapacity)
+    return {};
+  std::vector<EditStep> steps;
+  for (int i = 0; i < count; ++i) {
+    EditStep step;
+    step.CursorBefore = step.CursorAfter = cursor;
+    step.ByteOffset = static_cast<int32_t>(start + i);
+    step.NewByte = bytes[i];
+    step.JoinsPrevious = i > 0;
+    if (step.ByteOffset < buffer.Length) {
+      step.Kind = StepKind::Overwrite;
+      step.OldByte = buffer.Data[step.ByteOffset];
+    } else {
+      step.Kind = StepKind::Append;
+    }
+    steps.push_back(step);
+  }
+  return steps;
+}
+
 namespace {
 
 // Room for one more byte, grown as typing at the end grows it.

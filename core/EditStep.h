@@ -6,11 +6,16 @@
 // digit typed at the end (Append: the new zero byte and its first digit
 // together), or a byte removed by Delete or Backspace (Delete, which keeps
 // the byte's value so that it can be put back).
+//
+// A step that joins the previous one belongs to the same user step: undo
+// and redo take such a run back, and do it again, as one. Writing a value
+// is such a run, one Overwrite or Append for each of its bytes.
 
 #include "AutoList.h"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 enum class StepKind : uint8_t { Overwrite = 1, Append = 2, Delete = 3 };
 
@@ -19,8 +24,9 @@ struct EditStep {
   int64_t CursorAfter = 0;  // and where the key left it
   int32_t ByteOffset = 0;   // the byte changed; for Append the old length
   StepKind Kind = StepKind::Overwrite;
-  unsigned char OldByte = 0; // Overwrite: the byte before; Delete: the byte removed
-  unsigned char NewByte = 0; // Overwrite: the byte after; Append: the byte appended
+  unsigned char OldByte = 0;  // Overwrite: the byte before; Delete: the byte removed
+  unsigned char NewByte = 0;  // Overwrite: the byte after; Append: the byte appended
+  bool JoinsPrevious = false; // undone and redone together with the step before
   bool operator==(const EditStep&) const = default;
 };
 static_assert(sizeof(EditStep) <= 32, "the history promises at most 32 bytes a step");
@@ -48,6 +54,14 @@ std::optional<EditStep> NibbleStep(const AutoList& buffer, int64_t cursor, int v
 // stays) or Backspace (the byte before it, the cursor moves back one byte)
 // makes; nothing when there is no such byte.
 std::optional<EditStep> DeleteStep(const AutoList& buffer, int64_t cursor, bool backspace);
+
+// The steps that write count bytes (at most 16) over the document from the
+// byte under the cursor on, as typing would: Overwrites, then Appends where
+// the bytes reach past the end; every step after the first joins the one
+// before it, and all keep the cursor where it is. Nothing when the cursor is
+// past the append position or the bytes would take the document past
+// MaxCapacity.
+std::vector<EditStep> WriteSteps(const AutoList& buffer, int64_t cursor, const unsigned char* bytes, int count);
 
 // False only for an Overwrite that writes the byte already there.
 inline bool ChangesBytes(const EditStep& step) {

@@ -21,8 +21,11 @@ void Editor::EnterNibble(int value) {
   const int64_t row = LineOfNibble(Cursor) - TopLine;
   if (row >= 0 && row < VisibleRows) {
     View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfNibble(NibbleInLine(Cursor)), HexDigits[value]);
-    View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(step->ByteOffset % BytesPerLine),
-                         ShownChar(step->NewByte));
+    if (Decoder)
+      TablesDirty = true; // one byte may change how its neighbours decode: the page is drawn anew
+    else
+      View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(step->ByteOffset % BytesPerLine),
+                           ShownChar(step->NewByte));
   }
   MoveCursor(Cursor + 1);
 }
@@ -42,25 +45,45 @@ void Editor::DeleteByte(int virtualKey) {
   RefreshAll();
 }
 
+bool Editor::WriteBytes(const unsigned char* bytes, int count) {
+  const std::vector<EditStep> steps = WriteSteps(Buffer_, Cursor, bytes, count);
+  if (steps.empty())
+    return false;
+  BeforeEdit();
+  const int32_t lengthBefore = Buffer_.Length;
+  DoSteps(Buffer_, History, steps.data(), steps.size()); // throws with the document unchanged
+  FollowSavedPoint();
+  for (const EditStep& step : steps)
+    Recorded(HistoryAction::Edit, step);
+  if (Buffer_.Length != lengthBefore)
+    UpdateDocument();
+  RefreshAll();
+  return true;
+}
+
+// A user step may be several steps: the journal hears of each, in the
+// order they were taken.
 void Editor::Undo() {
   if (!History.CanUndo())
     return;
-  const EditStep step = History.StepToUndo();
   BeforeEdit();
+  const int64_t doneBefore = History.DoneSteps();
   const int64_t cursor = *UndoStep(Buffer_, History); // throws with everything unchanged
   FollowSavedPoint();
-  Recorded(HistoryAction::Undo, step);
+  for (int64_t i = doneBefore; i-- > History.DoneSteps();)
+    Recorded(HistoryAction::Undo, History.StepAt(i));
   ShowAfterHistoryMove(cursor);
 }
 
 void Editor::Redo() {
   if (!History.CanRedo())
     return;
-  const EditStep step = History.StepToRedo();
   BeforeEdit();
+  const int64_t doneBefore = History.DoneSteps();
   const int64_t cursor = *RedoStep(Buffer_, History);
   FollowSavedPoint();
-  Recorded(HistoryAction::Redo, step);
+  for (int64_t i = doneBefore; i < History.DoneSteps(); ++i)
+    Recorded(HistoryAction::Redo, History.StepAt(i));
   ShowAfterHistoryMove(cursor);
 }
 

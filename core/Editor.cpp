@@ -61,6 +61,14 @@ void Editor::SetByteOrder(ByteOrder order) {
   RefreshDirty();
 }
 
+void Editor::SetCharEncoding(CharEncoding encoding) {
+  if (encoding == CharPaneEncoding())
+    return;
+  Decoder = encoding == CharEncoding::Ascii ? nullptr : std::make_unique<LineDecoder>(encoding);
+  TablesDirty = StatusDirty = true;
+  RefreshDirty();
+}
+
 void Editor::UpdateDocument() {
   View.EnableDocumentActions(Buffer_.Length != 0);
   VisibleRows = RowsThatFit();

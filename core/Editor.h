@@ -7,6 +7,7 @@
 // then the scroll bar.
 
 #include "AutoList.h"
+#include "CharDecoding.h"
 #include "EditHistory.h"
 #include "EditorView.h"
 #include "RowFormat.h"
@@ -14,7 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class Editor {
 public:
@@ -77,6 +80,9 @@ public:
 
   // Reads the value panels in the other byte order from now on.
   void SetByteOrder(ByteOrder order);
+  // Shows the character pane in an encoding from now on (see RenderPage).
+  void SetCharEncoding(CharEncoding encoding);
+  CharEncoding CharPaneEncoding() const { return Decoder ? Decoder->Encoding() : CharEncoding::Ascii; }
 
   // --- rendering ------------------------------------------------------------
   void DrawTables();
@@ -88,7 +94,9 @@ public:
   // following as MoveCursor makes it: Go to and Find land here.
   void MoveToByte(int64_t byteOffset) { MoveCursor(byteOffset * 2); }
   void ScrollTo(int64_t line);
-  void PointToCursor(int xPx, int yPx);
+  // A click at a pixel of the hex pane, or of the character pane, which puts
+  // the cursor on the high nibble of the byte there.
+  void PointToCursor(int xPx, int yPx, Pane pane = Pane::Data);
   void DataTableKeyDown(int virtualKey, bool ctrl);
   // Wheel rotation in eighths of a degree (120 a notch); partial notches from
   // smooth wheels and touchpads add up.
@@ -97,6 +105,12 @@ public:
   // --- editing ------------------------------------------------------------
   void EnterNibble(int value);
   void DeleteByte(int virtualKey);
+  // Writes count bytes (at most 16: a value) over the document from the
+  // cursor's byte on, growing it at the end where needed, as one undo step;
+  // the cursor stays and the panels read the new bytes. False, with nothing
+  // changed, where no byte can be written (past the append position). Throws
+  // std::bad_alloc, with the document unchanged, when growing finds no memory.
+  bool WriteBytes(const unsigned char* bytes, int count);
   // One step back or forward along the history: the bytes change, the
   // cursor goes where it was before (undo) or after (redo) that step, and the
   // page is redrawn. Nothing when there is nothing to undo or redo. Throws
@@ -119,6 +133,7 @@ private:
   void SetCursor(int64_t position);
   int RowsThatFit() const; // whole rows in the hex pane's height
   void SetScrollRange();
+  std::pair<int, int> CharColumnsAtCursor();
   void Recorded(HistoryAction action, const EditStep& step);
   void BeforeEdit() {
     if (OnBeforeEdit)
@@ -137,6 +152,7 @@ private:
   int64_t Cursor_ = 0;
   int32_t TopLine_ = 0;
   ByteOrder Order_ = ByteOrder::LittleEndian;
-  PageTexts Page; // reused between draws
+  PageTexts Page;                       // reused between draws
+  std::unique_ptr<LineDecoder> Decoder; // none for ASCII
   int WheelRemainder = 0;
 };

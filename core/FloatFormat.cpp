@@ -1,7 +1,10 @@
 #include "FloatFormat.h"
 
+#include "BigUnsigned.h"
+
 #include <cmath>
-#include <vector>
+
+using namespace Big;
 
 std::optional<BinaryFloat> DecodeSingle(const unsigned char* bytes) {
   const uint32_t bits = LoadLittleEndian<uint32_t>(bytes);
@@ -43,97 +46,10 @@ std::optional<BinaryFloat> DecodeExtended(const unsigned char* bytes) {
 
 namespace {
 
-// A non-negative integer as base-2^32 limbs, least significant first, with no
-// high zero limbs; zero has none. Only the operations needed to pick out the
-// leading decimal digits are here.
-using Limbs = std::vector<uint32_t>;
-
-void Trim(Limbs& n) {
-  while (!n.empty() && n.back() == 0)
-    n.pop_back();
-}
-
-void MultiplySmall(Limbs& n, uint32_t factor) {
-  uint64_t carry = 0;
-  for (uint32_t& limb : n) {
-    const uint64_t product = uint64_t{limb} * factor + carry;
-    limb = uint32_t(product);
-    carry = product >> 32;
-  }
-  if (carry != 0)
-    n.push_back(uint32_t(carry));
-}
-
-// The divisor is a template argument so that the compiler can replace the
-// division by a multiplication; this loop is the hot spot for large values.
-template <uint32_t Divisor> void DivideSmall(Limbs& n) {
-  uint64_t remainder = 0;
-  for (size_t i = n.size(); i-- > 0;) {
-    const uint64_t current = (remainder << 32) | n[i];
-    n[i] = uint32_t(current / Divisor);
-    remainder = current % Divisor;
-  }
-  Trim(n);
-}
-
-void ShiftLeft(Limbs& n, uint32_t bits) {
-  if (n.empty() || bits == 0)
-    return;
-  const uint32_t limbShift = bits / 32, bitShift = bits % 32;
-  if (bitShift != 0) {
-    uint32_t carry = 0;
-    for (uint32_t& limb : n) {
-      const uint32_t next = limb >> (32 - bitShift);
-      limb = (limb << bitShift) | carry;
-      carry = next;
-    }
-    if (carry != 0)
-      n.push_back(carry);
-  }
-  n.insert(n.begin(), limbShift, 0);
-}
-
-// Floor division by 2^bits.
-void ShiftRight(Limbs& n, uint32_t bits) {
-  const uint32_t limbShift = bits / 32, bitShift = bits % 32;
-  if (limbShift >= n.size()) {
-    n.clear();
-    return;
-  }
-  n.erase(n.begin(), n.begin() + limbShift);
-  if (bitShift != 0) {
-    for (size_t i = 0; i < n.size(); ++i) {
-      const uint32_t high = i + 1 < n.size() ? n[i + 1] << (32 - bitShift) : 0;
-      n[i] = (n[i] >> bitShift) | high;
-    }
-  }
-  Trim(n);
-}
-
-constexpr uint32_t FivePow13 = 1220703125; // the largest power of five in 32 bits
-
-void MultiplyByPowerOfFive(Limbs& n, int32_t count) {
-  for (; count >= 13; count -= 13)
-    MultiplySmall(n, FivePow13);
-  uint32_t rest = 1;
-  for (; count > 0; --count)
-    rest *= 5;
-  MultiplySmall(n, rest);
-}
-
-// Floor division, exact because floor(floor(x / a) / b) == floor(x / (a * b)).
-void DivideByPowerOfFive(Limbs& n, int32_t count) {
-  for (; count >= 13; count -= 13)
-    DivideSmall<FivePow13>(n);
-  for (; count > 0; --count)
-    DivideSmall<5>(n);
-}
-
 // floor(significand * 2^binaryExponent * 10^scale), using 10 = 2 * 5 so that
 // only multiplications and divisions by powers of five and shifts are needed.
 Limbs Scaled(uint64_t significand, int32_t binaryExponent, int32_t scale) {
-  Limbs n{uint32_t(significand), uint32_t(significand >> 32)};
-  Trim(n);
+  Limbs n = FromUint64(significand);
   if (scale > 0)
     MultiplyByPowerOfFive(n, scale);
   // Shift before dividing: a right shift followed by the division still
@@ -148,35 +64,49 @@ Limbs Scaled(uint64_t significand, int32_t binaryExponent, int32_t scale) {
   return n;
 }
 
-bool Below(const Limbs& n, uint32_t bound) { return n.empty() || (n.size() == 1 && n[0] < bound); }
+Limbs PowerOfTen(int count) {
+  Limbs n{1};
+  for (int i = 0; i < count; ++i)
+    MultiplySmall(n, 10);
+  return n;
+}
 
 } // namespace
+
+std::string LeadingDigits(uint64_t significand, int32_t binaryExponent, int count, int32_t& exponent10) {
+  // Aim for two digits more than asked; the floating-point estimate of the
+  // decimal exponent may be one off near a power of ten, and extra digits
+  // can be cut exactly afterwards while missing ones cannot.
+  const double log10Value = std::log10(double(significand)) + binaryExponent * 0.30102999566398119521;
+  int32_t scale = count + 1 - int32_t(std::floor(log10Value));
+  const Limbs low = PowerOfTen(count), high = PowerOfTen(count + 1);
+  Limbs digits = Scaled(significand, binaryExponent, scale);
+  while (Compare(digits, low) < 0)
+    digits = Scaled(significand, binaryExponent, ++scale);
+  while (Compare(digits, high) >= 0) {
+    DivideSmall<10>(digits);
+    --scale;
+  }
+  // Now digits holds the first count + 1 significant digits, truncated, so
+  // the last alone decides rounding half away from zero.
+  AddSmall(digits, 5);
+  DivideSmall<10>(digits);
+  exponent10 = count - scale; // power of ten of the leading digit
+  if (Compare(digits, low) == 0) {
+    DivideSmall<10>(digits);
+    ++exponent10;
+  }
+  std::string text(size_t(count), '0');
+  for (size_t i = text.size(); i-- > 0;)
+    text[i] = char('0' + DivideSmall<10>(digits));
+  return text;
+}
 
 std::string FormatGeneral4(bool negative, uint64_t significand, int32_t binaryExponent, char decimalSeparator) {
   if (significand == 0)
     return "0";
-
-  // Aim for six leading digits; the floating-point estimate of the decimal
-  // exponent may be one off near a power of ten, and extra digits can be cut
-  // exactly afterwards while missing ones cannot.
-  const double log10Value = std::log10(double(significand)) + binaryExponent * 0.30102999566398119521;
-  int32_t scale = 5 - int32_t(std::floor(log10Value));
-  Limbs digits = Scaled(significand, binaryExponent, scale);
-  while (Below(digits, 10000))
-    digits = Scaled(significand, binaryExponent, ++scale);
-  while (!Below(digits, 100000)) {
-    DivideSmall<10>(digits);
-    --scale;
-  }
-  // Now digits holds the first five significant digits, truncated, so the
-  // fifth alone decides rounding half away from zero.
-  uint32_t rounded = (digits[0] + 5) / 10;
-  int32_t exponent10 = 4 - scale; // power of ten of the leading digit
-  if (rounded == 10000) {
-    rounded = 1000;
-    ++exponent10;
-  }
-  std::string mantissa = std::to_string(rounded);
+  int32_t exponent10 = 0;
+  std::string mantissa = LeadingDigits(significand, binaryExponent, 4, exponent10);
   while (mantissa.size() > 1 && mantissa.back() == '0')
     mantissa.pop_back();
 

@@ -36,6 +36,11 @@ std::optional<BinaryFloat> DecodeSingle(const unsigned char* bytes);
 std::optional<BinaryFloat> DecodeDouble(const unsigned char* bytes);
 std::optional<BinaryFloat> DecodeExtended(const unsigned char* bytes);
 
+// The first count significant decimal digits of significand * 2^binaryExponent
+// (significand not zero), rounded half away from zero as decided on the exact
+// binary value, and the power of ten of the first digit.
+std::string LeadingDigits(uint64_t significand, int32_t binaryExponent, int count, int32_t& exponent10);
+
 // Writes significand * 2^binaryExponent (negated if negative) rounded to four
 // significant digits, halves away from zero, decided on the exact binary
 // value; trailing zeros are dropped. Values from 0.0001 to below 10000 after

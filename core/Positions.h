@@ -54,6 +54,12 @@ constexpr int HexColumnOfByte(int byteInLine) { return HexColumnOfNibble(byteInL
 // Column of byte j's character in a character row.
 constexpr int CharColumnOfByte(int byteInLine) { return byteInLine + (byteInLine > 7 ? 1 : 0) + 1; }
 
+// The byte whose character stands in a character-row column; the blanks
+// belong to the nearest byte, the one in the middle to the byte on its right.
+constexpr int ByteOfCharColumn(int column) {
+  return column <= 8 ? (column > 0 ? column - 1 : 0) : column == 9 ? 8 : (column < 17 ? column - 2 : 15);
+}
+
 // The nibble whose digit stands in a hex-row column; a blank belongs to the
 // high nibble of the byte to its right.
 constexpr int NibbleOfHexColumn(int column) {

@@ -1,10 +1,40 @@
 #include "RowFormat.h"
 
+#include "CharDecoding.h"
 #include "Positions.h"
 
 #include <algorithm>
 
-void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out) {
+namespace {
+
+void RenderDecodedChars(const unsigned char* data, int32_t length, int64_t topLine, int rows, std::string& out,
+                        LineDecoder& decoder) {
+  out.clear();
+  LineChar chars[BytesPerLine];
+  for (int i = 0; i < rows; ++i) {
+    if (i > 0)
+      out += '\n';
+    const int64_t address = (topLine + i) * BytesPerLine;
+    const int n = int(std::clamp<int64_t>(int64_t{length} - address, 0, BytesPerLine));
+    const int count = n > 0 ? decoder.Decode(data + address, n, chars) : 0;
+    int units = 0; // UTF-16 units, which the pane counts as cells
+    for (int k = 0; k < count; ++k) {
+      const int first = CharColumnOfByte(chars[k].FirstByte);
+      const int last = CharColumnOfByte(chars[k].FirstByte + chars[k].ByteCount - 1);
+      out.append(size_t(first - units), ' ');
+      AppendUtf8(out, chars[k].Shown);
+      units = first + (chars[k].Shown >= 0x10000 ? 2 : 1);
+      out.append(size_t(std::max(last + 1 - units, 0)), FillerCell);
+      units = std::max(units, last + 1);
+    }
+    out.append(size_t(CharRowChars - units), ' ');
+  }
+}
+
+} // namespace
+
+void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out,
+                LineDecoder* decoder) {
   rows = std::max(rows, 0);
   const size_t last = rows > 0 ? 1 : 0; // the last row has no line break
   out.Addr.assign(size_t(rows) * AddrRowStride - last, ' ');
@@ -30,4 +60,6 @@ void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int 
       chars[CharColumnOfByte(j)] = ShownChar(b);
     }
   }
+  if (decoder)
+    RenderDecodedChars(data, length, topLine, rows, out.Char, *decoder);
 }

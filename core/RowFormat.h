@@ -21,10 +21,20 @@ struct PageTexts {
   std::string Addr, Data, Char; // the texts of AddrTable, DataTable and CharTable
 };
 
+class LineDecoder;
+
 // Renders rows lines starting at topLine into the three texts, reusing their
 // storage. Rows past the end show their address and blank data. The texts
 // have no line break after the last row; zero rows give empty texts.
-void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out);
+//
+// With a decoder (an encoding other than ASCII) the character rows are
+// UTF-8: each character stands in the cell of its first byte, followed by
+// FillerCell up to its last byte's cell (over the blank between the halves
+// too), so that a row still counts CharRowChars UTF-16 units and each cell
+// keeps its place; a character beyond the BMP takes two units, and one
+// filler fewer.
+void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out,
+                LineDecoder* decoder = nullptr);
 
 // The ruler over the hex pane: each "+k" stands over byte k's two digits.
 inline constexpr char RulerText[] = " +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F";

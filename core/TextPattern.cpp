@@ -1,51 +1,11 @@
 #include "TextPattern.h"
 
+#include "IconvConverter.h"
 #include "TextRules.h"
 
-#include <array>
-#include <cerrno>
-#include <iconv.h>
 #include <string>
 
 namespace {
-
-// An iconv conversion that closes itself.
-class Converter {
-public:
-  Converter(const char* to, const char* from) : Handle(iconv_open(to, from)) {}
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  ~Converter() {
-    if (IsOpen())
-      iconv_close(Handle);
-  }
-  bool IsOpen() const { return Handle != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts all of in, appending to out. On failure returns false with
-  // consumed set to the input bytes converted before the fault.
-  bool Convert(std::string_view in, std::string& out, size_t& consumed) {
-    iconv(Handle, nullptr, nullptr, nullptr, nullptr); // a fresh shift state for every call
-    char* inAt = const_cast<char*>(in.data());         // iconv's interface; it never writes the input
-    size_t inLeft = in.size();
-    std::array<char, 64> chunk;
-    for (;;) {
-      char* outAt = chunk.data();
-      size_t outLeft = chunk.size();
-      const size_t done =
-          inLeft ? iconv(Handle, &inAt, &inLeft, &outAt, &outLeft) : iconv(Handle, nullptr, nullptr, &outAt, &outLeft);
-      const int error = errno;
-      out.append(chunk.data(), size_t(outAt - chunk.data()));
-      consumed = in.size() - inLeft;
-      if (done != size_t(-1) && inLeft == 0)
-        return true;
-      if (done == size_t(-1) && error != E2BIG)
-        return false;
-    }
-  }
-
-private:
-  iconv_t Handle;
-};
 
 bool IsAsciiLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

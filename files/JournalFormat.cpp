@@ -10,6 +10,7 @@ constexpr char Magic[8] = {'K', 'E', 'L', 'V', 'J', 'R', 'N', 'L'};
 constexpr uint32_t Version = 1;
 constexpr size_t RecordBody = 24; // the bytes the record's checksum covers
 constexpr unsigned char SavedAction = 4;
+constexpr unsigned char JoinsFlag = 0x80; // in the step kind's byte
 
 template <class T> void Put(unsigned char* out, T value) {
   const auto bits = static_cast<std::make_unsigned_t<T>>(value);
@@ -70,7 +71,7 @@ bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeade
 void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, unsigned char* out) {
   const EditStep& step = event.Step;
   out[0] = static_cast<unsigned char>(event.Action);
-  out[1] = static_cast<unsigned char>(step.Kind);
+  out[1] = static_cast<unsigned char>(static_cast<unsigned char>(step.Kind) | (step.JoinsPrevious ? JoinsFlag : 0));
   out[2] = step.OldByte;
   out[3] = step.NewByte;
   Put<int32_t>(out + 4, step.ByteOffset);
@@ -82,11 +83,13 @@ void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t inde
 bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event) {
   if (Get<uint64_t>(in + RecordBody) != XXH3_64bits_withSeed(in, RecordBody, seed + index))
     return false;
-  if (in[0] < 1 || in[0] > 3 || in[1] < 1 || in[1] > 3)
+  const unsigned char kind = in[1] & ~JoinsFlag;
+  if (in[0] < 1 || in[0] > 3 || kind < 1 || kind > 3)
     return false;
   event.Action = static_cast<HistoryAction>(in[0]);
   EditStep& step = event.Step;
-  step.Kind = static_cast<StepKind>(in[1]);
+  step.Kind = static_cast<StepKind>(kind);
+  step.JoinsPrevious = (in[1] & JoinsFlag) != 0;
   step.OldByte = in[2];
   step.NewByte = in[3];
   step.ByteOffset = Get<int32_t>(in + 4);

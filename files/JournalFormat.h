@@ -13,7 +13,8 @@
 //            8  XXH3-64 of all the above
 //   records, 32 bytes each:
 //            1  action: 1 edit, 2 undo, 3 redo
-//            1  step kind: 1 overwrite, 2 append, 3 delete
+//            1  step kind: 1 overwrite, 2 append, 3 delete; plus 0x80
+//               when the step joins the one before it (one user step)
 //            1  old byte (the byte removed, for a delete)
 //            1  new byte
 //            4  byte offset

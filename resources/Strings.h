@@ -80,6 +80,30 @@ enum MessageId : int {
   MsgSearching = 62047,          // "検索しています..."
   MsgGoToTitle = 62050,          // "指定位置へ移動"
   MsgGoToAddressLabel = 62051,   // "アドレス(&A):"
+  // Writing a value, the readings' byte order, the character pane's encoding.
+  MsgWriteValueCommand = 61501,  // 編集 menu caption
+  MsgWriteValueCaption = 61502,  // the dialog's caption
+  MsgValueTypeLabel = 61503,     // "型(&T):"
+  MsgValueLabel = 61504,         // "値(&V):"
+  MsgTypeInt8 = 61505,           // the types in the list, in order
+  MsgTypeInt16 = 61506,          //
+  MsgTypeInt32 = 61507,          //
+  MsgTypeInt64 = 61508,          //
+  MsgTypeFloat32 = 61509,        //
+  MsgTypeFloat64 = 61510,        //
+  MsgTypeFloat80 = 61511,        //
+  MsgLittleEndianChoice = 61512, // radio buttons
+  MsgBigEndianChoice = 61513,    //
+  MsgWriteButton = 61514,        // "書き込み"
+  MsgCancelButton = 61515,       // "キャンセル"
+  MsgValueOutOfRange = 61516,    // the field, the type, its lowest and highest value
+  MsgValueNotValid = 61517,      // the field and the type
+  MsgIntegerReading = 61518,     // a panel's reading of an integer width, named by its type
+  MsgPanelTip = 61519,           // a panel's reading and the byte order in force
+  MsgLittleEndian = 61520,       // the byte order, in tips and in the tool bar
+  MsgBigEndian = 61521,          //
+  MsgByteOrderTip = 61522,       // what the tool bar's byte order says
+  MsgCharEncodingMenu = 61523,   // 表示 menu: the character pane's encoding
 };
 
 // The text of a message; empty for a number the table does not hold.

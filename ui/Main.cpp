@@ -180,6 +180,13 @@ void TFormMain::ConnectPanes() {
   DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { DataTableMouseDown(x, y); };
   DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) { DataTableMouseMove(x, y, buttons); };
   DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons) { DataTableMouseUp(x, y); };
+  // A click in the character pane puts the cursor on that byte's high
+  // nibble; the keys stay with the hex pane.
+  CharTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { Editor_.PointToCursor(x, y, Pane::Char); };
+  CharTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) {
+    if (buttons.testFlag(Qt::LeftButton))
+      Editor_.PointToCursor(x, y, Pane::Char);
+  };
   for (TextPane* pane : {TopTable, AddrTable, DataTable, CharTable})
     pane->OnWheel = [this](int angleDelta) { FormMouseWheel(angleDelta); };
   connect(ScrollBarV, &QScrollBar::actionTriggered, this, &TFormMain::ScrollBarVAction);

@@ -9,6 +9,7 @@
 #include "FindDialog.h"
 #include "JournalTimer.h"
 #include "SearchRun.h"
+#include "WriteValueDialog.h"
 
 #include <QMainWindow>
 #include <array>
@@ -53,6 +54,10 @@ public:
   // What Enter in those dialogs does: false leaves the dialog open.
   bool Find(const FindRequest& request);
   bool GoTo(const QString& address);
+  // Write value (Ctrl+E), and what Enter in its dialog does: false leaves
+  // the dialog open.
+  bool WriteValueWithDialog();
+  bool WriteValue(const WriteValueRequest& request);
 
   // For tests and the window's own wiring.
   Editor& Ed() { return Editor_; }
@@ -62,6 +67,7 @@ public:
   TextPane* Table(Pane pane) const;
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
   QScrollBar* ScrollBar() const { return ScrollBarV; }
+  QLabel* ByteOrderIndicator() const { return ByteOrderLabel; }
   QAction* Action(const char* name) const;
   EditJournal& Journal() { return Session_.Journal(); }
   WindowNotice& Notices() const { return *Notice; }
@@ -127,7 +133,14 @@ private:
   void ASearchNextExecute();
   void ASearchPreviousExecute();
   void ASearchGoToExecute();
+  void AEditWriteValueExecute();
   void AViewBigEndianExecute(bool checked);
+  void AViewEncodingExecute(CharEncoding encoding);
+  // The character pane shows this encoding from now on.
+  void SetCharEncoding(CharEncoding encoding);
+  // The panels read in this order from now on, and their tips and the tool
+  // bar say so.
+  void SetByteOrder(ByteOrder order);
   void AHelpAboutExecute();
   void DataTableKeyDown(int virtualKey, bool ctrl);
   // Runs an edit that may need memory; when there is none the document is
@@ -153,6 +166,7 @@ private:
   FindChoices Choices;                      // the Find dialog's, for the rest of the run
   std::optional<SearchPattern> LastPattern; // what F3 and Shift+F3 look for
   QString LastAddress;
+  ValueType LastValueType = ValueType::Int32; // the Write value dialog's, for the rest of the run
   int FixedClientWidth_ = 0;
   bool Built = false;
   bool EndingWithoutAsking = false;
@@ -167,6 +181,7 @@ private:
   TextPane* CharTable = nullptr;
   QScrollBar* ScrollBarV = nullptr;
   std::array<QLabel*, 6> Panels{};
+  QLabel* ByteOrderLabel = nullptr;
   QAction* AFileNew = nullptr;
   QAction* AFileOpen = nullptr;
   QAction* AFileSave = nullptr;
@@ -175,11 +190,13 @@ private:
   QAction* AFileExit = nullptr;
   QAction* AEditUndo = nullptr;
   QAction* AEditRedo = nullptr;
+  QAction* AEditWriteValue = nullptr;
   QAction* ASearchFind = nullptr;
   QAction* ASearchNext = nullptr;
   QAction* ASearchPrevious = nullptr;
   QAction* ASearchGoTo = nullptr;
   QAction* AViewBigEndian = nullptr;
+  std::array<QAction*, CharEncodingCount> AViewEncodings{}; // in CharEncoding order
   QAction* AHelpAbout = nullptr;
   TFormAbout* FormAbout = nullptr;
   WindowNotice* Notice = nullptr;

@@ -7,36 +7,51 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Strings.h"
+#include "TextPane.h"
+#include "ToolBarStatus.h"
 #include "WindowNotice.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QToolBar>
 
 void TFormMain::CreateActions() {
-  auto make = [this](const char* name, int caption, int picture) {
-    auto* action = new QAction(FmtMessage(caption), this);
+  auto make = [this](const char* name, const QString& caption, int picture) {
+    auto* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(name));
     if (picture >= 0)
       action->setIcon(ToolBarPicture(picture));
     return action;
   };
-  AFileNew = make("AFileNew", MsgActionNew, 0);
-  AFileOpen = make("AFileOpen", MsgActionOpen, 1);
-  AFileSave = make("AFileSave", MsgActionSave, 2);
-  AFileSaveAs = make("AFileSaveAs", MsgActionSaveAs, -1);
-  AFileClose = make("AFileClose", MsgActionClose, -1);
-  AFileExit = make("AFileExit", MsgActionExit, -1);
-  AEditUndo = make("AEditUndo", MsgActionUndo, -1);
-  AEditRedo = make("AEditRedo", MsgActionRedo, -1);
-  ASearchFind = make("ASearchFind", MsgActionFind, -1);
-  ASearchNext = make("ASearchNext", MsgActionFindNext, -1);
-  ASearchPrevious = make("ASearchPrevious", MsgActionFindPrevious, -1);
-  ASearchGoTo = make("ASearchGoTo", MsgActionGoTo, -1);
-  AViewBigEndian = make("AViewBigEndian", MsgActionBigEndian, -1);
+  AFileNew = make("AFileNew", FmtMessage(MsgActionNew), 0);
+  AFileOpen = make("AFileOpen", FmtMessage(MsgActionOpen), 1);
+  AFileSave = make("AFileSave", FmtMessage(MsgActionSave), 2);
+  AFileSaveAs = make("AFileSaveAs", FmtMessage(MsgActionSaveAs), -1);
+  AFileClose = make("AFileClose", FmtMessage(MsgActionClose), -1);
+  AFileExit = make("AFileExit", FmtMessage(MsgActionExit), -1);
+  AEditUndo = make("AEditUndo", FmtMessage(MsgActionUndo), -1);
+  AEditRedo = make("AEditRedo", FmtMessage(MsgActionRedo), -1);
+  AEditWriteValue = make("AEditWriteValue", FmtMessage(MsgWriteValueCommand), -1);
+  ASearchFind = make("ASearchFind", FmtMessage(MsgActionFind), -1);
+  ASearchNext = make("ASearchNext", FmtMessage(MsgActionFindNext), -1);
+  ASearchPrevious = make("ASearchPrevious", FmtMessage(MsgActionFindPrevious), -1);
+  ASearchGoTo = make("ASearchGoTo", FmtMessage(MsgActionGoTo), -1);
+  AViewBigEndian = make("AViewBigEndian", FmtMessage(MsgActionBigEndian), -1);
   AViewBigEndian->setCheckable(true);
-  AHelpAbout = make("AHelpAbout", MsgActionAbout, -1);
+  auto* encodings = new QActionGroup(this);
+  for (int e = 0; e < CharEncodingCount; ++e) {
+    const auto encoding = CharEncoding(e);
+    QAction* action =
+        make(("AViewEncoding" + std::to_string(e)).c_str(), QString::fromLatin1(CharEncodingName(encoding)), -1);
+    action->setCheckable(true);
+    encodings->addAction(action);
+    connect(action, &QAction::triggered, this, [this, encoding] { AViewEncodingExecute(encoding); });
+    AViewEncodings[size_t(e)] = action;
+  }
+  AHelpAbout = make("AHelpAbout", FmtMessage(MsgActionAbout), -1);
   AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
@@ -46,6 +61,7 @@ void TFormMain::CreateActions() {
   ASearchNext->setShortcut(QKeySequence(Qt::Key_F3));
   ASearchPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   ASearchGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  AEditWriteValue->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   EnableHistoryActions(false, false);
   for (QAction* action : {AFileNew, AFileOpen, AFileSave})
     action->setToolTip(ToolTipFor(*action));
@@ -58,6 +74,7 @@ void TFormMain::CreateActions() {
   connect(AFileExit, &QAction::triggered, this, &TFormMain::AFileExitExecute);
   connect(AEditUndo, &QAction::triggered, this, &TFormMain::AEditUndoExecute);
   connect(AEditRedo, &QAction::triggered, this, &TFormMain::AEditRedoExecute);
+  connect(AEditWriteValue, &QAction::triggered, this, &TFormMain::AEditWriteValueExecute);
   connect(ASearchFind, &QAction::triggered, this, &TFormMain::ASearchFindExecute);
   connect(ASearchNext, &QAction::triggered, this, &TFormMain::ASearchNextExecute);
   connect(ASearchPrevious, &QAction::triggered, this, &TFormMain::ASearchPreviousExecute);
@@ -76,6 +93,8 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* editMenu = menuBar()->addMenu(FmtMessage(MsgMenuEdit));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
   editMenu->addActions({AEditUndo, AEditRedo});
+  editMenu->addSeparator();
+  editMenu->addAction(AEditWriteValue);
   QMenu* searchMenu = menuBar()->addMenu(FmtMessage(MsgMenuSearch));
   searchMenu->setObjectName(QStringLiteral("SearchMenu"));
   searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious});
@@ -84,6 +103,10 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* viewMenu = menuBar()->addMenu(FmtMessage(MsgMenuView));
   viewMenu->setObjectName(QStringLiteral("ViewMenu"));
   viewMenu->addAction(AViewBigEndian);
+  QMenu* encodingMenu = viewMenu->addMenu(FmtMessage(MsgCharEncodingMenu));
+  encodingMenu->setObjectName(QStringLiteral("EncodingMenu"));
+  for (QAction* action : AViewEncodings)
+    encodingMenu->addAction(action);
   QMenu* helpMenu = menuBar()->addMenu(FmtMessage(MsgMenuHelp));
   helpMenu->setObjectName(QStringLiteral("Help1"));
   helpMenu->addAction(AHelpAbout);
@@ -95,11 +118,11 @@ void TFormMain::CreateMenuAndToolBar() {
   toolBar->setIconSize(QSize(16, 16));
   toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
   toolBar->addActions({AFileNew, AFileOpen, AFileSave});
-  // Notices stand at the free right end, as tall as the buttons, so that
-  // showing one moves nothing below the tool bar.
-  auto* spacer = new QWidget(toolBar);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  toolBar->addWidget(spacer);
+  auto* status = new ToolBarStatus(*toolBar);
+  ByteOrderLabel = status->AddLabel(QStringLiteral("ByteOrder"));
+  ByteOrderLabel->setToolTip(FmtMessage(MsgByteOrderTip));
+  // A notice stands at the very end, as tall as the buttons, so that showing
+  // one moves nothing below the tool bar.
   const int buttonHeight = toolBar->widgetForAction(AFileNew)->sizeHint().height();
   Notice = new WindowNotice(toolBar);
   Notice->setFixedHeight(buttonHeight);
@@ -122,11 +145,12 @@ void TFormMain::ASearchFindExecute() { FindWithDialog(); }
 void TFormMain::ASearchNextExecute() { FindAgain(FindCommand::Next); }
 void TFormMain::ASearchPreviousExecute() { FindAgain(FindCommand::Previous); }
 void TFormMain::ASearchGoToExecute() { GoToWithDialog(); }
+void TFormMain::AEditWriteValueExecute() { WriteValueWithDialog(); }
 
 namespace {
 
-// The choices a user expects to find again: only the byte order of the
-// value panels.
+// The choices a user expects to find again: the byte order of the value
+// panels and the character pane's encoding.
 QSettings& Settings() {
   static QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
   return settings;
@@ -139,12 +163,29 @@ QSettings& Settings() {
 void TFormMain::RestoreViewChoices() {
   const bool bigEndian = Settings().value(QStringLiteral("View/BigEndian"), false).toBool();
   AViewBigEndian->setChecked(bigEndian);
-  Editor_.SetByteOrder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+  SetByteOrder(bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+  const QString encodingName = Settings().value(QStringLiteral("View/CharEncoding")).toString();
+  CharEncoding encoding = CharEncoding::Ascii; // also for a name this version does not know
+  for (int e = 0; e < CharEncodingCount; ++e)
+    if (encodingName == QLatin1String(CharEncodingName(CharEncoding(e))))
+      encoding = CharEncoding(e);
+  SetCharEncoding(encoding);
+}
+
+void TFormMain::AViewEncodingExecute(CharEncoding encoding) {
+  SetCharEncoding(encoding);
+  Settings().setValue(QStringLiteral("View/CharEncoding"), QLatin1String(CharEncodingName(encoding)));
+}
+
+void TFormMain::SetCharEncoding(CharEncoding encoding) {
+  AViewEncodings[size_t(encoding)]->setChecked(true);
+  CharTable->SetCellMode(encoding != CharEncoding::Ascii);
+  Editor_.SetCharEncoding(encoding);
 }
 
 // The choice holds for the next runs too.
 void TFormMain::AViewBigEndianExecute(bool checked) {
-  Editor_.SetByteOrder(checked ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+  SetByteOrder(checked ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
   Settings().setValue(QStringLiteral("View/BigEndian"), checked);
 }
 

@@ -51,9 +51,10 @@ void TFormMain::SetPanelText(int panel, std::string_view text) {
   Panels[size_t(panel)]->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
-// Find and Go to go with Save: they mean something exactly when there are bytes.
+// Find, Go to and Write value go with Save: they mean something exactly when there are bytes.
 void TFormMain::EnableDocumentActions(bool enabled) {
-  for (QAction* action : {AFileSave, AFileSaveAs, AFileClose, ASearchFind, ASearchNext, ASearchPrevious, ASearchGoTo})
+  for (QAction* action :
+       {AFileSave, AFileSaveAs, AFileClose, ASearchFind, ASearchNext, ASearchPrevious, ASearchGoTo, AEditWriteValue})
     action->setEnabled(enabled);
 }
 

@@ -1,10 +1,12 @@
 #include "TextPane.h"
 
+#include "CharDecoding.h"
 #include "KeyMap.h"
 #include "Positions.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTextBlock>
 #include <QWheelEvent>
 #include <algorithm>
@@ -54,19 +56,82 @@ void TextPane::Flush() {
   if (!TextPending)
     return;
   TextPending = false;
+  if (CellMode) {
+    CellText = QString::fromUtf8(Shown.data(), qsizetype(Shown.size()));
+    return;
+  }
   setPlainText(QString::fromLatin1(Shown.data(), qsizetype(Shown.size())));
   ApplySelection();
 }
 
 void TextPane::paintEvent(QPaintEvent* event) {
   Flush();
+  if (CellMode)
+    return PaintCells();
   QPlainTextEdit::paintEvent(event);
+}
+
+void TextPane::SetCellMode(bool on) {
+  if (on == CellMode)
+    return;
+  CellMode = on;
+  setPlainText(QString()); // the document waits, empty, for the next text
+  CellText.clear();
+  Shown.clear(); // so that the next text is taken whatever it is
+  SelectionStart = SelectionLength = 0;
+  viewport()->update();
+}
+
+// The same cells, baselines and colours as the document's own painting.
+void TextPane::PaintCells() {
+  QPainter painter(viewport());
+  const QPalette& colours = palette();
+  painter.fillRect(viewport()->rect(), colours.color(QPalette::Base));
+  painter.setFont(font());
+  const QFontMetrics metrics(font());
+  const int cellWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+  const int rowHeight = metrics.height();
+  const qsizetype selectedFrom = std::min(SelectionStart, SelectionStart + SelectionLength);
+  const qsizetype selectedTo = std::max(SelectionStart, SelectionStart + SelectionLength);
+  const QChar filler = QLatin1Char(FillerCell);
+  int row = 0, column = 0;
+  for (qsizetype i = 0; i < CellText.size();) {
+    const QChar unit = CellText.at(i);
+    if (unit == QLatin1Char('\n')) {
+      ++row;
+      column = 0;
+      ++i;
+      continue;
+    }
+    const qsizetype units = unit.isHighSurrogate() && i + 1 < CellText.size() ? 2 : 1;
+    qsizetype span = units;
+    while (i + span < CellText.size() && CellText.at(i + span) == filler)
+      ++span;
+    const QRect cells(TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, int(span) * cellWidth,
+                      rowHeight);
+    const bool selected = i >= selectedFrom && i < selectedTo;
+    if (selected)
+      painter.fillRect(cells, colours.color(QPalette::Highlight));
+    if (unit != QLatin1Char(' ') && unit != filler) {
+      const QString glyph = CellText.mid(i, units);
+      // One cell: as the document would place it; more: centred in them.
+      const int x = span == 1 ? cells.x() : cells.x() + (cells.width() - metrics.horizontalAdvance(glyph)) / 2;
+      painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+      painter.setClipRect(cells);
+      painter.drawText(QPoint(x, cells.y() + metrics.ascent()), glyph);
+      painter.setClipping(false);
+    }
+    i += span;
+    column += int(span);
+  }
 }
 
 void TextPane::Select(int start, int length) {
   SelectionStart = start;
   SelectionLength = length;
-  if (!TextPending)
+  if (CellMode)
+    viewport()->update();
+  else if (!TextPending)
     ApplySelection();
 }
 

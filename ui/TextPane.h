@@ -27,6 +27,17 @@ public:
   // pane's document directly.
   void Flush();
 
+  // Cell mode, for the character pane in an encoding other than ASCII: the
+  // text is UTF-8 and the pane paints it itself, each character at its cell
+  // and filling the cells up to the next that is not FillerCell, whatever
+  // the glyph's own width (a kanji from a fallback font is not two cells
+  // wide). Selections count UTF-16 units, one a cell. The pane's document
+  // is not used.
+  void SetCellMode(bool on);
+  bool InCellMode() const { return CellMode; }
+  // The text as cell mode shows it.
+  const QString& Cells() const { return CellText; }
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -40,9 +51,12 @@ protected:
 
 private:
   void ApplySelection();
+  void PaintCells();
 
   std::string Shown; // what the pane holds, to skip identical texts cheaply
   bool TextPending = false;
+  bool CellMode = false;
+  QString CellText;
   int SelectionStart = 0;
   int SelectionLength = 0;
 };

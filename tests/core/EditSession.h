@@ -40,21 +40,35 @@ struct EditSession {
   bool Delete() { return Make(DeleteStep(Buffer, Cursor, false)); }
   bool Backspace() { return Make(DeleteStep(Buffer, Cursor, true)); }
 
+  // A value's bytes written at the cursor as one user step.
+  bool Write(const std::vector<unsigned char>& bytes) {
+    const std::vector<EditStep> steps = WriteSteps(Buffer, Cursor, bytes.data(), int(bytes.size()));
+    if (steps.empty())
+      return false;
+    DoSteps(Buffer, History, steps.data(), steps.size());
+    for (const EditStep& step : steps)
+      Events.push_back({HistoryAction::Edit, step});
+    return true;
+  }
+
+  // Undo and redo take a whole user step; each of its steps is an event.
   bool Undo() {
     if (!History.CanUndo())
       return false;
-    const EditStep step = History.StepToUndo();
+    const int64_t done = History.DoneSteps();
     Cursor = *UndoStep(Buffer, History);
-    Events.push_back({HistoryAction::Undo, step});
+    for (int64_t i = done; i-- > History.DoneSteps();)
+      Events.push_back({HistoryAction::Undo, History.StepAt(i)});
     return true;
   }
 
   bool Redo() {
     if (!History.CanRedo())
       return false;
-    const EditStep step = History.StepToRedo();
+    const int64_t done = History.DoneSteps();
     Cursor = *RedoStep(Buffer, History);
-    Events.push_back({HistoryAction::Redo, step});
+    for (int64_t i = done; i < History.DoneSteps(); ++i)
+      Events.push_back({HistoryAction::Redo, History.StepAt(i)});
     return true;
   }
 

@@ -30,6 +30,14 @@ void ReplayAll(const EditSession& s, Replayed& r) {
   r.Cursor = replayer.Cursor();
 }
 
+// A value of 1 to 10 bytes, as the value writer writes.
+std::vector<unsigned char> RandomBytes(std::mt19937& rng) {
+  std::vector<unsigned char> bytes(1 + rng() % 10);
+  for (unsigned char& b : bytes)
+    b = static_cast<unsigned char>(rng());
+  return bytes;
+}
+
 TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
   const unsigned seed = 31337;
   std::mt19937 rng(seed);
@@ -45,7 +53,7 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
     if (kind < 60) {
       const int64_t end = s.Buffer.Length * 2;
       s.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
-      kind < 36 ? s.Type(pick(16)) : kind < 48 ? s.Delete() : s.Backspace();
+      kind < 30 ? s.Type(pick(16)) : kind < 36 ? s.Write(RandomBytes(rng)) : kind < 48 ? s.Delete() : s.Backspace();
     } else if (kind < 78) {
       for (int n = 1 + (pick(6) == 0 ? pick(30) : 0); n > 0; --n)
         s.Undo();

@@ -78,6 +78,62 @@ TEST(Undo, EachKindOfStepComesBackExactly) {
   }
 }
 
+// A value written over the last bytes and past the end: one user step for
+// undo and redo, each of its bytes an event for the journal, in order.
+TEST(Undo, AWrittenValueIsOneUserStep) {
+  EditorFixture f;
+  f.Load({0x10, 0x20, 0x30, 0x40, 0x50, 0x60});
+  std::vector<HistoryEvent> events;
+  f.Ed.OnHistoryEvent = [&](const HistoryEvent& event) { events.push_back(event); };
+  f.Type("7"); // a step of its own before
+  f.Ed.MoveCursor(9);
+  const unsigned char value[] = {0xA1, 0xA2, 0xA3, 0xA4};
+  ASSERT_TRUE(f.Ed.WriteBytes(value, 4));
+  const std::vector<unsigned char> written{0x70, 0x20, 0x30, 0x40, 0xA1, 0xA2, 0xA3, 0xA4};
+  EXPECT_EQ(f.Bytes(), written);
+  EXPECT_EQ(f.Ed.Cursor, 9); // stays on the value's first byte
+  EXPECT_TRUE(ShowsAsAFreshRedraw(f));
+  ASSERT_EQ(events.size(), 5u);
+  const StepKind kinds[] = {StepKind::Overwrite, StepKind::Overwrite, StepKind::Append, StepKind::Append};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(events[1 + i].Action, HistoryAction::Edit);
+    EXPECT_EQ(events[1 + i].Step.Kind, kinds[i]);
+    EXPECT_EQ(events[1 + i].Step.ByteOffset, int32_t(4 + i));
+    EXPECT_EQ(events[1 + i].Step.JoinsPrevious, i > 0);
+  }
+
+  events.clear();
+  f.Ed.Undo();
+  EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x70, 0x20, 0x30, 0x40, 0x50, 0x60}));
+  EXPECT_EQ(f.Ed.Cursor, 9);
+  EXPECT_TRUE(f.View.UndoEnabled); // the typed digit is still there to undo
+  EXPECT_TRUE(ShowsAsAFreshRedraw(f));
+  ASSERT_EQ(events.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) { // last step first
+    EXPECT_EQ(events[i].Action, HistoryAction::Undo);
+    EXPECT_EQ(events[i].Step.ByteOffset, int32_t(7 - i));
+  }
+
+  events.clear();
+  f.Ed.Redo();
+  EXPECT_EQ(f.Bytes(), written);
+  EXPECT_FALSE(f.View.RedoEnabled);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].Step.ByteOffset, 4);
+  EXPECT_EQ(events[3].Action, HistoryAction::Redo);
+
+  f.Ed.Undo();
+  f.Ed.Undo();
+  EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
+  EXPECT_FALSE(f.Ed.Modified);
+
+  f.Ed.MoveCursor(f.Ed.AppendPosition());
+  EXPECT_TRUE(f.Ed.WriteBytes(value, 1)); // at the append position: appended
+  EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xA1}));
+  EditorTestAccess::Place(f.Ed, f.Ed.AppendPosition() + 2, f.Ed.TopLine);
+  EXPECT_FALSE(f.Ed.WriteBytes(value, 1)); // below the last line nothing is written
+}
+
 TEST(Undo, ModifiedFollowsTheSavedState) {
   EditorFixture f;
   f.LoadSize(32);

@@ -63,6 +63,7 @@ TEST(Journal, AJournalThatCannotBeWrittenIsSwitchedOff) {
 // journal replays what reached it whole.
 TEST(Journal, ADiskFillingUpMidFlushLeavesAReplayablePrefix) {
   WrittenJournal w(10);
+  const int64_t written = int64_t(w.J.S.Events.size()); // ten or a few more: a value write is several
   const size_t limit = w.File.size() + 5 * JournalRecordBytes + 7;
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
@@ -82,8 +83,8 @@ TEST(Journal, ADiskFillingUpMidFlushLeavesAReplayablePrefix) {
   Replayed r;
   JournaledSession::Replay(w.J.JournalPath, w.J.S.JournalBase, r);
   EXPECT_EQ(r.Result.Stop, ReplayStop::TornTail);
-  EXPECT_EQ(r.Result.Records, 15);
-  EXPECT_EQ(r.Bytes(), w.BytesAfter(15));
+  EXPECT_EQ(r.Result.Records, written + 5);
+  EXPECT_EQ(r.Bytes(), w.BytesAfter(written + 5));
 }
 
 TEST(Journal, OneWriterAtATime) {

@@ -56,16 +56,26 @@ struct JournaledSession {
     if (kind < 65) {
       const int64_t end = S.Buffer.Length * 2;
       S.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
-      kind < 40 ? S.Type(pick(16)) : kind < 52 ? S.Delete() : S.Backspace();
+      if (kind < 34) {
+        S.Type(pick(16));
+      } else if (kind < 40) {
+        std::vector<unsigned char> value(size_t(1 + pick(10)));
+        for (unsigned char& b : value)
+          b = static_cast<unsigned char>(pick(256));
+        S.Write(value); // several events, one user step
+      } else {
+        kind < 52 ? S.Delete() : S.Backspace();
+      }
     } else if (kind < 85) {
       S.Undo();
     } else {
       S.Redo();
     }
-    if (S.Events.size() != events) {
-      After.push_back(S.Bytes());
+    // A user step of several events leaves bytes between them too.
+    for (size_t i = events; i < S.Events.size(); ++i)
+      After.push_back(BytesAfter(After.empty() ? S.JournalBase : After.back(), S.Events[i]));
+    if (S.Events.size() != events)
       EventCursor = S.Cursor;
-    }
     Journal();
   }
 
@@ -93,6 +103,18 @@ struct JournaledSession {
   }
 
 private:
+  static std::vector<unsigned char> BytesAfter(std::vector<unsigned char> bytes, const HistoryEvent& event) {
+    const EditStep& step = event.Step;
+    const bool revert = event.Action == HistoryAction::Undo;
+    const auto at = bytes.begin() + step.ByteOffset;
+    switch (step.Kind) {
+    case StepKind::Overwrite: *at = revert ? step.OldByte : step.NewByte; break;
+    case StepKind::Append: revert ? bytes.pop_back() : bytes.push_back(step.NewByte); break;
+    case StepKind::Delete: revert ? void(bytes.insert(at, step.OldByte)) : void(bytes.erase(at)); break;
+    }
+    return bytes;
+  }
+
   void Restart() {
     Appended = 0;
     After.clear();

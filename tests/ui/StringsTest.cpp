@@ -95,6 +95,46 @@ private slots:
     row("not convertible", MsgPatternNotConvertible, 61209, "文字「%s」は %s に変換できません。",
         "文字「a b.bin」は %s に変換できません。");
   }
+  // Writing a value, the readings' tips and byte order, the character pane's encoding.
+  void valueTexts_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, int id, int number, const char* text) {
+      QTest::newRow(name) << id << number << QString::fromUtf8(text);
+    };
+    row("write value command", MsgWriteValueCommand, 61501, "値を書き込む(&V)...");
+    row("write value caption", MsgWriteValueCaption, 61502, "値の書き込み");
+    row("type label", MsgValueTypeLabel, 61503, "型(&T):");
+    row("value label", MsgValueLabel, 61504, "値(&V):");
+    row("int8", MsgTypeInt8, 61505, "8ビット整数");
+    row("int16", MsgTypeInt16, 61506, "16ビット整数");
+    row("int32", MsgTypeInt32, 61507, "32ビット整数");
+    row("int64", MsgTypeInt64, 61508, "64ビット整数");
+    row("float32", MsgTypeFloat32, 61509, "4バイト浮動小数点数");
+    row("float64", MsgTypeFloat64, 61510, "8バイト浮動小数点数");
+    row("float80", MsgTypeFloat80, 61511, "10バイト浮動小数点数");
+    row("little-endian choice", MsgLittleEndianChoice, 61512, "リトルエンディアン(&L)");
+    row("big-endian choice", MsgBigEndianChoice, 61513, "ビッグエンディアン(&B)");
+    row("write button", MsgWriteButton, 61514, "書き込み");
+    row("cancel button", MsgCancelButton, 61515, "キャンセル");
+    row("out of range", MsgValueOutOfRange, 61516, "「%s」は%sの範囲外です。%s から %s までの値を入力してください。");
+    row("not valid", MsgValueNotValid, 61517, "「%s」は%sの値として正しくありません。");
+    row("integer reading", MsgIntegerReading, 61518, "%s (符号なし・符号付き)");
+    row("panel tip", MsgPanelTip, 61519, "%s %s");
+    row("little-endian", MsgLittleEndian, 61520, "リトルエンディアン");
+    row("big-endian", MsgBigEndian, 61521, "ビッグエンディアン");
+    row("byte order tip", MsgByteOrderTip, 61522, "値の表示と書き込みのバイト順");
+    row("encoding menu", MsgCharEncodingMenu, 61523, "文字コード(&C)");
+  }
+  void valueTexts() {
+    QFETCH(int, id);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(id, number);
+    QCOMPARE(QString::fromUtf8(LoadStr(number)), text);
+  }
+
   // The window's own words, which hold no name.
   void words_data() {
     QTest::addColumn<int>("id");

@@ -1,0 +1,92 @@
+// kelvane_char_pane_bench: drawing a page of the real window (offscreen)
+// with the character pane in Shift_JIS and in UTF-8, against the same page
+// in ASCII, in the same run. The document is Japanese text with ASCII
+// between, in each encoding; a round shows two pages in turn 200 times,
+// each time laying out the new texts and painting the whole window. Rounds
+// alternate between the encodings; the figures are medians of nine, in CPU
+// time of the window's thread, which other work on a shared machine
+// disturbs least.
+#include "Application.h"
+#include "Compare.h"
+#include "Main.h"
+#include "TextPane.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QStringConverter>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <time.h>
+
+namespace {
+
+// Kanji, kana and ASCII mixed, as a save game's or a firmware's strings are.
+std::string Text(const char* encoding) {
+  const QString line = QStringLiteral("名前: 勇者 HP 120/120 所持金 99999 ゴールド。アイテムを手に入れた! ");
+  QString text;
+  while (text.size() < 4000)
+    text += line;
+  auto encoder = QStringEncoder(encoding);
+  const QByteArray bytes = encoder.encode(text);
+  return bytes.toStdString();
+}
+
+double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+double Round(TFormMain& form, int encodingIndex) {
+  form.Action(("AViewEncoding" + std::to_string(encodingIndex)).c_str())->trigger();
+  form.repaint();
+  const double start = ThreadCpuNs();
+  for (int i = 0; i < 200; ++i) {
+    form.Ed().ScrollTo(i % 2 ? 40 : 0); // the same two pages in every encoding
+    form.repaint();
+  }
+  return ThreadCpuNs() - start;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-chars-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder + "/config"));
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  Application app(qtArgc, qtArgv);
+  const struct {
+    const char* Name;
+    const char* Codec;
+    int Index; // in the 表示 menu
+  } encodings[] = {{"Shift_JIS", "Shift_JIS", 1}, {"UTF-8", "UTF-8", 3}};
+  for (const auto& e : encodings) {
+    const std::string path = folder + "/" + e.Name + ".txt";
+    std::ofstream(path, std::ios::binary) << Text(e.Codec);
+    std::vector<double> decoded, ascii;
+    {
+      TFormMain form(path);
+      if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+      for (int round = 0; round < 9; ++round) {
+        if (round % 2 == 0)
+          decoded.push_back(Round(form, e.Index));
+        ascii.push_back(Round(form, 0));
+        if (round % 2 != 0)
+          decoded.push_back(Round(form, e.Index));
+      }
+    }
+    PrintTimeRow(std::string("200 pages drawn, window, character pane in ") + e.Name, Median(decoded), "in ASCII",
+                 Median(ascii), 1.2);
+  }
+  std::filesystem::remove_all(folder);
+  return 0;
+}

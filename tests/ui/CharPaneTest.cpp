@@ -1,0 +1,103 @@
+// The character pane's encodings through the window: the 表示 menu's radio
+// items, remembered between runs; the pane painting decoded text in cells;
+// a click in the pane putting the cursor on a byte's high nibble.
+#include "Application.h"
+#include "Main.h"
+#include "PrivateStateFolder.h"
+#include "ScriptedDialogs.h"
+#include "TextPane.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+class CharPaneTest : public QObject {
+  Q_OBJECT
+
+  PrivateStateFolder State;
+  QTemporaryDir Dir;
+
+  std::string Make(const char* name, const std::string& bytes) {
+    const std::string path = Dir.filePath(QString::fromLatin1(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static QAction* Encoding(TFormMain& form, int index) {
+    return form.Action(("AViewEncoding" + std::to_string(index)).c_str());
+  }
+
+private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void init() {
+    State.Renew();
+    QSettings(QStringLiteral("kelvane"), QStringLiteral("kelvane")).remove(QStringLiteral("View/CharEncoding"));
+  }
+
+  void menuOffersTheEncodingsAndRemembersTheChoice() {
+    ScriptedDialogs dialogs;
+    // 日本 in Shift_JIS, then "ab".
+    const std::string path = Make("sjis.bin", std::string("\x93\xFA\x96\x7B"
+                                                          "ab",
+                                                          6));
+    {
+      TFormMain form(path);
+      auto* menu = form.menuBar()->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
+      QVERIFY(menu);
+      QCOMPARE(menu->title(), QStringLiteral("文字コード(&C)"));
+      QStringList names;
+      for (QAction* action : menu->actions()) {
+        names << action->text();
+        QVERIFY(action->isCheckable() && action->actionGroup() && action->actionGroup()->isExclusive());
+      }
+      QCOMPARE(names, (QStringList{QStringLiteral("ASCII"), QStringLiteral("Shift_JIS"), QStringLiteral("EUC-JP"),
+                                   QStringLiteral("UTF-8")}));
+      QVERIFY(Encoding(form, 0)->isChecked()); // ASCII, the one-byte rule, by default
+      QVERIFY(!form.Table(Pane::Char)->InCellMode());
+      QCOMPARE(form.Table(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
+      const int width = form.width();
+      Encoding(form, 1)->trigger();
+      QVERIFY(Encoding(form, 1)->isChecked() && !Encoding(form, 0)->isChecked());
+      QVERIFY(form.Table(Pane::Char)->InCellMode());
+      QCOMPARE(form.Table(Pane::Char)->Cells().left(7), QStringLiteral(" 日\x01本\x01"
+                                                                       "ab"));
+      QCOMPARE(form.width(), width);
+    }
+    TFormMain again(path);
+    QVERIFY(Encoding(again, 1)->isChecked());
+    QCOMPARE(again.Table(Pane::Char)->Cells().left(7), QStringLiteral(" 日\x01本\x01"
+                                                                      "ab"));
+    Encoding(again, 0)->trigger();
+    QVERIFY(!again.Table(Pane::Char)->InCellMode());
+    QCOMPARE(again.Table(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
+  }
+
+  // A click on a character's second cell, then a digit typed: the high
+  // nibble of that byte changes, and the keys stay with the hex pane.
+  void aClickInThePaneThenADigit() {
+    ScriptedDialogs dialogs;
+    TFormMain form(Make("click.bin", std::string(40, '\x11')));
+    Encoding(form, 3)->trigger();
+    const int cw = form.Ed().CharWidth, ch = form.Ed().CharHeight;
+    TextPane* chars = form.Table(Pane::Char);
+    QTest::mouseClick(chars->viewport(), Qt::LeftButton, {}, QPoint(1 + 11 * cw + 2, 1 + 1 * ch + ch / 2));
+    QCOMPARE(form.Ed().Cursor, 32 + 2 * 9); // row 1, column 11: byte 9 of the line
+    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("7"));
+    QCOMPARE(form.Ed().Buffer.Data[16 + 9], 0x71);
+    QCOMPARE(form.Ed().Cursor, 32 + 2 * 9 + 1);
+  }
+};
+
+int main(int argc, char** argv) {
+  Application app(argc, argv);
+  CharPaneTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "CharPaneTest.moc"
