@@ -37,6 +37,16 @@ enum MessageId : int {
   MsgPatternHalfWildcard = 61207,   // "?" beside a digit
   MsgPatternOnlyWildcards = 61208,  // nothing but "??"
   MsgPatternNotConvertible = 61209, // a character the encoding has no bytes for
+
+  // The command line, recent files, a file changed under the window.
+  MsgUsage = 61600,           // what --help prints
+  MsgUnknownOption = 61601,   // an option that is none of the program's
+  MsgGoToWithoutFile = 61602, // --goto and no file
+  MsgConfirmTitle = 61603,    // the title of a question that is no warning
+  MsgChangedReload = 61604, // "ファイル %s は他のプログラムによって変更されました。再読み込みしますか？"
+  MsgEditsWillBeLost = 61605, // after the question above, when there are unsaved edits
+  MsgRecentFiles = 61606,     // the submenu of recent files
+  MsgClearRecent = 61607,     // the command that empties it
 };
 
 // The text of a message; empty for a number the table does not hold.

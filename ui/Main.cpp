@@ -56,7 +56,7 @@ char LocaleDecimalSeparator() {
 
 } // namespace
 
-TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
+TFormMain::TFormMain(const std::string& commandLineFile, const QString& goToAddress, QWidget* parent)
     : QMainWindow(parent), PaneFont(MakePaneFont()) {
   setWindowTitle(QStringLiteral("Kelvane"));
   setWindowIcon(ProgramIcon());
@@ -85,6 +85,8 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   if (commandLineFile.empty() || !OpenFile(commandLineFile)) {
     Editor_.TakeDocument({});
     SetCurrentFile({});
+  } else if (!goToAddress.isEmpty()) {
+    GoTo(goToAddress); // an address the file does not have gets Go to's own box
   }
   setAcceptDrops(true);
 }

@@ -26,8 +26,10 @@ class JournalKeeper;
 
 class TFormMain : public QMainWindow, public EditorView {
 public:
-  // Builds the window and opens the file named on the command line, if any.
-  explicit TFormMain(const std::string& commandLineFile = {}, QWidget* parent = nullptr);
+  // Builds the window and opens the file named on the command line, if any,
+  // with the cursor at goToAddress when one is given (as Go to takes it).
+  explicit TFormMain(const std::string& commandLineFile = {}, const QString& goToAddress = {},
+                     QWidget* parent = nullptr);
   ~TFormMain() override;
 
   // Loads name here while the window is free, else starts another instance
