@@ -34,9 +34,13 @@ void TFormMain::CreateActions() {
   AViewBigEndian = make("AViewBigEndian", "ビッグエンディアン(&B)", -1);
   AViewBigEndian->setCheckable(true);
   AHelpAbout = make("AHelpAbout", "バージョン情報(&A)...", -1);
+  AFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  AFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  AFileClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  // Alt+X as the window always had it; Ctrl+Q as the desktop has it.
+  AFileExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
   AEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   AEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   ASearchFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
