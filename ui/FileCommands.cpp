@@ -7,6 +7,7 @@
 #include "FileNames.h"
 #include "JournalKeeper.h"
 #include "Messages.h"
+#include "RecentFiles.h"
 #include "Strings.h"
 
 void TFormMain::SetCurrentFile(const std::string& name) {
@@ -31,9 +32,11 @@ bool TFormMain::OpenFile(const std::string& name) {
 
   FileIdentity identity;
   AutoList bytes;
-  switch (LoadDocument(AbsolutePath(name), bytes, &identity)) {
+  const std::string path = AbsolutePath(name);
+  switch (LoadDocument(path, bytes, &identity)) {
   case LoadResult::CannotOpen:
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
+    ForgetRecentFile(path); // a name that no longer opens leaves the list
     return false;
   case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
@@ -42,6 +45,7 @@ bool TFormMain::OpenFile(const std::string& name) {
   DiskIdentity = identity;
   Editor_.TakeDocument(std::move(bytes));
   Journal->Follow(FilePath, DiskIdentity);
+  RememberRecentFile(FilePath);
   Journal->OfferRecovery(DisplayName(name));
   return true;
 }
@@ -107,6 +111,7 @@ bool TFormMain::SaveFile() {
   if (!WriteDocument(FilePath, FileName_, MsgCannotOverwrite))
     return false;
   FollowSavedFile();
+  RememberRecentFile(FilePath);
   return true;
 }
 
@@ -135,6 +140,7 @@ bool TFormMain::SaveFileAs() {
     return false;
   SetCurrentFile(name);
   FollowSavedFile();
+  RememberRecentFile(FilePath);
   return true;
 }
 

@@ -20,6 +20,7 @@
 class TextPane;
 class QAction;
 class QLabel;
+class QMenu;
 class QScrollBar;
 class TFormAbout;
 class JournalKeeper;
@@ -98,6 +99,8 @@ protected:
 private:
   void CreateActions();
   void CreateMenuAndToolBar();
+  QMenu* CreateRecentMenu(QWidget* parent);
+  void FillRecentMenu();
   void CreatePanes();
   QWidget* CreateRulerPanel(QWidget* parent);
   QWidget* CreateDataPanel(QWidget* parent);
@@ -188,6 +191,7 @@ private:
   QAction* ASearchGoTo = nullptr;
   QAction* AViewBigEndian = nullptr;
   QAction* AHelpAbout = nullptr;
+  QMenu* MRecentFiles = nullptr;
   TFormAbout* FormAbout = nullptr;
   JournalKeeper* Journal = nullptr;
 };

@@ -73,6 +73,8 @@ void TFormMain::CreateMenuAndToolBar() {
   fileMenu->setObjectName(QStringLiteral("FileMenu"));
   fileMenu->addActions({AFileNew, AFileOpen, AFileSave, AFileSaveAs, AFileClose});
   fileMenu->addSeparator();
+  fileMenu->addMenu(CreateRecentMenu(fileMenu));
+  fileMenu->addSeparator();
   fileMenu->addAction(AFileExit);
   QMenu* editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
