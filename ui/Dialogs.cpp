@@ -1,6 +1,8 @@
 #include "Dialogs.h"
 
 #include "FileDialog.h"
+#include "Messages.h"
+#include "Strings.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +42,10 @@ public:
     case BoxKind::Information:
       box.setIcon(QMessageBox::Information);
       box.setWindowTitle(QStringLiteral("情報"));
+      break;
+    case BoxKind::Confirmation:
+      box.setIcon(QMessageBox::Question);
+      box.setWindowTitle(FmtMessage(MsgConfirmTitle));
       break;
     }
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never read as markup

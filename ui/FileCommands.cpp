@@ -19,6 +19,7 @@ void TFormMain::SetCurrentFile(const std::string& name) {
   // Save As proposes the file itself, by its full path: a relative name would
   // be taken in whatever folder the dialog shows.
   SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : FilePath;
+  WatchFile();
 }
 
 bool TFormMain::OpenFile(const std::string& name) {
@@ -30,6 +31,14 @@ bool TFormMain::OpenFile(const std::string& name) {
     return false;
   }
 
+  if (!LoadFile(name))
+    return false;
+  RememberRecentFile(FilePath);
+  Journal->OfferRecovery(DisplayName(name));
+  return true;
+}
+
+bool TFormMain::LoadFile(const std::string& name) {
   FileIdentity identity;
   AutoList bytes;
   const std::string path = AbsolutePath(name);
@@ -41,12 +50,16 @@ bool TFormMain::OpenFile(const std::string& name) {
   case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
+  // Only now that the new bytes are in memory do the old ones go, with the
+  // journal of their edits (none in a window that was free); their hash,
+  // still being taken on another thread, is finished first.
+  Journal->BeforeEdit();
+  Journal->Forget();
   SetCurrentFile(name);
   DiskIdentity = identity;
+  AskedAbout.reset();
   Editor_.TakeDocument(std::move(bytes));
   Journal->Follow(FilePath, DiskIdentity);
-  RememberRecentFile(FilePath);
-  Journal->OfferRecovery(DisplayName(name));
   return true;
 }
 

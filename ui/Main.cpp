@@ -77,6 +77,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, const QString& goToAddr
   RestoreViewChoices();
   FixGeometry();
   FormAbout = new TFormAbout(this);
+  CreateFileWatcher();
 
   Built = true;
   show();

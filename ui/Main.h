@@ -19,7 +19,9 @@
 
 class TextPane;
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
+class QTimer;
 class QMenu;
 class QScrollBar;
 class TFormAbout;
@@ -95,6 +97,7 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void CreateActions();
@@ -118,6 +121,15 @@ private:
   bool WriteDocument(const std::string& path, const std::string& name, int cannotId);
   // Another program replaced or rewrote the file since it was loaded or saved.
   bool ChangedOnDisk() const;
+  // Reads the file and, once its bytes are in memory, puts them in place of
+  // the document (Open, and a reload after another program changed it);
+  // false after the box said why it could not be read.
+  bool LoadFile(const std::string& name);
+  void CreateFileWatcher();
+  void WatchFile();
+  // Asks whether to load the file afresh when another program changed it.
+  void AskAboutChangedFile();
+  void ReloadFile();
   void FollowSavedFile();
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
@@ -158,6 +170,8 @@ private:
   std::string FileName_;                    // as it was opened or chosen, for captions and messages
   std::string FilePath;                     // absolute, so saves reach the file whatever the current folder
   std::optional<FileIdentity> DiskIdentity; // the file as last loaded or saved
+  std::optional<FileIdentity> AskedAbout;   // the last change asked about: one question for each
+  bool AskingAboutDisk = false;
   std::string SaveDialogName;
   std::string OpenDialogName;
   FindChoices Choices;                      // the Find dialog's, for the rest of the run
@@ -192,6 +206,8 @@ private:
   QAction* AViewBigEndian = nullptr;
   QAction* AHelpAbout = nullptr;
   QMenu* MRecentFiles = nullptr;
+  QFileSystemWatcher* Watcher = nullptr;
+  QTimer* DiskCheckTimer = nullptr;
   TFormAbout* FormAbout = nullptr;
   JournalKeeper* Journal = nullptr;
 };
