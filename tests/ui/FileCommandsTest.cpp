@@ -122,6 +122,32 @@ private slots:
     QVERIFY(form.Action("AFileNew")->isEnabled());
   }
 
+  // --goto: the file opens with the cursor at the address, in any form Go
+  // to takes; an address the file does not have gets Go to's box.
+  void openAtAnAddress_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("hexadecimal") << "0x21" << 0x21 << "";
+    QTest::newRow("the pane's form") << "0000:0030" << 0x30 << "";
+    QTest::newRow("decimal") << "#7" << 7 << "";
+    QTest::newRow("the end") << "40" << 0x40 << "";
+    QTest::newRow("past the end") << "41" << 0 << "アドレス 41 は範囲外です。";
+    QTest::newRow("no address") << "zz" << 0 << "アドレス zz が正しくありません。";
+  }
+  void openAtAnAddress() {
+    QFETCH(QString, address);
+    QFETCH(int, byte);
+    QFETCH(QString, box);
+    ScriptedDialogs dialogs;
+    TFormMain form(Bytes(MakeFile(QStringLiteral("at.bin"), QByteArray(64, 'a'))), address);
+    QCOMPARE(form.Ed().Buffer.Length, 64);
+    QCOMPARE(form.Ed().Cursor, byte * 2);
+    QCOMPARE(dialogs.Boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+      QCOMPARE(dialogs.Boxes[0].Text, box);
+  }
+
   // The file commands' keys reach them from the hex pane, which has the
   // keys, and type nothing there.
   void shortcutsReachTheCommands() {
