@@ -6,15 +6,23 @@
 // way, and once more at the end, inside the time. Rounds alternate; the
 // figure is the median of nine. The 1 GiB file lives in a new folder under
 // FOLDER.
+//
+// Then 50 digits typed a key every 20 ms on a disk whose every sync takes
+// half a second, journal on against off: the keys must not wait for the
+// journal's disk.
 #include "Application.h"
 #include "Compare.h"
-#include "JournalKeeper.h"
+#include "FileIo.h"
+#include "EditJournal.h"
 #include "Main.h"
 #include "PlainRead.h"
 #include "TextPane.h"
 
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -34,9 +42,9 @@ bool MakeFile(const std::string& path) {
 double Session(const std::string& path, bool journal) {
   TFormMain form(path);
   QCoreApplication::processEvents();
-  form.Keeper().BeforeEdit(); // the bytes as loaded are hashed by now, as a second after loading they are
+  form.Journal().BeforeEdit(); // the bytes as loaded are hashed by now, as a second after loading they are
   if (!journal)
-    form.Keeper().Follow({}, std::nullopt);
+    form.Journal().Follow({}, std::nullopt);
   TextPane* keys = form.Table(Pane::Data);
   const double start = NowNs();
   for (int i = 0; i < 200; ++i) {
@@ -44,10 +52,33 @@ double Session(const std::string& path, bool journal) {
     QTest::keyClick(keys, Qt::Key(Qt::Key_0 + i % 10));
     QCoreApplication::processEvents();
   }
-  form.Keeper().FlushNow();
+  form.Journal().FlushNow();
   const double elapsed = NowNs() - start;
-  const bool journaled = !form.Keeper().JournalPath().empty();
-  form.Keeper().Forget(); // or the next round would be asked to bring these edits back
+  const bool journaled = !form.Journal().JournalPath().empty();
+  form.Journal().Forget(); // or the next round would be asked to bring these edits back
+  return journaled == journal ? elapsed : -1;
+}
+
+int SlowSync(int fd, bool dataOnly) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  return dataOnly ? fdatasync(fd) : fsync(fd);
+}
+
+double TypingOnASlowDisk(const std::string& path, bool journal) {
+  TFormMain form(path);
+  QCoreApplication::processEvents();
+  form.Journal().BeforeEdit();
+  if (!journal)
+    form.Journal().Follow({}, std::nullopt);
+  TextPane* keys = form.Table(Pane::Data);
+  const double start = NowNs();
+  for (int i = 0; i < 50; ++i) {
+    QTest::keyClick(keys, Qt::Key(Qt::Key_0 + i % 10));
+    QTest::qWait(20); // a fast typist; the journal's timer fires on the way
+  }
+  const double elapsed = NowNs() - start;
+  const bool journaled = !form.Journal().JournalPath().empty();
+  form.Journal().Forget();
   return journaled == journal ? elapsed : -1;
 }
 
@@ -80,13 +111,29 @@ int main(int argc, char** argv) {
     if (!onFirst)
       on.push_back(Session(path, true));
   }
-  std::filesystem::remove_all(folder);
   const bool valid = std::none_of(on.begin(), on.end(), [](double t) { return t < 0; }) &&
                      std::none_of(off.begin(), off.end(), [](double t) { return t < 0; });
   if (!valid) {
+    std::filesystem::remove_all(folder);
     PrintRow("200 Page Downs + 200 digits at 1 GiB, window, journal on", "FAILED", "-", "-", "<= 1.20x", false);
     return 1;
   }
   PrintTimeRow("200 Page Downs + 200 digits at 1 GiB, window, journal on", Median(on), "journal off", Median(off), 1.2);
+
+  const std::string small = folder + "/small.bin";
+  { std::ofstream(small, std::ios::binary) << std::string(size_t{1} << 20, '\x5A'); }
+  SetSyncFunction(SlowSync);
+  std::vector<double> slowOn, slowOff;
+  for (int round = 0; round < 5; ++round) {
+    slowOn.push_back(TypingOnASlowDisk(small, true));
+    slowOff.push_back(TypingOnASlowDisk(small, false));
+  }
+  SetSyncFunction(nullptr);
+  std::filesystem::remove_all(folder);
+  if (std::any_of(slowOn.begin(), slowOn.end(), [](double t) { return t < 0; })) {
+    PrintRow("50 digits, every sync 0.5 s, journal on", "FAILED", "-", "-", "<= 1.20x", false);
+    return 1;
+  }
+  PrintTimeRow("50 digits, every sync 0.5 s, journal on", Median(slowOn), "journal off", Median(slowOff), 1.2);
   return 0;
 }

@@ -49,7 +49,7 @@ SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat*
     file.Discard();
     return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
   }
-  if (!WriteAll(file.Fd(), data, length) || fsync(file.Fd()) != 0)
+  if (!WriteAll(file.Fd(), data, length) || !SyncFile(file.Fd()))
     return {SaveResult::WriteFailed}; // the unfinished file goes with the NewFile
   if (!file.ReplaceAs(target.Name)) {
     // The name cannot be replaced (a sticky folder, a busy file): the old
@@ -59,7 +59,7 @@ SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat*
       return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
     return {SaveResult::CannotCreate};
   }
-  fsync(folder);
+  SyncFile(folder);
   // The bytes reached the disk before the rename; what closing reports now
   // changes nothing about them.
   return {SaveResult::Saved, {}, IdentityOf(file.Fd())};

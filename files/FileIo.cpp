@@ -1,5 +1,6 @@
 #include "FileIo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <unistd.h>
 #include <vector>
@@ -11,12 +12,25 @@ namespace {
 constexpr size_t Chunk = size_t{16} << 20;
 
 WriteFunction WriteCall = nullptr;
+std::atomic<SyncFunction> SyncCall{nullptr};
 
 size_t ChunkOf(size_t remaining) { return remaining < Chunk ? remaining : Chunk; }
 
 } // namespace
 
 void SetWriteFunction(WriteFunction write) { WriteCall = write; }
+
+void SetSyncFunction(SyncFunction sync) { SyncCall = sync; }
+
+bool SyncData(int fd) {
+  const SyncFunction sync = SyncCall;
+  return (sync ? sync(fd, true) : fdatasync(fd)) == 0;
+}
+
+bool SyncFile(int fd) {
+  const SyncFunction sync = SyncCall;
+  return (sync ? sync(fd, false) : fsync(fd)) == 0;
+}
 
 bool ReadAll(int fd, unsigned char* data, size_t length) {
   size_t done = 0;

@@ -28,3 +28,14 @@ bool WriteFrom(int from, off_t offset, int to, size_t length);
 // to fail part-way; nullptr restores it.
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t count);
 void SetWriteFunction(WriteFunction write);
+
+// Waits until a file's bytes and what is needed to read them back are on
+// the disk (fdatasync), or a whole file or folder with its metadata
+// (fsync). True on success. Every sync the program makes goes through these.
+bool SyncData(int fd);
+bool SyncFile(int fd);
+
+// Tests replace the two system calls above, to make them slow, fail, or
+// note their order; nullptr restores them. dataOnly says which was asked.
+using SyncFunction = int (*)(int fd, bool dataOnly);
+void SetSyncFunction(SyncFunction sync);

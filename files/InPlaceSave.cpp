@@ -41,12 +41,12 @@ std::string CopyName(const std::string& name, int attempt) {
 bool CopyInto(int folder, const std::string& folderPath, const std::string& name, int file, size_t size,
               KeptCopy& copy) {
   NewFile made(folder);
-  if (!made.IsOpen() || !CopyContents(file, made.Fd(), size) || fsync(made.Fd()) != 0)
+  if (!made.IsOpen() || !CopyContents(file, made.Fd(), size) || !SyncFile(made.Fd()))
     return false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string copyName = CopyName(name, attempt);
     if (made.NameAs(copyName)) {
-      fsync(folder);
+      SyncFile(folder);
       copy.File = FileHandle(dup(made.Fd()));
       copy.Folder = folder;
       copy.Name = copyName;
@@ -65,11 +65,9 @@ bool KeepCopy(int folder, const std::string& folderPath, const std::string& name
               FileHandle& stateFolder, KeptCopy& copy) {
   if (CopyInto(folder, folderPath, name, file, size, copy))
     return true;
-  const std::string statePath = EnsureStateFolder();
-  if (statePath.empty())
-    return false;
-  stateFolder = FileHandle(open(statePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return stateFolder.IsOpen() && CopyInto(stateFolder.Get(), statePath, name, file, size, copy);
+  // A state folder that others could change is no place for the only copy.
+  stateFolder = OpenStateFolder();
+  return stateFolder.IsOpen() && CopyInto(stateFolder.Get(), StateFolderPath(), name, file, size, copy);
 }
 
 void RemoveCopy(KeptCopy& copy) {
@@ -79,7 +77,7 @@ void RemoveCopy(KeptCopy& copy) {
 
 bool WriteOver(int file, const unsigned char* data, size_t length) {
   return lseek(file, 0, SEEK_SET) == 0 && WriteAll(file, data, length) && ftruncate(file, off_t(length)) == 0 &&
-         fsync(file) == 0;
+         SyncFile(file);
 }
 
 // The old bytes, length and modification time: the file is again the one
@@ -92,14 +90,16 @@ bool PutBack(int file, const KeptCopy& copy, const struct stat& old) {
   // Only the owner may set a time; for anyone else the bytes are what counts.
   const timespec times[2] = {old.st_atim, old.st_mtim};
   futimens(file, times);
-  return fsync(file) == 0;
+  return SyncFile(file);
 }
 
 } // namespace
 
 SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::string& name, const struct stat& old,
                         const unsigned char* data, size_t length) {
-  FileHandle file(openat(folder, name.c_str(), O_RDWR | O_CLOEXEC));
+  // The name was resolved to a file, not a link; a link put there since is
+  // not followed.
+  FileHandle file(openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (!file.IsOpen())
     return {SaveResult::CannotCreate};
   const size_t oldSize = size_t(old.st_size);
@@ -125,7 +125,7 @@ SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::st
 
 SaveOutcome WriteSpecialFile(int folder, const std::string& name, const unsigned char* data, size_t length) {
   // Opening does not wait: a named pipe with no reader is refused, not hung on.
-  FileHandle file(openat(folder, name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  FileHandle file(openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!file.IsOpen())
     return {SaveResult::CannotCreate};
   fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);

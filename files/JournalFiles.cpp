@@ -1,11 +1,14 @@
 #include "JournalFiles.h"
 
 #include "FileHandle.h"
+#include "PathParts.h"
+#include "StateFolder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
 
@@ -28,8 +31,7 @@ size_t Utf8Length(unsigned char lead) {
 // ASCII and whole UTF-8 characters (Japanese names stay readable), anything
 // else as '_', cut at a character boundary, never hidden.
 std::string ReadableBase(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string base = NameOf(path);
   std::string out;
   for (size_t i = 0; i < base.size();) {
     const auto c = static_cast<unsigned char>(base[i]);
@@ -60,30 +62,41 @@ std::string JournalPathFor(const std::string& folder, const std::string& documen
 }
 
 bool JournalInUse(const std::string& journalPath) {
-  FileHandle file(open(journalPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileHandle file(open(journalPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!file.IsOpen())
     return false;
   return flock(file.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
-std::string SetJournalAside(const std::string& journalPath) {
+std::string SetJournalAside(int folder, const std::string& name) {
   for (int n = 1; n <= 1000; ++n) {
-    std::string stale = journalPath;
+    std::string stale = name;
     if (n > 1)
       stale.append(".").append(std::to_string(n));
     stale.append(".stale");
-    if (renameat2(AT_FDCWD, journalPath.c_str(), AT_FDCWD, stale.c_str(), RENAME_NOREPLACE) == 0)
+    // A rename moves a link itself, never what it leads to.
+    if (renameat2(folder, name.c_str(), folder, stale.c_str(), RENAME_NOREPLACE) == 0)
       return stale;
     if (errno == EEXIST)
       continue;
     if (errno != EINVAL && errno != ENOSYS)
       return {};
-    // A file system without no-replace renames: look first, then rename.
-    if (access(stale.c_str(), F_OK) == 0)
+    // A file system without no-replace renames: look first (at a link
+    // itself, not where it leads), then rename.
+    struct stat info {};
+    if (fstatat(folder, stale.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
       continue;
-    return rename(journalPath.c_str(), stale.c_str()) == 0 ? stale : std::string();
+    return renameat(folder, name.c_str(), folder, stale.c_str()) == 0 ? stale : std::string();
   }
   return {};
+}
+
+std::string SetJournalAside(const std::string& journalPath) {
+  const FileHandle folder = OpenPrivateFolder(FolderOf(journalPath));
+  if (!folder.IsOpen())
+    return {};
+  const std::string stale = SetJournalAside(folder.Get(), NameOf(journalPath));
+  return stale.empty() ? stale : FolderOf(journalPath) + "/" + stale;
 }
 
 bool RemoveJournal(const std::string& journalPath) { return unlink(journalPath.c_str()) == 0 || errno == ENOENT; }

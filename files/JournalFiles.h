@@ -16,10 +16,13 @@ std::string JournalPathFor(const std::string& folder, const std::string& documen
 // writer that was killed holds nothing.
 bool JournalInUse(const std::string& journalPath);
 
-// Renames a journal that no longer fits its file with a ".stale" suffix (or
+// Renames a journal (or whatever stands at its name, never followed) that no longer fits its file with a ".stale" suffix (or
 // ".2.stale", ".3.stale" ... when older ones are there), out of the way of a
 // new journal but kept. Returns the new path, or empty on failure.
+// Only in a private folder (see StateFolder.h).
 std::string SetJournalAside(const std::string& journalPath);
+// The same for the journal called name in an open folder; the new name.
+std::string SetJournalAside(int folder, const std::string& name);
 
 // Deletes the journal; true when it is gone (or was never there).
 bool RemoveJournal(const std::string& journalPath);

@@ -9,6 +9,7 @@ namespace {
 constexpr char Magic[8] = {'K', 'E', 'L', 'V', 'J', 'R', 'N', 'L'};
 constexpr uint32_t Version = 1;
 constexpr size_t RecordBody = 24; // the bytes the record's checksum covers
+constexpr unsigned char SavedAction = 4;
 
 template <class T> void Put(unsigned char* out, T value) {
   const auto bits = static_cast<std::make_unsigned_t<T>>(value);
@@ -91,5 +92,20 @@ bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index,
   step.ByteOffset = Get<int32_t>(in + 4);
   step.CursorBefore = Get<int64_t>(in + 8);
   step.CursorAfter = Get<int64_t>(in + 16);
+  return true;
+}
+
+void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, unsigned char* out) {
+  std::memset(out, 0, RecordBody);
+  out[0] = SavedAction;
+  Put<uint64_t>(out + 8, saved.Low);
+  Put<uint64_t>(out + 16, saved.High);
+  Put<uint64_t>(out + RecordBody, XXH3_64bits_withSeed(out, RecordBody, seed + index));
+}
+
+bool DecodeSavedRecord(const unsigned char* in, uint64_t seed, uint64_t index, BytesHash& saved) {
+  if (in[0] != SavedAction || Get<uint64_t>(in + RecordBody) != XXH3_64bits_withSeed(in, RecordBody, seed + index))
+    return false;
+  saved = {Get<uint64_t>(in + 8), Get<uint64_t>(in + 16)};
   return true;
 }

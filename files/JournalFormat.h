@@ -21,7 +21,15 @@
 //            8  cursor after
 //            8  XXH3-64 of the 24 bytes above, seeded with the header's
 //               checksum plus the record's number from 0
+//   or, written just before a save names its file:
+//            1  action: 4 saved
+//            7  zero
+//           16  hash of the bytes being saved: XXH3-128, low half first
+//            8  the same check as above
 //
+// A saved record lets the next start tell a journal whose edits reached the
+// file (the program ended between the save and the journal's removal) from
+// one whose edits did not.
 // The seed ties each record to its place in its own journal, so a record
 // left over from elsewhere or out of order fails its check like a damaged one.
 
@@ -44,6 +52,9 @@ struct JournalHeader {
 inline constexpr size_t JournalRecordBytes = 32;
 inline constexpr size_t JournalFixedHeaderBytes = 64; // before the path
 inline constexpr size_t MaxJournalPathBytes = 65536;
+// The most a journal's writer puts out between two syncs, and so the longest
+// run of zeros a crash can leave at the end of a journal.
+inline constexpr size_t TornTailLimit = size_t{1} << 20;
 
 inline size_t JournalHeaderBytes(size_t pathBytes) { return JournalFixedHeaderBytes + pathBytes + 8; }
 
@@ -57,5 +68,8 @@ uint64_t JournalSeed(const std::vector<unsigned char>& encodedHeader);
 bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeader& header, uint64_t& seed);
 
 void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, unsigned char* out);
+void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, unsigned char* out);
+// True, with saved set, when the record is an intact saved record.
+bool DecodeSavedRecord(const unsigned char* in, uint64_t seed, uint64_t index, BytesHash& saved);
 // False when the record fails its check or names no known action or kind.
 bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event);

@@ -10,6 +10,7 @@
 #include "JournalFormat.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,18 @@ public:
   JournalOpen Open(const std::string& journalPath);
   const JournalHeader& Header() const { return Head; }
 
-  // The next record, or false at the end of what can be trusted; End then
-  // says why.
+  // The next step, or false at the end of what can be trusted; End then
+  // says why. Saved records are read past, and counted.
   bool Next(HistoryEvent& event);
   JournalEnd End() const { return Ending; }
+  // Every record read, saved records included.
   int64_t RecordsRead() const { return Records; }
+  // The hash in a saved record that no step has followed so far: the bytes
+  // a save was about to name as the file after the last edit.
+  const std::optional<BytesHash>& SavedHashAtEnd() const { return LastSaved; }
 
 private:
+  bool NextRecord(HistoryEvent& event);
   bool ReadAt(int64_t offset, unsigned char* data, size_t length);
   JournalEnd Classify(int64_t badRecordEnd);
 
@@ -44,6 +50,8 @@ private:
   int64_t Offset = 0; // of the next record
   int64_t Records = 0;
   JournalEnd Ending = JournalEnd::Complete;
+  bool IsSaved = false; // the last record read was a saved record
+  std::optional<BytesHash> LastSaved;
   std::vector<unsigned char> Chunk; // records read ahead
   int64_t ChunkOffset = 0;
 };

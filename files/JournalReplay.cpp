@@ -2,9 +2,8 @@
 
 #include "StepReplayer.h"
 
-bool JournalFits(const JournalHeader& header, const std::string& documentPath, const FileIdentity& onDisk,
-                 const BytesHash& loadedBytes) {
-  return header.DocumentPath == documentPath && header.Identity == onDisk && header.LoadedHash == loadedBytes;
+bool JournalFits(const JournalHeader& header, const std::string& documentPath, const BytesHash& loadedBytes) {
+  return header.DocumentPath == documentPath && header.LoadedHash == loadedBytes;
 }
 
 namespace {
@@ -25,15 +24,18 @@ JournalReplayResult ReplayJournal(JournalReader& reader, AutoList& buffer, EditH
   JournalReplayResult result;
   StepReplayer replayer(buffer, history);
   HistoryEvent event;
+  bool stopped = false;
   while (reader.Next(event)) {
     const ReplayOutcome outcome = replayer.Replay(event);
     if (outcome != ReplayOutcome::Applied) {
       result.Stop = outcome == ReplayOutcome::DoesNotFit ? ReplayStop::DoesNotFit : ReplayStop::OutOfMemory;
+      stopped = true;
       break;
     }
-    ++result.Records;
   }
-  if (result.Records == reader.RecordsRead())
+  // Saved records before the stop are kept with the steps around them.
+  result.Records = reader.RecordsRead() - (stopped ? 1 : 0);
+  if (!stopped)
     result.Stop = StopFor(reader.End());
   replayer.Finish();
   result.Cursor = replayer.Cursor();

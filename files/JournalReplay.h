@@ -13,10 +13,10 @@
 #include <string>
 
 // A journal may be replayed onto a document only when it was written for
-// that path, the file on disk is still the one it was loaded from then, and
-// its bytes hash the same.
-bool JournalFits(const JournalHeader& header, const std::string& documentPath, const FileIdentity& onDisk,
-                 const BytesHash& loadedBytes);
+// that path and the bytes just loaded hash as those it was made on. The
+// hash is the proof: a file touched, copied away and back, or replaced by
+// the same bytes under another inode still takes its edits.
+bool JournalFits(const JournalHeader& header, const std::string& documentPath, const BytesHash& loadedBytes);
 
 enum class ReplayStop {
   Complete,    // every record applied

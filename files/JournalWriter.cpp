@@ -2,33 +2,40 @@
 
 #include "FileIo.h"
 #include "JournalFiles.h"
+#include "PathParts.h"
+#include "StateFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-} // namespace
-
-// Opens the file without truncating it and takes the lock: a journal that
-// another window is writing must not be cut short by this one.
-bool JournalWriter::OpenLocked(const std::string& journalPath) {
+// Opens the journal without following a link and without truncating it,
+// and takes the lock: a journal that another window is writing must not be
+// cut short by this one. Only a plain file of the user's own, in a folder no
+// one else can change, is ever written: whatever else stands at the name (a
+// link to a file of the user's, a second name of one, a device) is left as
+// it is, and the journal is not kept.
+bool JournalWriter::OpenLocked(const std::string& journalPath, bool create) {
   std::lock_guard io(FileLock);
-  File = FileHandle(open(journalPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
-  if (!File.IsOpen() || flock(File.Get(), LOCK_EX | LOCK_NB) != 0) {
-    File.Close();
-    return false;
+  FileHandle folder = OpenPrivateFolder(FolderOf(journalPath));
+  const std::string name = NameOf(journalPath);
+  FileHandle file;
+  if (folder.IsOpen()) {
+    if (create)
+      file = FileHandle(openat(folder.Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    struct stat info {};
+    if (!file.IsOpen() && (!create || errno == EEXIST) &&
+        fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      file = FileHandle(openat(folder.Get(), name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   }
+  if (!file.IsOpen() || !IsOwnPlainFile(file.Get()) || flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+    return false;
+  Folder = std::move(folder);
+  File = std::move(file);
+  Name = name;
   JournalPath = journalPath;
   HeaderWritten = FolderSynced = false;
   WrittenBytes = 0;
@@ -42,11 +49,9 @@ bool JournalWriter::OpenLocked(const std::string& journalPath) {
 bool JournalWriter::Create(const std::string& journalPath, const std::string& documentPath,
                            const FileIdentity& identity) {
   SwitchOff();
-  if (!OpenLocked(journalPath))
+  if (!OpenLocked(journalPath, true))
     return false;
-  struct stat info {};
-  // Devices are written in place (the tests write to /dev/full).
-  if (fstat(File.Get(), &info) != 0 || (S_ISREG(info.st_mode) && ftruncate(File.Get(), 0) != 0)) {
+  if (ftruncate(File.Get(), 0) != 0) {
     File.Close();
     return false;
   }
@@ -64,7 +69,7 @@ void JournalWriter::SetLoadedHash(const BytesHash& hash) {
 
 bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& header, int64_t records) {
   SwitchOff();
-  if (!OpenLocked(journalPath))
+  if (!OpenLocked(journalPath, false))
     return false;
   std::vector<unsigned char> encoded = EncodeJournalHeader(header);
   std::vector<unsigned char> onDisk(encoded.size());
@@ -91,7 +96,14 @@ void JournalWriter::Append(const HistoryEvent& event) {
   if (!On)
     return;
   std::lock_guard pending(PendingLock);
-  Pending.push_back(event);
+  Pending.emplace_back(event);
+}
+
+void JournalWriter::AppendSaved(const BytesHash& saved) {
+  if (!On)
+    return;
+  std::lock_guard pending(PendingLock);
+  Pending.emplace_back(saved);
 }
 
 bool JournalWriter::HasUnflushed() const {
@@ -99,10 +111,16 @@ bool JournalWriter::HasUnflushed() const {
   return On && (!Pending.empty() || !HeaderWritten); // a header still waiting for its hash counts
 }
 
-bool JournalWriter::WriteAll(const std::vector<unsigned char>& bytes) {
-  if (!WriteAllAt(File.Get(), WrittenBytes, bytes.data(), bytes.size()))
-    return false;
-  WrittenBytes += int64_t(bytes.size());
+// In pieces each synced before the next, so that a crash can leave zeros
+// only in the last piece (what a reader takes for a torn tail).
+bool JournalWriter::WriteAndSync(const std::vector<unsigned char>& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const size_t piece = std::min(bytes.size() - done, TornTailLimit);
+    if (!WriteAllAt(File.Get(), WrittenBytes, bytes.data() + done, piece) || !SyncData(File.Get()))
+      return false;
+    WrittenBytes += int64_t(piece);
+    done += piece;
+  }
   return true;
 }
 
@@ -110,7 +128,7 @@ bool JournalWriter::Flush() {
   std::lock_guard io(FileLock);
   if (!On)
     return false;
-  std::vector<HistoryEvent> events;
+  std::vector<PendingRecord> events;
   std::vector<unsigned char> bytes;
   uint64_t seed = 0;
   {
@@ -125,22 +143,26 @@ bool JournalWriter::Flush() {
   bytes.reserve(bytes.size() + events.size() * JournalRecordBytes);
   for (size_t i = 0; i < events.size(); ++i) {
     unsigned char record[JournalRecordBytes];
-    EncodeJournalRecord(events[i], seed, NextRecord + i, record);
+    if (const auto* event = std::get_if<HistoryEvent>(&events[i]))
+      EncodeJournalRecord(*event, seed, NextRecord + i, record);
+    else
+      EncodeSavedRecord(std::get<BytesHash>(events[i]), seed, NextRecord + i, record);
     bytes.insert(bytes.end(), record, record + JournalRecordBytes);
   }
   if (bytes.empty())
     return true;
-  if (!WriteAll(bytes) || fdatasync(File.Get()) != 0) {
+  if (!WriteAndSync(bytes)) {
     On = false;
     return false;
   }
+  // The new file's name must survive a power cut as well as its bytes.
+  if (!FolderSynced && !SyncFile(Folder.Get())) {
+    On = false;
+    return false;
+  }
+  FolderSynced = true;
   NextRecord += events.size();
   HeaderWritten = true;
-  if (!FolderSynced) {
-    // The new file's name must survive a power cut as well as its bytes.
-    FileHandle folder(open(FolderOf(JournalPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    FolderSynced = folder.IsOpen() && fsync(folder.Get()) == 0;
-  }
   return true;
 }
 
@@ -157,8 +179,9 @@ void JournalWriter::SwitchOff() {
 bool JournalWriter::Remove() {
   On = false;
   std::lock_guard io(FileLock);
-  const bool removed = JournalPath.empty() || RemoveJournal(JournalPath);
+  const bool removed = !File.IsOpen() || !StillNamed() || unlinkat(Folder.Get(), Name.c_str(), 0) == 0;
   File.Close();
+  Folder.Close();
   JournalPath.clear();
   std::lock_guard pending(PendingLock);
   Pending.clear();
@@ -168,10 +191,24 @@ bool JournalWriter::Remove() {
 std::string JournalWriter::SetAside() {
   On = false;
   std::lock_guard io(FileLock);
-  std::string stale = JournalPath.empty() ? std::string() : SetJournalAside(JournalPath);
+  std::string stale;
+  if (File.IsOpen() && StillNamed()) {
+    stale = SetJournalAside(Folder.Get(), Name);
+    if (!stale.empty())
+      stale = FolderOf(JournalPath) + "/" + stale;
+  }
   File.Close();
+  Folder.Close();
   JournalPath.clear();
   std::lock_guard pending(PendingLock);
   Pending.clear();
   return stale;
+}
+
+// Whether the journal's name still leads to the file this writer holds:
+// what someone put there since is not the writer's to remove or rename.
+bool JournalWriter::StillNamed() const {
+  struct stat named {}, held {};
+  return fstatat(Folder.Get(), Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(File.Get(), &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 class JournalWriter {
@@ -49,6 +50,8 @@ public:
   bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records);
 
   void Append(const HistoryEvent& event);
+  // Notes that a save is about to name a file holding bytes with this hash.
+  void AppendSaved(const BytesHash& saved);
   // Writes the events gathered since the last Flush (and the header the
   // first time) and waits for them to reach the disk. True when all of it
   // did, or when there was nothing to write.
@@ -67,17 +70,21 @@ public:
   const std::string& Path() const { return JournalPath; }
 
 private:
-  bool OpenLocked(const std::string& journalPath);
-  bool WriteAll(const std::vector<unsigned char>& bytes);
+  bool OpenLocked(const std::string& journalPath, bool create);
+  bool StillNamed() const;
+  bool WriteAndSync(const std::vector<unsigned char>& bytes);
   void SwitchOff();
 
   mutable std::mutex PendingLock; // Append's side
-  std::vector<HistoryEvent> Pending;
+  using PendingRecord = std::variant<HistoryEvent, BytesHash>;
+  std::vector<PendingRecord> Pending;
   std::vector<unsigned char> Header; // encoded, once the hash is known
   std::atomic<bool> On{false};
 
   std::mutex FileLock; // Flush's side
+  FileHandle Folder; // the journal's folder, which every name is taken in
   FileHandle File;
+  std::string Name; // in Folder
   std::string JournalPath;
   std::string DocumentPath;
   FileIdentity Identity;

@@ -40,7 +40,7 @@ NewFile::NewFile(int folder) : Folder(folder) {
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     Temporary = TemporaryName();
-    File = FileHandle(openat(folder, Temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    File = FileHandle(openat(folder, Temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (File.IsOpen() || errno != EEXIST)
       break;
   }

@@ -29,6 +29,12 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgPartlyRestored, "ファイル %s の保存されていない変更は、記録が傷んでいたため途中までしか復元できませんでした"},
     {MsgJournalOff, "保存されていない変更を %s に記録できないため、記録を止めます。編集は続けられますが、"
                     "プログラムが異常終了すると変更は失われます。"},
+    {MsgRestoreEditsMoved, "ファイル %s には保存されていない変更が残っています。ファイルの日付などは変わっていますが、"
+                           "内容は変更を記録したときと同じです。復元しますか？"},
+    {MsgJournalOffNotice, "変更を記録できません"},
+
+    {MsgNoDisplay, "ディスプレイ %s に接続できません。"},
+    {MsgDisplayUnset, "(未設定)"},
 
     {MsgAddressOutOfRange, "アドレス %s は範囲外です。"},
     {MsgAddressNotValid, "アドレス %s が正しくありません。"},

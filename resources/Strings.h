@@ -26,6 +26,12 @@ enum MessageId : int {
   MsgStaleJournal = 61102,   // a journal that does not fit the file, put aside
   MsgPartlyRestored = 61103, // a damaged journal gave back only its first steps
   MsgJournalOff = 61104,     // the journal cannot be written and is switched off
+  MsgRestoreEditsMoved = 61105, // as 61101, for a file whose date or identity changed but not its bytes
+  MsgJournalOffNotice = 61106,  // the short notice in the window for 61104
+
+  // Starting.
+  MsgNoDisplay = 61150,      // no connection to the display: printed, no window
+  MsgDisplayUnset = 61151,   // the display's name when none is set
 
   // Go to and Find.
   MsgAddressOutOfRange = 61201,     // "アドレス %s は範囲外です。"

@@ -33,12 +33,13 @@ void TFormMain::CreateFileWatcher() {
 // not UTF-8 cannot be watched through Qt; it is still looked at whenever
 // the window becomes active.
 void TFormMain::WatchFile() {
-  const QStringList watched = Watcher->files() + Watcher->directories();
+  const QStringList watched = Watcher ? Watcher->files() + Watcher->directories() : QStringList();
   if (!watched.isEmpty())
     Watcher->removePaths(watched);
-  if (FilePath.empty() || DisplayName(FilePath).contains(QChar::ReplacementCharacter))
+  const std::string& file = Session_.Path();
+  if (!Watcher || file.empty() || DisplayName(file).contains(QChar::ReplacementCharacter))
     return;
-  const QString path = QFile::decodeName(FilePath.c_str());
+  const QString path = QFile::decodeName(file.c_str());
   Watcher->addPaths({path, QFileInfo(path).absolutePath()});
 }
 
@@ -50,17 +51,17 @@ void TFormMain::changeEvent(QEvent* event) {
 
 void TFormMain::AskAboutChangedFile() {
   // Only an active window asks, and never over a box or a dialog of its own.
-  if (AskingAboutDisk || !isActiveWindow() || QApplication::activeModalWidget() || FilePath.empty() || !DiskIdentity)
+  if (AskingAboutDisk || !isActiveWindow() || QApplication::activeModalWidget())
     return;
-  const std::optional<FileIdentity> now = IdentityAt(FilePath);
   if (Watcher->files().isEmpty())
     WatchFile(); // the file came back, or a new one took its name
   // A removed file is simply made again by the next save.
-  if (!now || *now == *DiskIdentity || now == AskedAbout)
+  const std::optional<FileIdentity> now = Session_.ChangeOnDisk();
+  if (!now || now == AskedAbout)
     return;
   AskedAbout = now;
   const QScopedValueRollback asking(AskingAboutDisk, true);
-  QString question = FmtMessage(MsgChangedReload, DisplayName(FileName_));
+  QString question = FmtMessage(MsgChangedReload, DisplayName(Session_.Name()));
   if (Editor_.Modified)
     question += QLatin1Char('\n') + FmtMessage(MsgEditsWillBeLost);
   const BoxButtons buttons = Editor_.Modified ? BoxButtons::YesNoDefaultNo : BoxButtons::YesNo;
@@ -73,8 +74,9 @@ void TFormMain::AskAboutChangedFile() {
 void TFormMain::ReloadFile() {
   const int64_t cursor = Editor_.Cursor;
   const int32_t top = Editor_.TopLine;
-  if (!LoadFile(FileName_))
+  if (!ShowLoadOutcome(Session_.Reload(), Session_.Name()))
     return;
+  AskedAbout.reset();
   Editor_.ScrollTo(top);
   Editor_.MoveCursor(std::min(cursor, Editor_.AppendPosition()));
 }

@@ -1,24 +1,23 @@
-// New, Open, Save, Save As and Close.
+// New, Open, Save, Save As and Close: the window asks the document session
+// and shows what it answers.
 #include "Main.h"
 
 #include "Bcbutil.h"
 #include "Dialogs.h"
-#include "DocumentFile.h"
 #include "FileNames.h"
-#include "JournalKeeper.h"
 #include "Messages.h"
 #include "RecentFiles.h"
 #include "Strings.h"
 
-void TFormMain::SetCurrentFile(const std::string& name) {
-  FileName_ = name;
-  FilePath = AbsolutePath(name);
+// The caption and the name the Save dialog proposes follow the session's file.
+void TFormMain::ShowCurrentFile() {
+  const std::string& name = Session_.Name();
   // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
   QString caption = CaptionFor(DisplayName(name), BaseCaption);
   setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
   // Save As proposes the file itself, by its full path: a relative name would
   // be taken in whatever folder the dialog shows.
-  SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : FilePath;
+  SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : Session_.Path();
   WatchFile();
 }
 
@@ -30,37 +29,58 @@ bool TFormMain::OpenFile(const std::string& name) {
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
     return false;
   }
-
-  if (!LoadFile(name))
+  const std::string path = AbsolutePath(name);
+  if (!ShowLoadOutcome(Session_.Load(name, path), name))
     return false;
-  RememberRecentFile(FilePath);
-  Journal->OfferRecovery(DisplayName(name));
+  AskedAbout.reset();
+  ShowCurrentFile();
+  RememberRecentFile(path);
+  OfferLeftEdits();
   return true;
 }
 
-bool TFormMain::LoadFile(const std::string& name) {
-  FileIdentity identity;
-  AutoList bytes;
-  const std::string path = AbsolutePath(name);
-  switch (LoadDocument(path, bytes, &identity)) {
+bool TFormMain::OpenFileAt(const std::string& name, const QString& address) {
+  if (!OpenFile(name))
+    return false;
+  if (!address.isEmpty())
+    GoTo(address); // an address the file does not have gets Go to's own box
+  return true;
+}
+
+// What went wrong with a load, if anything; true when it loaded.
+bool TFormMain::ShowLoadOutcome(LoadResult result, const std::string& name) {
+  switch (result) {
   case LoadResult::CannotOpen:
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
-    ForgetRecentFile(path); // a name that no longer opens leaves the list
+    ForgetRecentFile(AbsolutePath(name)); // a name that no longer opens leaves the list
     return false;
   case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
-  // Only now that the new bytes are in memory do the old ones go, with the
-  // journal of their edits (none in a window that was free); their hash,
-  // still being taken on another thread, is finished first.
-  Journal->BeforeEdit();
-  Journal->Forget();
-  SetCurrentFile(name);
-  DiskIdentity = identity;
-  AskedAbout.reset();
-  Editor_.TakeDocument(std::move(bytes));
-  Journal->Follow(FilePath, DiskIdentity);
   return true;
+}
+
+// Edits that a journal for the file still holds are offered back; a journal
+// that does not fit the file has been put aside, and the user is told where.
+void TFormMain::OfferLeftEdits() {
+  const QString shown = DisplayName(Session_.Name());
+  const LeftEdits left = Session_.FindLeftEdits();
+  switch (left) {
+  case LeftEdits::None: return;
+  case LeftEdits::SetAside:
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgStaleJournal, {shown, DisplayName(Session_.AsideAt())}));
+    return;
+  case LeftEdits::Offer:
+  case LeftEdits::OfferMoved: break;
+  }
+  const int question = left == LeftEdits::Offer ? MsgRestoreEdits : MsgRestoreEditsMoved;
+  switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo, FmtMessage(question, shown))) {
+  case Answer::Yes: break;
+  case Answer::No: Session_.DropLeftEdits(); return;
+  default: return; // no answer at all (the program is ending): asked again next time
+  }
+  if (!Session_.TakeLeftEdits())
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgPartlyRestored, shown));
 }
 
 bool TFormMain::OpenFiles(const std::vector<std::string>& names) {
@@ -87,20 +107,12 @@ bool TFormMain::NewWindow() {
   return false;
 }
 
-bool TFormMain::ChangedOnDisk() const {
-  const std::optional<FileIdentity> now = IdentityAt(FilePath);
-  return now && DiskIdentity && *now != *DiskIdentity; // a removed file is simply made again
-}
-
-bool TFormMain::WriteDocument(const std::string& path, const std::string& name, int cannotId) {
-  const SaveOutcome outcome = SaveDocument(path, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
-  // Also after a failure that wrote the document's own file: the program was
-  // the last to write it, and must not take that for another program's work.
-  if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
-    DiskIdentity = outcome.Identity;
+// What went wrong with a save, if anything; true when it saved. cannotId is
+// the message for a file that could not be written at all.
+bool TFormMain::ShowSaveOutcome(const SaveOutcome& outcome, const std::string& name, int cannotId) {
   const QString shown = DisplayName(name);
   switch (outcome.Result) {
-  case SaveResult::Saved: Editor_.MarkSaved(); return true;
+  case SaveResult::Saved: return true;
   case SaveResult::CannotCreate:
   case SaveResult::WriteFailed: ShowMessage(this, BoxKind::Error, FmtMessage(cannotId, shown)); break;
   case SaveResult::CannotKeepCopy: ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotKeepCopy, shown)); break;
@@ -115,23 +127,16 @@ bool TFormMain::WriteDocument(const std::string& path, const std::string& name, 
 }
 
 bool TFormMain::SaveFile() {
-  if (FileName_.empty())
+  if (Session_.Name().empty())
     return SaveFileAs();
-  if (ChangedOnDisk() &&
+  if (Session_.ChangedOnDisk() &&
       CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
-                                  FmtMessage(MsgChangedOnDisk, DisplayName(FileName_))) != Answer::Yes)
+                                  FmtMessage(MsgChangedOnDisk, DisplayName(Session_.Name()))) != Answer::Yes)
     return false;
-  if (!WriteDocument(FilePath, FileName_, MsgCannotOverwrite))
+  if (!ShowSaveOutcome(Session_.Save(), Session_.Name(), MsgCannotOverwrite))
     return false;
-  FollowSavedFile();
-  RememberRecentFile(FilePath);
+  RememberRecentFile(Session_.Path());
   return true;
-}
-
-// The journal's edits are in the file now; the next edit starts a new one.
-void TFormMain::FollowSavedFile() {
-  Journal->Forget();
-  Journal->Follow(FilePath, DiskIdentity);
 }
 
 bool TFormMain::SaveFileAs() {
@@ -149,18 +154,17 @@ bool TFormMain::SaveFileAs() {
                                     FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)
       break;
   }
-  if (!WriteDocument(AbsolutePath(name), name, MsgCannotCreate))
+  if (!ShowSaveOutcome(Session_.SaveAs(name, AbsolutePath(name)), name, MsgCannotCreate))
     return false;
-  SetCurrentFile(name);
-  FollowSavedFile();
-  RememberRecentFile(FilePath);
+  ShowCurrentFile();
+  RememberRecentFile(Session_.Path());
   return true;
 }
 
 bool TFormMain::CloseFile() {
   while (Editor_.Modified) {
     switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoCancel,
-                                        FmtMessage(MsgSaveChanges, DisplayName(FileName_)))) {
+                                        FmtMessage(MsgSaveChanges, DisplayName(Session_.Name())))) {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;
@@ -170,13 +174,7 @@ bool TFormMain::CloseFile() {
     }
   }
   // Saved or dropped, the edits need no journal any more.
-  Journal->Forget();
-  if (Editor_.HoldsDocument()) {
-    SetCurrentFile({});
-    DiskIdentity.reset();
-    Journal->Follow({}, std::nullopt);
-    Editor_.CloseDocument();
-  }
-  SaveDialogName = FmtMessage(MsgUntitled).toStdString();
+  Session_.Close();
+  ShowCurrentFile();
   return true;
 }

@@ -1,7 +1,9 @@
 #include "Main.h"
 
 #include "About.h"
-#include "JournalKeeper.h"
+#include "Messages.h"
+#include "Strings.h"
+#include "WindowNotice.h"
 #include "Pictures.h"
 #include "Positions.h"
 #include "RowFormat.h"
@@ -56,8 +58,11 @@ char LocaleDecimalSeparator() {
 
 } // namespace
 
-TFormMain::TFormMain(const std::string& commandLineFile, const QString& goToAddress, QWidget* parent)
-    : QMainWindow(parent), PaneFont(MakePaneFont()) {
+TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
+    : QMainWindow(parent),
+      JournalHost_(nullptr, [this](const QString& text) { Notice->Show(FmtMessage(MsgJournalOffNotice), text); }),
+      PaneFont(MakePaneFont()) {
+  JournalHost_.Serve(Session_.Journal());
   setWindowTitle(QStringLiteral("Kelvane"));
   setWindowIcon(ProgramIcon());
   BaseCaption = windowTitle();
@@ -67,9 +72,8 @@ TFormMain::TFormMain(const std::string& commandLineFile, const QString& goToAddr
   Editor_.CharHeight = metrics.height();
   Editor_.CharWidth = metrics.horizontalAdvance(QLatin1Char('0'));
 
-  Journal = new JournalKeeper(this, Editor_);
-  Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Journal->Record(event); };
-  Editor_.OnBeforeEdit = [this] { Journal->BeforeEdit(); };
+  Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Session_.Journal().Record(event); };
+  Editor_.OnBeforeEdit = [this] { Session_.Journal().BeforeEdit(); };
   CreateActions();
   CreateMenuAndToolBar();
   CreatePanes();
@@ -85,16 +89,12 @@ TFormMain::TFormMain(const std::string& commandLineFile, const QString& goToAddr
   Editor_.ApplyLayout();
   if (commandLineFile.empty() || !OpenFile(commandLineFile)) {
     Editor_.TakeDocument({});
-    SetCurrentFile({});
-  } else if (!goToAddress.isEmpty()) {
-    GoTo(goToAddress); // an address the file does not have gets Go to's own box
+    ShowCurrentFile();
   }
   setAcceptDrops(true);
 }
 
-// The journal's keeper goes first: its hash may still be reading the bytes
-// that the editor, a member, releases before the window's children go.
-TFormMain::~TFormMain() { delete Journal; }
+TFormMain::~TFormMain() = default;
 
 void TFormMain::CreatePanes() {
   // Panel1 spans the window under the tool bar; below it Panel2 and the

@@ -5,7 +5,8 @@
 
 #include "Editor.h"
 #include "EditorView.h"
-#include "FileIdentity.h"
+#include "DocumentSession.h"
+#include "JournalTimer.h"
 #include "FindDialog.h"
 #include "SearchRun.h"
 
@@ -25,19 +26,20 @@ class QTimer;
 class QMenu;
 class QScrollBar;
 class TFormAbout;
-class JournalKeeper;
+class WindowNotice;
 
 class TFormMain : public QMainWindow, public EditorView {
 public:
-  // Builds the window and opens the file named on the command line, if any,
-  // with the cursor at goToAddress when one is given (as Go to takes it).
-  explicit TFormMain(const std::string& commandLineFile = {}, const QString& goToAddress = {},
-                     QWidget* parent = nullptr);
+  // Builds the window and opens the file named on the command line, if any.
+  explicit TFormMain(const std::string& commandLineFile = {}, QWidget* parent = nullptr);
   ~TFormMain() override;
 
   // Loads name here while the window is free, else starts another instance
   // for it. Names are the bytes the system gave, shown as text only.
   bool OpenFile(const std::string& name);
+  // The command line's --goto: the file opens with the cursor at address,
+  // in any form Go to takes, or with Go to's box for an address it has not.
+  bool OpenFileAt(const std::string& name, const QString& address);
   bool OpenFiles(const std::vector<std::string>& names);
   bool OpenWithDialog();
   // Files dropped from a file manager: here while the window is free, then
@@ -60,14 +62,15 @@ public:
 
   // For tests and the window's own wiring.
   Editor& Ed() { return Editor_; }
-  const std::string& FileName() const { return FileName_; }
+  const std::string& FileName() const { return Session_.Name(); }
   const std::string& SaveProposal() const { return SaveDialogName; }
   // A pane with any text still waiting for the next paint laid out.
   TextPane* Table(Pane pane) const;
   QLabel* StatusPanel(int index) const { return Panels[size_t(index)]; }
   QScrollBar* ScrollBar() const { return ScrollBarV; }
   QAction* Action(const char* name) const;
-  JournalKeeper& Keeper() const { return *Journal; }
+  EditJournal& Journal() { return Session_.Journal(); }
+  WindowNotice& Notices() const { return *Notice; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -111,26 +114,17 @@ private:
   void CreateStatusBar();
   void RestoreViewChoices();
   void FixGeometry();
-  // The document's file: the name as it was opened or chosen, and the
-  // absolute path that saves go to, with the caption and the name the Save
-  // dialog proposes. Empty for a document without a file.
-  void SetCurrentFile(const std::string& name);
-  // Writes the document to path, shows what went wrong if anything did, and
-  // remembers what the file on disk is now. cannotId is the message for a
-  // file that could not be written at all.
-  bool WriteDocument(const std::string& path, const std::string& name, int cannotId);
-  // Another program replaced or rewrote the file since it was loaded or saved.
-  bool ChangedOnDisk() const;
-  // Reads the file and, once its bytes are in memory, puts them in place of
-  // the document (Open, and a reload after another program changed it);
-  // false after the box said why it could not be read.
-  bool LoadFile(const std::string& name);
+  // The caption and the name the Save dialog proposes, for the session's
+  // file, which is also the file watched for changes by other programs.
+  void ShowCurrentFile();
+  void OfferLeftEdits();
+  bool ShowLoadOutcome(LoadResult result, const std::string& name);
+  bool ShowSaveOutcome(const SaveOutcome& outcome, const std::string& name, int cannotId);
   void CreateFileWatcher();
   void WatchFile();
   // Asks whether to load the file afresh when another program changed it.
   void AskAboutChangedFile();
   void ReloadFile();
-  void FollowSavedFile();
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
   bool SearchFromCursor(FindCommand command);
@@ -166,11 +160,11 @@ private:
   bool FormCloseQuery();
 
   Editor Editor_{*this};
+  JournalTimer JournalHost_;
+  // Goes before the editor: the journal's hash may still be reading its bytes.
+  DocumentSession Session_{Editor_, JournalHost_};
   QString BaseCaption;
-  std::string FileName_;                    // as it was opened or chosen, for captions and messages
-  std::string FilePath;                     // absolute, so saves reach the file whatever the current folder
-  std::optional<FileIdentity> DiskIdentity; // the file as last loaded or saved
-  std::optional<FileIdentity> AskedAbout;   // the last change asked about: one question for each
+  std::optional<FileIdentity> AskedAbout; // the last change asked about: one question for each
   bool AskingAboutDisk = false;
   std::string SaveDialogName;
   std::string OpenDialogName;
@@ -209,5 +203,5 @@ private:
   QFileSystemWatcher* Watcher = nullptr;
   QTimer* DiskCheckTimer = nullptr;
   TFormAbout* FormAbout = nullptr;
-  JournalKeeper* Journal = nullptr;
+  WindowNotice* Notice = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "About.h"
 #include "CommandBars.h"
 #include "Pictures.h"
+#include "WindowNotice.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -98,6 +99,14 @@ void TFormMain::CreateMenuAndToolBar() {
   toolBar->setIconSize(QSize(16, 16));
   toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
   toolBar->addActions({AFileNew, AFileOpen, AFileSave});
+  // Notices stand at the free right end, as tall as the buttons, so that
+  // showing one moves nothing below the tool bar.
+  auto* spacer = new QWidget(toolBar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolBar->addWidget(spacer);
+  const int buttonHeight = toolBar->widgetForAction(AFileNew)->sizeHint().height();
+  Notice = new WindowNotice(toolBar);
+  Notice->setFixedHeight(buttonHeight);
   setContextMenuPolicy(Qt::NoContextMenu); // no tool-bar hiding menu
 }
 

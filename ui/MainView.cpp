@@ -5,7 +5,6 @@
 
 #include "Bcbutil.h"
 #include "Dialogs.h"
-#include "JournalKeeper.h"
 #include "Positions.h"
 #include "Strings.h"
 #include "TextPane.h"
@@ -147,14 +146,14 @@ void TFormMain::FixClientWidth(int widthPx) {
 bool TFormMain::FormCloseQuery() { return CloseFile(); }
 
 void TFormMain::EndWithoutAsking() {
-  Journal->FlushNow();
+  Session_.Journal().FlushNow();
   EndingWithoutAsking = true;
   QCoreApplication::exit(0);
 }
 
 void TFormMain::SessionEnding() {
-  Journal->FlushNow();
-  if (Journal->HoldsTheEdits())
+  Session_.Journal().FlushNow();
+  if (Session_.Journal().HoldsTheEdits())
     EndingWithoutAsking = true;
 }
 

@@ -114,11 +114,11 @@ const Case Cases[] = {
          {C::Redo, 0, {{0xAA, 0x1B}, 3, true}},
          {C::Save, 0, {{0xAA, 0x1B}, 3, false}},
      }},
-    {"same digit again makes no step",
+    {"same digit again is a step, as the editor makes it",
      {0x12},
      {
-         {C::Type, 0x1, {{0x12}, 1, false}},
-         {C::Undo, 0, {{0x12}, 1, false}},
+         {C::Type, 0x1, {{0x12}, 1, true}},
+         {C::Undo, 0, {{0x12}, 0, false}},
      }},
 };
 

@@ -34,8 +34,8 @@ struct EditSession {
     Events.clear();
   }
 
-  // Each returns whether the bytes changed. A digit equal to the one under
-  // the cursor moves the cursor and makes no step.
+  // Each returns whether a step was made. A digit equal to the one under the
+  // cursor is a step too, as the editor makes it, though no byte changes.
   bool Type(int value) { return Make(NibbleStep(Buffer, Cursor, value)); }
   bool Delete() { return Make(DeleteStep(Buffer, Cursor, false)); }
   bool Backspace() { return Make(DeleteStep(Buffer, Cursor, true)); }
@@ -66,8 +66,6 @@ private:
     if (!step)
       return false;
     Cursor = step->CursorAfter;
-    if (!ChangesBytes(*step))
-      return false;
     DoStep(Buffer, History, *step);
     Events.push_back({HistoryAction::Edit, *step});
     return true;

@@ -18,6 +18,8 @@ struct Snapshot {
 };
 
 // The model's own rules for what a key does to the bytes; no step code.
+// Whether it is a step: every digit typed where a digit can go is one, also
+// one equal to the digit already there.
 bool ModelKey(std::vector<unsigned char>& bytes, int64_t& cursor, int key, int value) {
   const int64_t end = int64_t(bytes.size()) * 2;
   if (key == 0) {
@@ -26,10 +28,9 @@ bool ModelKey(std::vector<unsigned char>& bytes, int64_t& cursor, int key, int v
     if (cursor == end)
       bytes.push_back(0);
     unsigned char& b = bytes[size_t(cursor / 2)];
-    const unsigned char old = b;
     b = cursor % 2 ? (b & 0xF0) | value : (b & 0x0F) | (value << 4);
     ++cursor;
-    return cursor - 1 == end || b != old;
+    return true;
   }
   if (key == 1 && cursor >= 0 && cursor < end) {
     bytes.erase(bytes.begin() + cursor / 2);

@@ -8,11 +8,14 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <grp.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class FileFixture : public ::testing::Test {
 public:
@@ -72,6 +75,26 @@ public:
     return names;
   }
 };
+
+// Runs body in a child process as another user; its exit code, or -1.
+template <typename Body> int AsUser(uid_t uid, gid_t gid, Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+      _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Where a symbolic link leads; empty when path is none.
+inline std::string ReadLink(const std::string& path) {
+  char target[4096];
+  const ssize_t length = readlink(path.c_str(), target, sizeof target);
+  return length < 0 ? std::string() : std::string(target, size_t(length));
+}
 
 // Compares file contents without printing megabytes when they differ.
 inline ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {

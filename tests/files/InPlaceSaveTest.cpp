@@ -173,19 +173,6 @@ TEST_F(InPlaceSaveTest, AFullDiskCostsNoByte) {
   umount(disk.c_str());
 }
 
-// Runs body in a child process as another user; its exit code, or -1.
-template <typename Body> int AsUser(uid_t uid, gid_t gid, Body body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
-      _exit(99);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 constexpr uid_t Owner = 4321, Saver = 4322;
 constexpr gid_t Group = 4300;
 

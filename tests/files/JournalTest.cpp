@@ -5,6 +5,8 @@
 #include "TempFolder.h"
 #include "WrittenJournal.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
 
 namespace {
@@ -101,6 +103,18 @@ TEST(Journal, ADamagedRecordEndsTheReplayBeforeIt) {
     EXPECT_EQ(r.Result.Stop, ReplayStop::TornTail);
     EXPECT_EQ(r.Result.Records, 30);
     EXPECT_EQ(r.Bytes(), w.J.S.Bytes());
+  }
+  {
+    SCOPED_TRACE("a whole header of another format version");
+    std::string bytes = w.File;
+    bytes[8] = 2;
+    const size_t covered = first - 8;
+    const uint64_t check = XXH3_64bits(bytes.data(), covered);
+    for (size_t i = 0; i < 8; ++i)
+      bytes[covered + i] = char(check >> (8 * i));
+    Replayed r;
+    w.ReplayAltered(bytes, r);
+    EXPECT_EQ(r.Opened, JournalOpen::NotAJournal);
   }
   {
     SCOPED_TRACE("a damaged header");

@@ -43,7 +43,7 @@ TEST(Journal, AJournalThatCannotBeWrittenIsSwitchedOff) {
     std::string Path;
     bool Created;
   } cases[] = {
-      {"a full disk", "/dev/full", true},
+      {"a device at its name", "/dev/full", false},
       {"a folder in the way", dir / "folder.journal", false},
       {"no state folder", dir / "missing/doc.journal", false},
   };
@@ -132,6 +132,37 @@ TEST(Journal, ResumedAfterAReplay) {
   EXPECT_EQ(again.Result.Stop, ReplayStop::Complete);
   EXPECT_EQ(again.Result.Records, 30);
   EXPECT_EQ(again.Bytes(), w.J.S.Bytes());
+}
+
+// Damage in the middle with good records after it: the resumed journal
+// must lose that old tail, or a second crash would replay it after the
+// new records.
+TEST(Journal, AResumeAfterDamageCutsTheOldTail) {
+  WrittenJournal w(40);
+  w.J.Writer.reset();
+  std::string damaged = w.File;
+  damaged[JournalHeaderBytes(w.J.DocumentPath.size()) + 10 * JournalRecordBytes + 5] ^= 0x40;
+  WriteWhole(w.J.JournalPath, damaged);
+  Replayed r;
+  JournaledSession::Replay(w.J.JournalPath, w.J.S.JournalBase, r);
+  ASSERT_EQ(r.Result.Stop, ReplayStop::Damaged);
+  ASSERT_EQ(r.Result.Records, 10);
+
+  JournalWriter resumed;
+  ASSERT_TRUE(resumed.Resume(w.J.JournalPath, r.Header, r.Result.Records));
+  const HistoryEvent typed{HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, r.Bytes()[0], 0x5A}};
+  resumed.Append(typed);
+  ASSERT_TRUE(resumed.Flush());
+  EXPECT_EQ(ReadWhole(w.J.JournalPath).size(),
+            JournalHeaderBytes(w.J.DocumentPath.size()) + 11 * JournalRecordBytes);
+
+  Replayed again; // after a second crash
+  JournaledSession::Replay(w.J.JournalPath, w.J.S.JournalBase, again);
+  EXPECT_EQ(again.Result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(again.Result.Records, 11);
+  std::vector<unsigned char> expected = r.Bytes();
+  expected[0] = 0x5A;
+  EXPECT_EQ(again.Bytes(), expected);
 }
 
 TEST(Journal, SetAsideKeepsEveryStaleJournal) {

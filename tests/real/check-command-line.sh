@@ -23,7 +23,7 @@ help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) || fail "--help ende
 [[ "$help" == 使い方:* && "$help" == *--goto* ]] || fail "--help printed: $help"
 [[ "$(env -u DISPLAY "$program" -h)" == "$help" ]] || fail "-h differs from --help"
 version=$(env -u DISPLAY "$program" --version) || fail "--version ended with $?"
-[[ "$version" == "Kelvane 1.00" ]] || fail "--version printed: $version"
+[[ "$version" == "Kelvane $(sed -n 's/^project(Kelvane VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)" ]] || fail "--version printed: $version"
 status=0
 env -u DISPLAY "$program" --no-such-option >"$work/out" 2>"$work/err" || status=$?
 [[ $status == 2 && ! -s "$work/out" ]] || fail "an unknown option ended with $status, printing $(cat "$work/out")"

@@ -140,7 +140,8 @@ private slots:
     QFETCH(int, byte);
     QFETCH(QString, box);
     ScriptedDialogs dialogs;
-    TFormMain form(Bytes(MakeFile(QStringLiteral("at.bin"), QByteArray(64, 'a'))), address);
+    TFormMain form;
+    QVERIFY(form.OpenFileAt(Bytes(MakeFile(QStringLiteral("at.bin"), QByteArray(64, 'a'))), address));
     QCOMPARE(form.Ed().Buffer.Length, 64);
     QCOMPARE(form.Ed().Cursor, byte * 2);
     QCOMPARE(dialogs.Boxes.size(), box.isEmpty() ? 0 : 1);

@@ -2,7 +2,7 @@
 // real window, offscreen.
 #include "Application.h"
 #include "EditorTestAccess.h"
-#include "JournalKeeper.h"
+#include "EditJournal.h"
 #include "KeyMap.h"
 #include "Main.h"
 #include "Positions.h"
@@ -211,7 +211,7 @@ private slots:
     // A full buffer at the largest capacity; the mapping is lazy, so this is
     // cheap. The bytes are changed behind the window's back, so whatever
     // reads them first finishes.
-    form.Keeper().BeforeEdit();
+    form.Journal().BeforeEdit();
     GrowBuffer(EditorTestAccess::Buffer(ed), MaxCapacity - ed.Buffer.Capacity);
     EditorTestAccess::Buffer(ed).Length = ed.Buffer.Capacity;
     ed.UpdateDocument();

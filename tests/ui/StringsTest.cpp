@@ -65,6 +65,15 @@ private slots:
         "プログラムが異常終了すると変更は失われます。",
         "保存されていない変更を a b.bin に記録できないため、記録を止めます。編集は続けられますが、"
         "プログラムが異常終了すると変更は失われます。");
+    row("restore edits of a moved file", MsgRestoreEditsMoved, 61105,
+        "ファイル %s には保存されていない変更が残っています。ファイルの日付などは変わっていますが、"
+        "内容は変更を記録したときと同じです。復元しますか？",
+        "ファイル a b.bin には保存されていない変更が残っています。ファイルの日付などは変わっていますが、"
+        "内容は変更を記録したときと同じです。復元しますか？");
+    row("journal off notice", MsgJournalOffNotice, 61106, "変更を記録できません", "変更を記録できません");
+    row("no display", MsgNoDisplay, 61150, "ディスプレイ %s に接続できません。",
+        "ディスプレイ a b.bin に接続できません。");
+    row("display unset", MsgDisplayUnset, 61151, "(未設定)", "(未設定)");
 
     row("address out of range", MsgAddressOutOfRange, 61201, "アドレス %s は範囲外です。",
         "アドレス a b.bin は範囲外です。");

@@ -5,11 +5,16 @@
 // written.
 #include "Application.h"
 #include "FileNames.h"
-#include "JournalKeeper.h"
+#include "EditJournal.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
+#include "Strings.h"
+#include "Messages.h"
+#include "FileIo.h"
+#include "JournalFormat.h"
 #include "TextPane.h"
+#include "WindowNotice.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,6 +24,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +41,30 @@ void Type(TFormMain& form, const char* keys) { QTest::keyClicks(form.Table(Pane:
 int64_t SizeOf(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
+// The journal as a kill at the moment of a save's last sync would leave it:
+// the new file named, the journal not yet removed.
+struct KillPoint {
+  std::string Journal;
+  ino_t Folder = 0; // the saved file's folder, whose sync ends a save
+  std::optional<std::string> Left;
+};
+KillPoint Kill;
+
+int NoteJournalAtSave(int fd, bool dataOnly) {
+  struct stat info {};
+  if (!dataOnly && fstat(fd, &info) == 0 && info.st_ino == Kill.Folder && !Kill.Left) {
+    std::ifstream in(Kill.Journal, std::ios::binary);
+    Kill.Left = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return fsync(fd);
+}
+
+// A disk that takes half a second for every sync.
+int SlowSync(int fd, bool dataOnly) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  return dataOnly ? fdatasync(fd) : fsync(fd);
 }
 
 } // namespace
@@ -63,7 +94,7 @@ class UnsavedEditsTest : public QObject {
     form->Ed().Undo();
     form->Ed().Redo();
     Type(*form, "F");
-    form->Keeper().FlushNow();
+    form->Journal().FlushNow();
     return Bytes(form->Ed());
   }
 
@@ -110,7 +141,7 @@ private slots:
       first.Ed().Undo();
       first.Ed().Redo();
       Type(first, "F");
-      const std::string journal = first.Keeper().JournalPath();
+      const std::string journal = first.Journal().JournalPath();
       QCOMPARE(journal.rfind(State.Path().toStdString(), 0), size_t(0));
       QCOMPARE(SizeOf(journal), 0);                        // nothing a key at a time
       QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > 0, 5000); // the timer wrote them
@@ -136,6 +167,103 @@ private slots:
     // The journal goes on: saved, it is gone.
     QVERIFY(second.SaveFile());
     QCOMPARE(Journals(), QStringList());
+  }
+
+  // Touched, or copied away and back: the bytes are those the edits were
+  // made on, and the question says the file changed.
+  void editsOfATouchedFileAreOfferedBack() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("t.bin", "0123456789");
+    const std::string edited = EditAndVanish(path);
+    utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+    dialogs.Answers = {Answer::Yes};
+    TFormMain form(path);
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgRestoreEditsMoved, DisplayName(path)));
+    QCOMPARE(Bytes(form.Ed()), edited);
+  }
+
+  // Killed after the save named its file, before the journal went: the next
+  // start finds the edits in the file and asks nothing.
+  void aJournalLeftByASaveAsksNothing() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("v.bin", "0123456789");
+    std::string saved;
+    {
+      TFormMain form(path);
+      Type(form, "AB");
+      form.Journal().FlushNow();
+      struct stat folder {};
+      stat(Dir.path().toLocal8Bit().constData(), &folder);
+      Kill = {form.Journal().JournalPath(), folder.st_ino, std::nullopt};
+      SetSyncFunction(NoteJournalAtSave);
+      const bool savedOk = form.SaveFile();
+      SetSyncFunction(nullptr);
+      QVERIFY(savedOk);
+      saved = Bytes(form.Ed());
+    }
+    QVERIFY(Kill.Left && !Kill.Left->empty());
+    std::ofstream(Kill.Journal, std::ios::binary) << *Kill.Left;
+    TFormMain again(path);
+    QVERIFY(dialogs.Boxes.isEmpty());
+    QCOMPARE(Bytes(again.Ed()), saved);
+    QVERIFY(!again.Ed().Modified);
+    QCOMPARE(Journals(), QStringList());
+  }
+
+  // Every sync of the journal slow: the keys do not wait for it, and two
+  // seconds after the last one the journal on the disk holds them all.
+  void aSlowDiskStillGetsEveryKeyWithinSeconds() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("slow.bin", std::string(50, '\0'));
+    std::string expected;
+    std::string left;
+    SetSyncFunction(SlowSync);
+    {
+      TFormMain form(path);
+      for (int i = 0; i < 50; ++i) {
+        Type(form, "7");
+        QTest::qWait(10);
+      }
+      expected = Bytes(form.Ed());
+      QTest::qWait(2000);
+      std::ifstream in(form.Journal().JournalPath(), std::ios::binary);
+      left = std::string(std::istreambuf_iterator<char>(in), {}); // what a kill now would leave
+      QVERIFY(!form.Journal().IsOff());
+    }
+    SetSyncFunction(nullptr);
+    const QStringList journals = Journals();
+    QCOMPARE(journals.size(), 1);
+    std::ofstream(State.Path().toStdString() + "/" + journals[0].toStdString(), std::ios::binary) << left;
+    dialogs.Answers = {Answer::Yes};
+    TFormMain again(path);
+    QCOMPARE(Bytes(again.Ed()), expected);
+  }
+
+  // A journal damaged part-way gives back what came before the damage, and
+  // says so.
+  void aDamagedJournalIsPartlyRestored() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("p.bin", "0123456789");
+    EditAndVanish(path);
+    const QStringList journals = Journals();
+    QCOMPARE(journals.size(), 1);
+    const std::string journal = State.Path().toStdString() + "/" + journals[0].toStdString();
+    std::string bytes;
+    {
+      std::ifstream in(journal, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t firstRecord = JournalHeaderBytes(path.size());
+    bytes[firstRecord + 2 * JournalRecordBytes + 3] ^= 0x20; // the third record; good ones follow
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+    dialogs.Answers = {Answer::Yes};
+    TFormMain form(path);
+    QCOMPARE(dialogs.Boxes.size(), 2);
+    QCOMPARE(dialogs.Boxes[1].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[1].Text, FmtMessage(MsgPartlyRestored, DisplayName(path)));
+    QCOMPARE(Bytes(form.Ed()), std::string("\x12" "123456789")); // the first two digits
+    QVERIFY(form.Ed().Modified);
   }
 
   void declinedEditsAreDropped() {
@@ -178,12 +306,12 @@ private slots:
     const std::string path = Make("g.bin", "0123456789");
     TFormMain form(path);
     Type(form, "1");
-    form.Keeper().FlushNow();
+    form.Journal().FlushNow();
     QCOMPARE(Journals().size(), 1);
     QVERIFY(form.SaveFile());
     QCOMPARE(Journals(), QStringList());
     Type(form, "2");
-    form.Keeper().FlushNow();
+    form.Journal().FlushNow();
     dialogs.Answers = {Answer::No};
     QVERIFY(form.CloseFile());
     QCOMPARE(Journals(), QStringList());
@@ -191,7 +319,7 @@ private slots:
     TFormMain other(path);
     Type(other, "3");
     other.Ed().Undo();
-    other.Keeper().FlushNow();
+    other.Journal().FlushNow();
     QCOMPARE(Journals().size(), 1);
     QVERIFY(other.CloseFile()); // nothing to ask
     QCOMPARE(Journals(), QStringList());
@@ -226,7 +354,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form;
     Type(form, "ABCD");
-    form.Keeper().FlushNow();
+    form.Journal().FlushNow();
     QVERIFY(!QDir(State.Path()).exists() || Journals().isEmpty());
   }
 
@@ -238,12 +366,38 @@ private slots:
     TFormMain form(path);
     Type(form, "12");
     Type(form, "34");
-    QTRY_COMPARE(dialogs.Boxes.size(), 1); // once the edit under way has finished
-    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
-    QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::Ok);
-    QVERIFY(form.Keeper().IsOff());
+    QTRY_VERIFY(form.Notices().IsShown()); // once the edit under way has finished
+    QVERIFY(dialogs.Boxes.isEmpty());       // a box would take the keys typed next
+    QCOMPARE(form.Notices().text(), QStringLiteral("変更を記録できません"));
+    QVERIFY(form.Notices().WholeText().startsWith(QStringLiteral("保存されていない変更を ")));
+    QVERIFY(form.Journal().IsOff());
     QCOMPARE(Bytes(form.Ed()).substr(0, 2), std::string("\x12\x34"));
+    // Read when the user chooses; then it is done with.
+    form.Notices().click();
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
+    QCOMPARE(dialogs.Boxes[0].Text, form.Notices().WholeText());
+    QVERIFY(!form.Notices().IsShown());
     QVERIFY(form.SaveFile());
+  }
+
+  // A second window on a file whose journal the first is writing: its
+  // journal is off, and the warning takes none of the keys typed across it.
+  void keysTypedAcrossTheWarningAllReachTheDocument() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("k.bin", std::string(8, '\0'));
+    TFormMain first(path);
+    Type(first, "1");
+    first.Journal().FlushNow();
+    TFormMain second(path);
+    second.activateWindow();
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+      Type(second, digit);
+      QCoreApplication::processEvents(); // the warning's turn comes between keys
+    }
+    QVERIFY(second.Notices().IsShown());
+    QVERIFY(dialogs.Boxes.isEmpty());
+    QCOMPARE(Bytes(second.Ed()).substr(0, 4), std::string("\x12\x34\x56\x78"));
   }
 
   void aFullDiskSwitchesTheJournalOff() {
@@ -259,12 +413,15 @@ private slots:
       TFormMain form(path);
       for (int i = 0; i < 200; ++i)
         Type(form, "5");
-      form.Keeper().FlushNow();
-      QVERIFY(form.Keeper().IsOff());
-      QTRY_COMPARE(dialogs.Boxes.size(), 1);
+      form.Journal().FlushNow();
+      QVERIFY(form.Journal().IsOff());
+      QTRY_VERIFY(form.Notices().IsShown());
+      form.Notices().click();
+      QCOMPARE(dialogs.Boxes.size(), 1);
       Type(form, "6");
-      form.Keeper().FlushNow();
+      form.Journal().FlushNow();
       QCoreApplication::processEvents();
+      QVERIFY(!form.Notices().IsShown()); // one warning
       QCOMPARE(dialogs.Boxes.size(), 1);
     }
     QCOMPARE(umount(mountPoint.constData()), 0); // nothing of the test's is left open there

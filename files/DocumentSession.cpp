@@ -1,0 +1,116 @@
+#include "DocumentSession.h"
+
+#include "Editor.h"
+#include "JournalFiles.h"
+
+DocumentSession::DocumentSession(Editor& editor, JournalHost& host) : Ed(editor), Journal_(editor, host) {}
+
+LoadResult DocumentSession::Load(const std::string& name, const std::string& path) {
+  const LoadResult result = LoadFrom(path);
+  if (result == LoadResult::Loaded)
+    FileName = name;
+  return result;
+}
+
+LoadResult DocumentSession::Reload() { return LoadFrom(FilePath); }
+
+// Only once the new bytes are in memory do the old ones go, with the
+// journal of their edits (none in an empty editor); whatever still reads
+// them for the journal finishes first.
+LoadResult DocumentSession::LoadFrom(const std::string& path) {
+  FileIdentity identity;
+  AutoList bytes;
+  const LoadResult result = LoadDocument(path, bytes, &identity);
+  if (result != LoadResult::Loaded)
+    return result;
+  Journal_.BeforeEdit();
+  Journal_.Forget();
+  FilePath = path;
+  DiskIdentity = identity;
+  Ed.TakeDocument(std::move(bytes));
+  Journal_.Follow(FilePath, DiskIdentity);
+  return result;
+}
+
+LeftEdits DocumentSession::FindLeftEdits() {
+  Found = Journal_.Find();
+  switch (Found.Verdict) {
+  case JournalVerdict::None: return LeftEdits::None;
+  case JournalVerdict::Remove: RemoveJournal(Found.Path); return LeftEdits::None;
+  case JournalVerdict::SetAside: {
+    // Never applied to other bytes, but kept for whoever wants to look.
+    const std::string aside = SetJournalAside(Found.Path);
+    Aside = aside.empty() ? Found.Path : aside;
+    return LeftEdits::SetAside;
+  }
+  case JournalVerdict::Offer: return LeftEdits::Offer;
+  case JournalVerdict::OfferMoved: return LeftEdits::OfferMoved;
+  }
+  return LeftEdits::None;
+}
+
+bool DocumentSession::TakeLeftEdits() {
+  const ReplayStop stop = Journal_.Replay(Found);
+  return stop == ReplayStop::Complete || stop == ReplayStop::TornTail;
+}
+
+void DocumentSession::DropLeftEdits() { RemoveJournal(Found.Path); }
+
+bool DocumentSession::ChangedOnDisk() const { return ChangeOnDisk().has_value(); }
+
+std::optional<FileIdentity> DocumentSession::ChangeOnDisk() const {
+  if (FilePath.empty() || !DiskIdentity)
+    return std::nullopt;
+  const std::optional<FileIdentity> now = IdentityAt(FilePath);
+  if (!now || *now == *DiskIdentity)
+    return std::nullopt;
+  return now;
+}
+
+SaveOutcome DocumentSession::Write(const std::string& path) {
+  // The journal learns what the file is about to hold before it holds it:
+  // an end between the save and the journal's removal then leaves a journal
+  // known to be in the file already. The hash serves the next journal too.
+  SavedHash = HashBytes(Ed.Buffer.Data, size_t(Ed.Buffer.Length));
+  Journal_.BeforeSave(SavedHash);
+  SaveOutcome outcome = SaveDocument(path, Ed.Buffer.Data, size_t(Ed.Buffer.Length));
+  // Also after a failure that wrote the document's own file: the program was
+  // the last to write it, and must not take that for another program's work.
+  if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
+    DiskIdentity = outcome.Identity;
+  if (outcome.Result == SaveResult::Saved)
+    Ed.MarkSaved();
+  return outcome;
+}
+
+// The journal's edits are in the file now; the next edit starts a new one.
+void DocumentSession::Follow(const std::string& name, const std::string& path) {
+  FileName = name;
+  FilePath = path;
+  Journal_.Forget();
+  Journal_.Follow(FilePath, DiskIdentity, SavedHash);
+}
+
+SaveOutcome DocumentSession::Save() {
+  SaveOutcome outcome = Write(FilePath);
+  if (outcome.Result == SaveResult::Saved)
+    Follow(FileName, FilePath);
+  return outcome;
+}
+
+SaveOutcome DocumentSession::SaveAs(const std::string& name, const std::string& path) {
+  SaveOutcome outcome = Write(path);
+  if (outcome.Result == SaveResult::Saved)
+    Follow(name, path);
+  return outcome;
+}
+
+void DocumentSession::Close() {
+  Journal_.Forget();
+  FileName.clear();
+  FilePath.clear();
+  DiskIdentity.reset();
+  Journal_.Follow({}, std::nullopt);
+  if (Ed.HoldsDocument())
+    Ed.CloseDocument();
+}

@@ -1,0 +1,300 @@
+// The document session without a window: loading, saving, Save As and
+// closing in their order with the journal, and the real editor's events
+// going through the journal's writer, reader and replay.
+#include "DocumentSession.h"
+#include "Editor.h"
+#include "FakeView.h"
+#include "FileFixture.h"
+#include "JournalFiles.h"
+#include "KeyMap.h"
+#include "StateFolder.h"
+
+#include <cstring>
+#include <deque>
+#include <random>
+#include <sys/file.h>
+
+namespace {
+
+// The host a window gives the journal, run by hand: posted work waits until
+// the test runs it, as it would wait for the window's event loop.
+struct FakeHost : JournalHost {
+  int Scheduled = 0;
+  std::mutex Lock;
+  std::deque<std::function<void()>> Posted;
+  std::vector<std::string> Warnings;
+
+  void ScheduleFlush() override { ++Scheduled; }
+  void CancelFlush() override {}
+  void Post(std::function<void()> work) override {
+    std::lock_guard guard(Lock);
+    Posted.push_back(std::move(work));
+  }
+  void JournalOff(const std::string& where) override { Warnings.push_back(where); }
+  void RunPosted() {
+    std::deque<std::function<void()>> work;
+    {
+      std::lock_guard guard(Lock);
+      work.swap(Posted);
+    }
+    for (auto& w : work)
+      w();
+  }
+};
+
+// An editor and its session, as a window holds them.
+struct Window {
+  FakeView View;
+  Editor Ed{View};
+  FakeHost Host;
+  DocumentSession Session{Ed, Host};
+  Window() {
+    Ed.CharHeight = 13;
+    Ed.CharWidth = 8;
+    Ed.OnHistoryEvent = [this](const HistoryEvent& event) { Session.Journal().Record(event); };
+    Ed.OnBeforeEdit = [this] { Session.Journal().BeforeEdit(); };
+    Ed.ApplyLayout();
+  }
+  std::string Bytes() const { return Text(Ed.Buffer.Data, size_t(Ed.Buffer.Length)); }
+  void Type(const char* digits) {
+    for (const char* d = digits; *d; ++d)
+      Ed.EnterNibble(*d <= '9' ? *d - '0' : *d - 'A' + 10);
+  }
+};
+
+class DocumentSessionTest : public FileFixture {
+public:
+  std::string Folder() const { return StateDir + "/kelvane"; }
+  std::set<std::string> Journals() const { return Entries(Folder()); }
+  std::string JournalOf(const std::string& path) const { return JournalPathFor(Folder(), path); }
+};
+
+// One state of an editor, as far as the journal must bring it back.
+struct Seen {
+  std::string Bytes;
+  int64_t Cursor;
+  bool Modified;
+  bool operator==(const Seen&) const = default;
+};
+Seen StateOf(const Editor& ed) { return {Text(ed.Buffer.Data, size_t(ed.Buffer.Length)), ed.Cursor, ed.Modified}; }
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+  *out << seen.Bytes.size() << " bytes, cursor " << seen.Cursor << (seen.Modified ? ", modified" : "");
+}
+
+// Both editors undone as far as the replayed one goes (the journal starts at
+// the last save, the live history may go further back), then redone to the
+// end, in step; each is left where it was.
+void ExpectSameHistory(Editor& replayed, const FakeView& replayedView, Editor& live, const FakeView& liveView) {
+  int undone = 0, redone = 0;
+  for (; replayedView.UndoEnabled; ++undone) {
+    ASSERT_TRUE(liveView.UndoEnabled);
+    replayed.Undo();
+    live.Undo();
+    ASSERT_EQ(StateOf(replayed), StateOf(live));
+  }
+  for (; replayedView.RedoEnabled; ++redone) {
+    ASSERT_TRUE(liveView.RedoEnabled);
+    replayed.Redo();
+    live.Redo();
+    ASSERT_EQ(StateOf(replayed), StateOf(live));
+  }
+  ASSERT_FALSE(liveView.RedoEnabled);
+  for (int i = 0; i < redone - undone; ++i) {
+    replayed.Undo();
+    live.Undo();
+  }
+}
+
+// Random keys, undos, redos and saves on the real editor; at each check the
+// journal on the disk, replayed onto the bytes last saved, gives the same
+// bytes, cursor, modified state and history as the live document.
+TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
+  std::mt19937 rng(4242);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  std::string base(64, '\0');
+  for (char& b : base)
+    b = char(pick(256));
+  const std::string path = Write("doc.bin", base);
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  // The journal keeps where each step left the cursor, not the moves between
+  // steps: a replay puts it where the last step did.
+  int64_t lastStepCursor = 0;
+  int events = 0;
+  live.Ed.OnHistoryEvent = [&](const HistoryEvent& event) {
+    ++events;
+    live.Session.Journal().Record(event);
+  };
+  for (int op = 1; op <= 2000; ++op) {
+    const int eventsBefore = events;
+    SCOPED_TRACE("operation " + std::to_string(op));
+    const int kind = pick(100);
+    if (kind < 50) {
+      const int64_t end = live.Ed.AppendPosition();
+      live.Ed.MoveCursor(pick(4) == 0 ? end : pick(int(end) + 1));
+      kind < 34 ? live.Ed.EnterNibble(pick(16)) : live.Ed.DeleteByte(kind < 42 ? VkDelete : VkBack);
+    } else if (kind < 75) {
+      live.Ed.Undo();
+    } else if (kind < 99) {
+      live.Ed.Redo();
+    } else {
+      ASSERT_EQ(live.Session.Save().Result, SaveResult::Saved);
+      base = live.Bytes();
+    }
+    if (events != eventsBefore)
+      lastStepCursor = live.Ed.Cursor;
+    if (op % 5 != 0 || live.Session.Journal().JournalPath().empty())
+      continue;
+    live.Session.Journal().FlushNow();
+    Window replayed;
+    AutoList bytes;
+    GrowBuffer(bytes, int64_t(base.size()) + 1);
+    std::memcpy(bytes.Data, base.data(), base.size());
+    bytes.Length = int32_t(base.size());
+    replayed.Ed.TakeDocument(std::move(bytes));
+    JournalReader reader;
+    ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
+    JournalReplayResult result;
+    replayed.Ed.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+      result = ReplayJournal(reader, b, h);
+      return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
+    });
+    ASSERT_EQ(result.Stop, ReplayStop::Complete);
+    ASSERT_EQ(replayed.Ed.Cursor, lastStepCursor);
+    live.Ed.MoveCursor(lastStepCursor);
+    ASSERT_EQ(StateOf(replayed.Ed), StateOf(live.Ed));
+    ExpectSameHistory(replayed.Ed, replayed.View, live.Ed, live.View);
+    ASSERT_EQ(StateOf(replayed.Ed), StateOf(live.Ed));
+  }
+}
+
+// After Save As, the edits go to the new file's journal, and the old file's
+// journal is gone.
+TEST_F(DocumentSessionTest, SaveAsMovesTheJournalToTheNewFile) {
+  const std::string first = Write("first.bin", "0123");
+  Window w;
+  ASSERT_EQ(w.Session.Load("first.bin", first), LoadResult::Loaded);
+  w.Type("A");
+  w.Session.Journal().FlushNow();
+  EXPECT_EQ(w.Session.Journal().JournalPath(), JournalOf(first));
+  const std::string second = Path("second.bin");
+  ASSERT_EQ(w.Session.SaveAs("second.bin", second).Result, SaveResult::Saved);
+  EXPECT_EQ(w.Session.Path(), second);
+  EXPECT_TRUE(Journals().empty());
+  w.Type("B");
+  w.Session.Journal().FlushNow();
+  EXPECT_EQ(w.Session.Journal().JournalPath(), JournalOf(second));
+  EXPECT_EQ(Journals().size(), 1u);
+  EXPECT_FALSE(w.Session.ChangedOnDisk());
+}
+
+// A second window on a file whose journal the first is writing neither
+// offers that journal nor removes it, not even when it closes.
+TEST_F(DocumentSessionTest, ASecondWindowLeavesALiveJournalAlone) {
+  const std::string path = Write("doc.bin", "0123");
+  Window first;
+  ASSERT_EQ(first.Session.Load("doc.bin", path), LoadResult::Loaded);
+  first.Type("9");
+  first.Session.Journal().FlushNow();
+  const std::string journal = JournalOf(path);
+  const std::string written = Read(journal);
+  Window second;
+  ASSERT_EQ(second.Session.Load("doc.bin", path), LoadResult::Loaded);
+  EXPECT_EQ(second.Session.FindLeftEdits(), LeftEdits::None);
+  second.Type("5");
+  second.Session.Journal().FlushNow();
+  EXPECT_TRUE(second.Session.Journal().IsOff());
+  EXPECT_EQ(second.Host.Warnings, std::vector<std::string>{journal});
+  second.Ed.DiscardChanges();
+  second.Session.Close();
+  EXPECT_EQ(Read(journal), written);
+  EXPECT_TRUE(first.Session.Journal().HoldsTheEdits());
+}
+
+// A save that failed after writing the document's own file in place (the
+// old bytes put back): the program wrote last, so the file has not changed
+// under it. A failed Save As elsewhere changes nothing about the own file.
+TEST_F(DocumentSessionTest, TheFileIsTheProgramsOwnAfterAFailedSave) {
+  const std::string path = Write("a.bin", "0123456789");
+  ASSERT_EQ(link(path.c_str(), Path("b.bin").c_str()), 0); // written in place
+  Window w;
+  ASSERT_EQ(w.Session.Load("a.bin", path), LoadResult::Loaded);
+  w.Type("FF");
+  static bool failed;
+  failed = false;
+  SetWriteFunction([](int fd, const void* data, size_t count) -> ssize_t {
+    if (failed)
+      return write(fd, data, count); // the old bytes going back
+    failed = true;
+    errno = ENOSPC;
+    return -1;
+  });
+  const SaveResult result = w.Session.Save().Result;
+  SetWriteFunction(nullptr);
+  EXPECT_EQ(result, SaveResult::WriteFailed);
+  EXPECT_TRUE(SameBytes(Read(path), "0123456789"));
+  EXPECT_FALSE(w.Session.ChangedOnDisk());
+  EXPECT_TRUE(w.Ed.Modified);
+  EXPECT_EQ(w.Session.SaveAs("x", Path("no-folder/x.bin")).Result, SaveResult::CannotCreate);
+  EXPECT_EQ(w.Session.Path(), path);
+  EXPECT_FALSE(w.Session.ChangedOnDisk());
+  WriteWhole(path, "another program's bytes");
+  EXPECT_TRUE(w.Session.ChangedOnDisk());
+}
+
+// Edits taken back from a journal whose writing cannot go on (another
+// holds it when the session resumes it): the journal still goes when the
+// document is closed.
+TEST_F(DocumentSessionTest, AJournalThatCouldNotBeResumedGoesAtClose) {
+  const std::string path = Write("doc.bin", "0123");
+  {
+    Window killed;
+    ASSERT_EQ(killed.Session.Load("doc.bin", path), LoadResult::Loaded);
+    killed.Type("77");
+    killed.Session.Journal().FlushNow();
+    std::string left = Read(JournalOf(path));
+    killed.Session.Journal().Forget();
+    WriteWhole(JournalOf(path), left); // as a kill leaves it
+  }
+  Window w;
+  ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+  ASSERT_EQ(w.Session.FindLeftEdits(), LeftEdits::Offer);
+  FileHandle holder(open(JournalOf(path).c_str(), O_RDONLY));
+  ASSERT_EQ(flock(holder.Get(), LOCK_EX), 0);
+  EXPECT_TRUE(w.Session.TakeLeftEdits());
+  holder.Close();
+  EXPECT_EQ(w.Bytes(), "\x77" "123");
+  EXPECT_TRUE(w.Session.Journal().IsOff());
+  w.Ed.DiscardChanges();
+  w.Session.Close();
+  EXPECT_TRUE(Journals().empty());
+}
+
+// A journal killed before its header was whole held no edit: it goes
+// without a question. One that is not a journal at all is put aside.
+TEST_F(DocumentSessionTest, AJournalThatNeverHeldAnEditGoesQuietly) {
+  const std::string path = Write("doc.bin", "0123");
+  ASSERT_TRUE(OpenStateFolder().IsOpen());
+  const struct {
+    const char* What;
+    std::string Left;
+    LeftEdits Expected;
+    size_t JournalsAfter;
+  } cases[] = {
+      {"an empty journal", "", LeftEdits::None, 0},
+      {"half a header", std::string("KELVJRNL\x01\x00\x00\x00", 12), LeftEdits::None, 0},
+      {"a file that is no journal", std::string(300, 'x'), LeftEdits::SetAside, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::system(("rm -f '" + Folder() + "'/*").c_str());
+    WriteWhole(JournalOf(path), c.Left);
+    Window w;
+    ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+    EXPECT_EQ(w.Session.FindLeftEdits(), c.Expected);
+    EXPECT_EQ(Journals().size(), c.JournalsAfter);
+  }
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// What a journal left behind means for the file it was written for: the
+// bytes on disk decide, not the file's date or inode; a journal whose edits a
+// save already put in the file goes without a question; and a long run of
+// junk after the last record is judged without reading it.
+#include "DocumentFile.h"
+#include "FileFixture.h"
+#include "JournalFiles.h"
+#include "JournalRecovery.h"
+#include "JournalWriter.h"
+#include "StateFolder.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const HistoryEvent Digit{HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, 0x30, 0x90}};
+
+class JournalRecoveryTest : public FileFixture {
+public:
+  std::string Document;
+  std::string Folder;
+  FileIdentity Identity;
+  BytesHash Loaded;
+
+  void SetUp() override {
+    FileFixture::SetUp();
+    Document = Write("doc.bin", "0123456789");
+    const timespec old[2] = {{1000000, 0}, {1000000, 0}};
+    utimensat(AT_FDCWD, Document.c_str(), old, 0);
+    Folder = StateDir + "/kelvane";
+    ASSERT_TRUE(OpenStateFolder().IsOpen());
+    Identity = *IdentityAt(Document);
+    Loaded = HashOf(Read(Document));
+  }
+
+  static BytesHash HashOf(const std::string& bytes) {
+    return HashBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  }
+
+  // A journal of one typed digit, left as a kill leaves it; saved, when
+  // given, is the hash of bytes a save was about to name.
+  std::string LeaveJournal(std::optional<BytesHash> saved = std::nullopt, bool editAfterSave = false) {
+    const std::string path = JournalPathFor(Folder, Document);
+    JournalWriter writer;
+    EXPECT_TRUE(writer.Create(path, Document, Identity));
+    writer.SetLoadedHash(Loaded);
+    writer.Append(Digit);
+    if (saved)
+      writer.AppendSaved(*saved);
+    if (editAfterSave)
+      writer.Append(Digit);
+    EXPECT_TRUE(writer.Flush());
+    return path;
+  }
+
+  JournalVerdict Judge() {
+    const std::optional<FileIdentity> onDisk = IdentityAt(Document);
+    const std::string bytes = Read(Document);
+    return FindJournal(Folder, Document, *onDisk, [&] { return std::optional<BytesHash>(HashOf(bytes)); }).Verdict;
+  }
+};
+
+TEST_F(JournalRecoveryTest, TheBytesOnDiskDecideWhetherEditsAreOffered) {
+  const struct {
+    const char* What;
+    void (*Change)(const std::string& document);
+    JournalVerdict Expected;
+  } cases[] = {
+      {"untouched", [](const std::string&) {}, JournalVerdict::Offer},
+      {"touched", [](const std::string& d) { utimensat(AT_FDCWD, d.c_str(), nullptr, 0); }, JournalVerdict::OfferMoved},
+      {"copied away and back",
+       [](const std::string& d) {
+         ASSERT_EQ(std::system(("cp '" + d + "' '" + d + ".away' && mv '" + d + ".away' '" + d + "'").c_str()), 0);
+       },
+       JournalVerdict::OfferMoved},
+      {"the same bytes rewritten", [](const std::string& d) { WriteWhole(d, "0123456789"); }, JournalVerdict::OfferMoved},
+      {"other bytes of the same size", [](const std::string& d) { WriteWhole(d, "0123456780"); },
+       JournalVerdict::SetAside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteWhole(Document, "0123456789");
+    const timespec old[2] = {{1000000, 0}, {1000000, 0}};
+    utimensat(AT_FDCWD, Document.c_str(), old, 0);
+    Identity = *IdentityAt(Document);
+    const std::string journal = LeaveJournal();
+    c.Change(Document);
+    EXPECT_EQ(Judge(), c.Expected);
+    unlink(journal.c_str());
+  }
+}
+
+// The program ended after a save named its file and before the journal was
+// removed: the file holds the edits, and the journal goes without a question.
+TEST_F(JournalRecoveryTest, AJournalWhoseEditsWereSavedIsRemoved) {
+  const std::string saved = "\x90" "123456789";
+  const struct {
+    const char* What;
+    std::optional<BytesHash> Saved;
+    bool EditAfterSave;
+    std::string OnDisk;
+    JournalVerdict Expected;
+  } cases[] = {
+      {"saved, then ended", HashOf(saved), false, saved, JournalVerdict::Remove},
+      {"ended before the file was named", HashOf(saved), false, "0123456789", JournalVerdict::Offer},
+      {"a failed save, then more edits", HashOf(saved), true, saved, JournalVerdict::SetAside},
+      {"no save at all", std::nullopt, false, saved, JournalVerdict::SetAside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteWhole(Document, "0123456789");
+    Identity = *IdentityAt(Document);
+    const std::string journal = LeaveJournal(c.Saved, c.EditAfterSave);
+    if (c.OnDisk != Read(Document))
+      WriteWhole(Document, c.OnDisk);
+    EXPECT_EQ(Judge(), c.Expected);
+    unlink(journal.c_str());
+  }
+}
+
+// A journal with a gigabyte of zeros after its records (as a disk image or
+// a hostile file could give): judged by reading a bounded part of it.
+TEST_F(JournalRecoveryTest, ALongTailIsNotReadToTheEnd) {
+  const std::string journal = LeaveJournal();
+  {
+    FileHandle file(open(journal.c_str(), O_WRONLY | O_CLOEXEC));
+    struct stat info {};
+    ASSERT_EQ(fstat(file.Get(), &info), 0);
+    ASSERT_EQ(ftruncate(file.Get(), info.st_size + (off_t{1} << 30)), 0); // sparse: costs no disk
+  }
+  const auto bytesRead = [] {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+      if (key == "rchar:")
+        return value;
+    return -1LL;
+  };
+  const long long before = bytesRead();
+  JournalFinding found = FindJournal(Folder, Document, Identity, [&] { return std::optional<BytesHash>(Loaded); });
+  ASSERT_EQ(found.Verdict, JournalVerdict::Offer);
+  HistoryEvent event;
+  int steps = 0;
+  while (found.Reader.Next(event))
+    ++steps;
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(found.Reader.End(), JournalEnd::TornTail); // zeros hold no record: nothing was lost
+  EXPECT_LT(bytesRead() - before, 8LL << 20);
+}
+
+TEST_F(JournalRecoveryTest, NothingIsFoundInAFolderOthersCouldChange) {
+  LeaveJournal();
+  ASSERT_EQ(chmod(Folder.c_str(), 0777), 0);
+  EXPECT_EQ(Judge(), JournalVerdict::None);
+}
+
+} // namespace
