@@ -42,5 +42,6 @@ struct KeyAction {
   bool operator==(const KeyAction&) const = default;
 };
 
-// Shift and Alt change nothing; with Ctrl only Home and End mean anything.
+// Shift changes nothing; with Ctrl only Home and End mean anything. The
+// window passes Alt and Super chords as Ctrl ones, so no chord edits.
 KeyAction MapKey(int virtualKey, bool ctrl);

@@ -6,12 +6,25 @@
 DocumentSession::DocumentSession(Editor& editor, JournalHost& host) : Ed(editor), Journal_(editor, host) {}
 
 LoadResult DocumentSession::Load(const std::string& name, const std::string& path) {
+  const LoadResult result = LoadFrom(path);
+  if (result == LoadResult::Loaded)
+    FileName = name;
+  return result;
+}
+
+LoadResult DocumentSession::Reload() { return LoadFrom(FilePath); }
+
+// Only once the new bytes are in memory do the old ones go, with the
+// journal of their edits (none in an empty editor); whatever still reads
+// them for the journal finishes first.
+LoadResult DocumentSession::LoadFrom(const std::string& path) {
   FileIdentity identity;
   AutoList bytes;
   const LoadResult result = LoadDocument(path, bytes, &identity);
   if (result != LoadResult::Loaded)
     return result;
-  FileName = name;
+  Journal_.BeforeEdit();
+  Journal_.Forget();
   FilePath = path;
   DiskIdentity = identity;
   Ed.TakeDocument(std::move(bytes));
@@ -43,9 +56,15 @@ bool DocumentSession::TakeLeftEdits() {
 
 void DocumentSession::DropLeftEdits() { RemoveJournal(Found.Path); }
 
-bool DocumentSession::ChangedOnDisk() const {
+bool DocumentSession::ChangedOnDisk() const { return ChangeOnDisk().has_value(); }
+
+std::optional<FileIdentity> DocumentSession::ChangeOnDisk() const {
+  if (FilePath.empty() || !DiskIdentity)
+    return std::nullopt;
   const std::optional<FileIdentity> now = IdentityAt(FilePath);
-  return now && DiskIdentity && *now != *DiskIdentity;
+  if (!now || *now == *DiskIdentity)
+    return std::nullopt;
+  return now;
 }
 
 SaveOutcome DocumentSession::Write(const std::string& path) {

@@ -49,6 +49,12 @@ public:
   // Another program replaced or rewrote the file since it was loaded or
   // saved (a removed file is simply made again).
   bool ChangedOnDisk() const;
+  // The same, with what the file on disk is now; nothing when it is as it
+  // was, removed, or the document has no file.
+  std::optional<FileIdentity> ChangeOnDisk() const;
+  // Loads the file afresh in place of the document, whose unsaved edits go
+  // with their journal; on failure nothing changes.
+  LoadResult Reload();
   // Writes the document to its file, or to another file named name at path,
   // which it then is. The document is saved, and the journal starts anew,
   // only when the outcome is Saved.
@@ -59,6 +65,7 @@ public:
   void Close();
 
 private:
+  LoadResult LoadFrom(const std::string& path);
   SaveOutcome Write(const std::string& path);
   void Follow(const std::string& name, const std::string& path);
 

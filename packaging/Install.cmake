@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place, and the Debian package made from it
-# with `cpack -G DEB`: the program, its desktop entry, and the program icon
-# in the hicolor theme. Included from the top-level CMakeLists.txt after the
-# program target exists.
+# with `cpack -G DEB`: the program, its desktop entry, its AppStream
+# metadata, its manual page, and the program icon in the hicolor theme.
+# Included from the top-level CMakeLists.txt after the program target exists.
 include(GNUInstallDirs)
 
 set(KELVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -9,6 +9,28 @@ set(KELVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 install(TARGETS kelvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${KELVANE_PACKAGING_DIR}/kelvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# What a software centre shows, with the release's version put in.
+set(KELVANE_METAINFO example.kelvane.kelvane.metainfo.xml)
+configure_file(${KELVANE_PACKAGING_DIR}/${KELVANE_METAINFO}.in ${CMAKE_BINARY_DIR}/${KELVANE_METAINFO} @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${KELVANE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page, made from the program's own --help and --version (which
+# need no display) and the keys in kelvane.h2m, compressed as Debian keeps
+# manual pages. C.UTF-8 lets help2man pass the Japanese through.
+find_program(KELVANE_HELP2MAN help2man REQUIRED)
+set(KELVANE_MAN_PAGE ${CMAKE_BINARY_DIR}/man/kelvane.1)
+add_custom_command(
+  OUTPUT ${KELVANE_MAN_PAGE}.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND ${KELVANE_HELP2MAN} --locale=C.UTF-8 --no-info --section=1
+          --include=${KELVANE_PACKAGING_DIR}/kelvane.h2m --output=${KELVANE_MAN_PAGE} $<TARGET_FILE:kelvane>
+  COMMAND gzip -9nf ${KELVANE_MAN_PAGE}
+  DEPENDS kelvane ${KELVANE_PACKAGING_DIR}/kelvane.h2m
+  COMMENT "Making the manual page kelvane(1)"
+  VERBATIM)
+add_custom_target(kelvane_man ALL DEPENDS ${KELVANE_MAN_PAGE}.gz)
+install(FILES ${KELVANE_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The theme's sizes are drawn at build time from the hand-drawn pictures,
 # each from the one it is a whole multiple of, so the pixels stay square.

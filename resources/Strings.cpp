@@ -15,7 +15,7 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgAlreadyExists, "ファイル %s は既に存在します。置き換えますか？"},
     {MsgOutOfMemory, "メモリが足りません"},
 
-    {MsgChangedOnDisk, "ファイル %s は他のプログラムによって変更されています。上書きしますか?"},
+    {MsgChangedOnDisk, "ファイル %s は他のプログラムによって変更されています。上書きしますか？"},
     {MsgNotRestored, "ファイル %s の書き込みに失敗し、元の内容に戻せませんでした。元の内容は %s に残っています。"},
     {MsgPartlyWritten, "ファイル %s への書き込みが途中で失敗しました。内容が不完全なおそれがあります。"},
     {MsgUnresolvableLink, "シンボリックリンク %s のリンク先がわからないため、保存できません"},
@@ -23,7 +23,7 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgCannotLaunchFor, "プログラムを起動できないため、ファイル %s を開けません"},
     {MsgCannotLaunch, "新しいウィンドウのプログラムを起動できません"},
 
-    {MsgRestoreEdits, "ファイル %s には保存されていない変更が残っています。復元しますか?"},
+    {MsgRestoreEdits, "ファイル %s には保存されていない変更が残っています。復元しますか？"},
     {MsgStaleJournal,
      "ファイル %s の保存されていない変更の記録は、今のファイルと合わないため使えません。記録は %s に残してあります。"},
     {MsgPartlyRestored, "ファイル %s の保存されていない変更は、記録が傷んでいたため途中までしか復元できませんでした"},
@@ -104,6 +104,26 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgBigEndian, "ビッグエンディアン"},
     {MsgByteOrderTip, "値の表示と書き込みのバイト順"},
     {MsgCharEncodingMenu, "文字コード(&C)"},
+    {MsgUsage, "使い方: kelvane [オプション] [ファイル]\n"
+               "ファイルを16進数で表示し、編集します。\n"
+               "\n"
+               "オプション:\n"
+               "  -h, --help          この使い方を表示して終了します\n"
+               "      --version       バージョンを表示して終了します\n"
+               "      --goto ADDRESS  ファイルを開き、カーソルを ADDRESS に置きます\n"
+               "                      (「指定位置へ移動」と同じ書き方: 12345、0x12345、\n"
+               "                      0001:2340、#74565)\n"
+               "  --                  これより後はすべてファイル名です\n"
+               "\n"
+               "ファイル名は一つの引数ならそのまま使い、いくつかに分かれていれば空白で\n"
+               "つないで一つの名前にします。\n"},
+    {MsgUnknownOption, "kelvane: オプション %s はありません"},
+    {MsgGoToWithoutFile, "kelvane: --goto には開くファイルが必要です"},
+    {MsgConfirmTitle, "確認"},
+    {MsgChangedReload, "ファイル %s は他のプログラムによって変更されました。再読み込みしますか？"},
+    {MsgEditsWillBeLost, "未保存の変更は失われます。"},
+    {MsgRecentFiles, "最近使ったファイル(&R)"},
+    {MsgClearRecent, "履歴を消去(&C)"},
 };
 
 } // namespace

@@ -104,6 +104,15 @@ enum MessageId : int {
   MsgBigEndian = 61521,          //
   MsgByteOrderTip = 61522,       // what the tool bar's byte order says
   MsgCharEncodingMenu = 61523,   // 表示 menu: the character pane's encoding
+  // The command line, recent files, a file changed under the window.
+  MsgUsage = 61600,           // what --help prints
+  MsgUnknownOption = 61601,   // an option that is none of the program's
+  MsgGoToWithoutFile = 61602, // --goto and no file
+  MsgConfirmTitle = 61603,    // the title of a question that is no warning
+  MsgChangedReload = 61604, // "ファイル %s は他のプログラムによって変更されました。再読み込みしますか？"
+  MsgEditsWillBeLost = 61605, // after the question above, when there are unsaved edits
+  MsgRecentFiles = 61606,     // the submenu of recent files
+  MsgClearRecent = 61607,     // the command that empties it
 };
 
 // The text of a message; empty for a number the table does not hold.

@@ -58,7 +58,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   product->setFont(productFace);
   product->adjustSize();
 
-  MakeLabel(panel, "Version", QStringLiteral("Version 1.00"), 88, 40)->adjustSize();
+  MakeLabel(panel, "Version", QStringLiteral("Version " KELVANE_VERSION), 88, 40)->adjustSize();
 
   QLabel* copyright = MakeLabel(panel, "Copyright", QStringLiteral("\u00A9 2026 Kelvane developers"), 45, 80);
   copyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -43,6 +43,10 @@ public:
       box.setIcon(QMessageBox::Information);
       box.setWindowTitle(FmtMessage(MsgTitleInformation));
       break;
+    case BoxKind::Confirmation:
+      box.setIcon(QMessageBox::Question);
+      box.setWindowTitle(FmtMessage(MsgConfirmTitle));
+      break;
     }
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never read as markup
     box.setText(text);

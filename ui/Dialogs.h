@@ -7,7 +7,8 @@
 
 class QWidget;
 
-enum class BoxKind { Warning, Error, Information }; // titles "警告", "エラー" and "情報"
+// Titles "警告", "エラー", "情報" and "確認" (a question that warns of nothing).
+enum class BoxKind { Warning, Error, Information, Confirmation };
 // YesNoDefaultNo asks about something that cannot be taken back: Enter and
 // Esc both answer No.
 enum class BoxButtons { YesNoCancel, YesNo, YesNoDefaultNo, Ok };

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "FileNames.h"
 #include "Messages.h"
+#include "RecentFiles.h"
 #include "Strings.h"
 
 // The caption and the name the Save dialog proposes follow the session's file.
@@ -17,6 +18,7 @@ void TFormMain::ShowCurrentFile() {
   // Save As proposes the file itself, by its full path: a relative name would
   // be taken in whatever folder the dialog shows.
   SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : Session_.Path();
+  WatchFile();
 }
 
 bool TFormMain::OpenFile(const std::string& name) {
@@ -27,15 +29,34 @@ bool TFormMain::OpenFile(const std::string& name) {
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
     return false;
   }
-  switch (Session_.Load(name, AbsolutePath(name))) {
+  const std::string path = AbsolutePath(name);
+  if (!ShowLoadOutcome(Session_.Load(name, path), name))
+    return false;
+  AskedAbout.reset();
+  ShowCurrentFile();
+  RememberRecentFile(path);
+  OfferLeftEdits();
+  return true;
+}
+
+bool TFormMain::OpenFileAt(const std::string& name, const QString& address) {
+  if (!OpenFile(name))
+    return false;
+  if (!address.isEmpty())
+    GoTo(address); // an address the file does not have gets Go to's own box
+  return true;
+}
+
+// What went wrong with a load, if anything; true when it loaded.
+bool TFormMain::ShowLoadOutcome(LoadResult result, const std::string& name) {
+  switch (result) {
   case LoadResult::CannotOpen:
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
+    ForgetRecentFile(AbsolutePath(name)); // a name that no longer opens leaves the list
     return false;
   case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
-  ShowCurrentFile();
-  OfferLeftEdits();
   return true;
 }
 
@@ -112,7 +133,10 @@ bool TFormMain::SaveFile() {
       CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
                                   FmtMessage(MsgChangedOnDisk, DisplayName(Session_.Name()))) != Answer::Yes)
     return false;
-  return ShowSaveOutcome(Session_.Save(), Session_.Name(), MsgCannotOverwrite);
+  if (!ShowSaveOutcome(Session_.Save(), Session_.Name(), MsgCannotOverwrite))
+    return false;
+  RememberRecentFile(Session_.Path());
+  return true;
 }
 
 bool TFormMain::SaveFileAs() {
@@ -133,6 +157,7 @@ bool TFormMain::SaveFileAs() {
   if (!ShowSaveOutcome(Session_.SaveAs(name, AbsolutePath(name)), name, MsgCannotCreate))
     return false;
   ShowCurrentFile();
+  RememberRecentFile(Session_.Path());
   return true;
 }
 

@@ -81,6 +81,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   RestoreViewChoices();
   FixGeometry();
   FormAbout = new TFormAbout(this);
+  CreateFileWatcher();
 
   Built = true;
   show();

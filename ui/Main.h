@@ -21,7 +21,10 @@
 
 class TextPane;
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
+class QTimer;
+class QMenu;
 class QScrollBar;
 class TFormAbout;
 class WindowNotice;
@@ -35,6 +38,9 @@ public:
   // Loads name here while the window is free, else starts another instance
   // for it. Names are the bytes the system gave, shown as text only.
   bool OpenFile(const std::string& name);
+  // The command line's --goto: the file opens with the cursor at address,
+  // in any form Go to takes, or with Go to's box for an address it has not.
+  bool OpenFileAt(const std::string& name, const QString& address);
   bool OpenFiles(const std::vector<std::string>& names);
   bool OpenWithDialog();
   // Files dropped from a file manager: here while the window is free, then
@@ -100,10 +106,13 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void CreateActions();
   void CreateMenuAndToolBar();
+  QMenu* CreateRecentMenu(QWidget* parent);
+  void FillRecentMenu();
   void CreatePanes();
   QWidget* CreateRulerPanel(QWidget* parent);
   QWidget* CreateDataPanel(QWidget* parent);
@@ -111,10 +120,17 @@ private:
   void CreateStatusBar();
   void RestoreViewChoices();
   void FixGeometry();
-  // The caption and the name the Save dialog proposes, for the session's file.
+  // The caption and the name the Save dialog proposes, for the session's
+  // file, which is also the file watched for changes by other programs.
   void ShowCurrentFile();
   void OfferLeftEdits();
+  bool ShowLoadOutcome(LoadResult result, const std::string& name);
   bool ShowSaveOutcome(const SaveOutcome& outcome, const std::string& name, int cannotId);
+  void CreateFileWatcher();
+  void WatchFile();
+  // Asks whether to load the file afresh when another program changed it.
+  void AskAboutChangedFile();
+  void ReloadFile();
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
   bool SearchFromCursor(FindCommand command);
@@ -161,6 +177,8 @@ private:
   // Goes before the editor: the journal's hash may still be reading its bytes.
   DocumentSession Session_{Editor_, JournalHost_};
   QString BaseCaption;
+  std::optional<FileIdentity> AskedAbout; // the last change asked about: one question for each
+  bool AskingAboutDisk = false;
   std::string SaveDialogName;
   std::string OpenDialogName;
   FindChoices Choices;                      // the Find dialog's, for the rest of the run
@@ -198,6 +216,9 @@ private:
   QAction* AViewBigEndian = nullptr;
   std::array<QAction*, CharEncodingCount> AViewEncodings{}; // in CharEncoding order
   QAction* AHelpAbout = nullptr;
+  QMenu* MRecentFiles = nullptr;
+  QFileSystemWatcher* Watcher = nullptr;
+  QTimer* DiskCheckTimer = nullptr;
   TFormAbout* FormAbout = nullptr;
   WindowNotice* Notice = nullptr;
 };

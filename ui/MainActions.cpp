@@ -52,9 +52,13 @@ void TFormMain::CreateActions() {
     AViewEncodings[size_t(e)] = action;
   }
   AHelpAbout = make("AHelpAbout", FmtMessage(MsgActionAbout), -1);
+  AFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   AFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   AFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  AFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  AFileClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  // Alt+X as the window always had it; Ctrl+Q as the desktop has it.
+  AFileExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
   AEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   AEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   ASearchFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -88,6 +92,8 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* fileMenu = menuBar()->addMenu(FmtMessage(MsgMenuFile));
   fileMenu->setObjectName(QStringLiteral("FileMenu"));
   fileMenu->addActions({AFileNew, AFileOpen, AFileSave, AFileSaveAs, AFileClose});
+  fileMenu->addSeparator();
+  fileMenu->addMenu(CreateRecentMenu(fileMenu));
   fileMenu->addSeparator();
   fileMenu->addAction(AFileExit);
   QMenu* editMenu = menuBar()->addMenu(FmtMessage(MsgMenuEdit));

@@ -8,6 +8,7 @@
 #include "Positions.h"
 #include "Strings.h"
 #include "TextPane.h"
+#include "WindowManager.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -120,16 +121,16 @@ void TFormMain::FormResize() {
 }
 
 // The width is fixed. With no window manager to keep the size hints, a width
-// the window system reports is put back. A window manager that holds the
-// window at a width of its own (a tiling one) is never fought: it may refuse
-// without a word, then the window is drawn anew at the width it kept, with
-// the panes at the left; or it may grant the width and impose its own again
-// at once, which is then left alone.
+// the window system reports is put back, however often it comes. A window
+// manager that holds the window at a width of its own (a tiling one) is
+// never fought: it may refuse without a word, then the window is drawn anew
+// at the width it kept, with the panes at the left; or it may grant the
+// width and impose its own again at once, which is then left alone.
 void TFormMain::FixClientWidth(int widthPx) {
   if (!Built || widthPx == FixedClientWidth_)
     return;
   const auto now = std::chrono::steady_clock::now();
-  if (widthPx == SnappedFromWidth && now - SnappedAt < std::chrono::seconds(1))
+  if (widthPx == SnappedFromWidth && now - SnappedAt < std::chrono::seconds(1) && WindowManagerRuns())
     return;
   SnappedFromWidth = widthPx;
   SnappedAt = now;

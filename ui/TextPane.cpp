@@ -168,8 +168,11 @@ void TextPane::ReplaceChar(int row, int column, char c, int rowStride) {
 }
 
 void TextPane::keyPressEvent(QKeyEvent* event) {
+  // Alt and Super make a chord as Ctrl does: a chord never types a digit
+  // (Alt+1, Super+C are some other program's keys, or a slip).
+  const bool chord = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (OnKeyDown)
-    OnKeyDown(VirtualKeyOf(*event), event->modifiers().testFlag(Qt::ControlModifier));
+    OnKeyDown(VirtualKeyOf(*event), chord);
   event->accept(); // every key stops here: the pane's own caret never moves
 }
 

@@ -13,6 +13,7 @@ class TextPane : public QPlainTextEdit {
 public:
   explicit TextPane(const QFont& font, QWidget* parent = nullptr);
 
+  // ctrl: Ctrl, Alt or Super held with the key.
   std::function<void(int virtualKey, bool ctrl)> OnKeyDown;
   std::function<void(int xPx, int yPx, Qt::MouseButtons buttons)> OnMouseDown, OnMouseMove, OnMouseUp;
   std::function<void(int angleDelta)> OnWheel;

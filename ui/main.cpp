@@ -1,7 +1,8 @@
-// Program entry: the command line names at most one file.
+// Program entry: the options, then at most one file.
 #include "Main.h"
 #include "Application.h"
 #include "Bcbutil.h"
+#include "CommandLine.h"
 #include "EndSignals.h"
 #include "Messages.h"
 #include "Strings.h"
@@ -37,10 +38,29 @@ void SayWhatWasHeldBack() {
   HeldBack.clear();
 }
 
+void Print(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.data(), 1, size_t(bytes.size()), stream);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  const std::string commandLineFile = CommandLineFileName(argc, argv);
+  // Read before any window system is reached: --help and --version work
+  // without a display, as a manual-page generator runs them.
+  const CommandLine line = ParseCommandLine(argc, argv);
+  switch (line.What) {
+  case CommandLine::Action::Help: Print(stdout, FmtMessage(MsgUsage)); return 0;
+  case CommandLine::Action::Version: Print(stdout, VersionText() + QLatin1Char('\n')); return 0;
+  case CommandLine::Action::UnknownOption:
+    Print(stderr, FmtMessage(MsgUnknownOption, line.Unknown) + QStringLiteral("\n\n") + FmtMessage(MsgUsage));
+    return 2;
+  case CommandLine::Action::GoToWithoutFile:
+    Print(stderr, FmtMessage(MsgGoToWithoutFile) + QStringLiteral("\n\n") + FmtMessage(MsgUsage));
+    return 2;
+  case CommandLine::Action::Open: break;
+  }
+
   OwnExecutablePath(); // as it is now: the file may be replaced or removed while the program runs
   // Qt sees only the program's name, so that no file name is ever taken as
   // one of its options: a file called -platform opens as a file.
@@ -63,8 +83,8 @@ int main(int argc, char** argv) {
   });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                    [&form](QSessionManager&) { form.SessionEnding(); });
-  if (!commandLineFile.empty())
-    form.OpenFile(commandLineFile);
+  if (!line.File.empty())
+    form.OpenFileAt(line.File, line.GoTo);
   if (ended)
     return 0; // before the event loop ran, which the signal could not stop
   return app.exec();

@@ -299,3 +299,38 @@ TEST_F(DocumentSessionTest, AJournalThatNeverHeldAnEditGoesQuietly) {
 }
 
 } // namespace
+
+// Another program's change: seen with the file's identity now, and Reload
+// takes the new bytes in place of the edits, whose journal goes; a removed
+// file is no change, and a reload that cannot read leaves everything.
+TEST_F(DocumentSessionTest, ReloadTakesAnotherProgramsBytesAndDropsTheEdits) {
+  const std::string path = Write("doc.bin", "0123");
+  Window w;
+  EXPECT_FALSE(w.Session.ChangeOnDisk()); // no file yet
+  ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+  EXPECT_FALSE(w.Session.ChangeOnDisk());
+  w.Type("9");
+  w.Session.Journal().FlushNow();
+  EXPECT_EQ(Journals().size(), 1u);
+  std::rename(Write("new.bin", "another").c_str(), path.c_str());
+  const std::optional<FileIdentity> now = w.Session.ChangeOnDisk();
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now, IdentityAt(path));
+
+  ASSERT_EQ(w.Session.Reload(), LoadResult::Loaded);
+  EXPECT_EQ(w.Bytes(), "another");
+  EXPECT_FALSE(w.Ed.Modified);
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_FALSE(w.Session.ChangeOnDisk());
+  EXPECT_EQ(w.Session.Name(), "doc.bin");
+  w.Type("5"); // the journal follows the new bytes
+  w.Session.Journal().FlushNow();
+  EXPECT_EQ(w.Session.Journal().JournalPath(), JournalOf(path));
+
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  EXPECT_FALSE(w.Session.ChangeOnDisk()); // the next save makes it again
+  EXPECT_EQ(w.Session.Reload(), LoadResult::CannotOpen);
+  EXPECT_TRUE(w.Ed.Modified);
+  EXPECT_EQ(w.Bytes(), "Qnother"); // 5 over the high nibble of "a"
+  EXPECT_EQ(Journals().size(), 1u);
+}

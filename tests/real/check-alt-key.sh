@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A bare Alt tap in a real window under Xvfb leaves the keys with the hex
 # pane: digits typed next still edit, Down moves the cursor and opens no
-# menu. Alt+F and Alt+H still open their menus.
+# menu. Chords with Alt or Super type nothing. Alt+F and Alt+H still open
+# their menus.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/real/xvfb.sh
@@ -40,6 +41,20 @@ if [[ "$actual" != "$expected" ]]; then
   exit 1
 fi
 echo "after a bare Alt the hex pane kept the keys: $actual"
+
+# Chords with Alt or Super type nothing, then a plain digit does.
+xdotool key --delay 50 alt+a alt+1 alt+e super+c super+9 alt+BackSpace 7 ctrl+s
+expected=$(printf '\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x70' | od -An -tx1 | tr -d "\n")
+for _ in $(seq 1 100); do
+  actual=$(head -c 18 "$work/zeros.bin" | od -An -tx1 | tr -d "\n")
+  [[ "$actual" == "$expected" ]] && break
+  sleep 0.05
+done
+if [[ "$actual" != "$expected" ]]; then
+  echo "Alt or Super chords edited: expected $expected, got $actual" >&2
+  exit 1
+fi
+echo "Alt and Super chords typed nothing: $actual"
 
 for letter in f h; do
   xdotool key "alt+$letter"

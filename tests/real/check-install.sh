@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installing: an install of the built tree into a scratch folder holds exactly
-# the expected files, with a desktop entry that validates and names them; the
+# the expected files, with a desktop entry and AppStream metadata that
+# validate and name them, and a manual page made from the program; the
 # Debian package made from the same tree carries its version, libraries and
 # fonts, and the program unpacked from it opens a file in a window under Xvfb.
 set -euo pipefail
@@ -31,6 +32,8 @@ fail() {
 # Relative to the prefix.
 expected_files="bin/kelvane
 share/applications/kelvane.desktop
+share/man/man1/kelvane.1.gz
+share/metainfo/example.kelvane.kelvane.metainfo.xml
 share/icons/hicolor/16x16/apps/kelvane.png
 share/icons/hicolor/32x32/apps/kelvane.png
 share/icons/hicolor/48x48/apps/kelvane.png
@@ -70,8 +73,27 @@ for size in $icon_sizes; do
     fail "${size}x${size}/apps/$icon.png is $(file -b "$png")"
 done
 
-echo "-- Debian package"
 version=$(sed -n 's/^project(Kelvane VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+
+# The metadata validates offline, and names the desktop entry, the program
+# and this version.
+metainfo="$root/usr/share/metainfo/example.kelvane.kelvane.metainfo.xml"
+validation=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $validation"
+grep -q '<launchable type="desktop-id">kelvane.desktop</launchable>' "$metainfo" ||
+  fail "the metadata does not launch kelvane.desktop"
+grep -q '<binary>kelvane</binary>' "$metainfo" || fail "the metadata does not provide the program"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not $version"
+for part in 'summary xml:lang="ja"' 'p xml:lang="ja"' '<summary>' 'screenshot type="default"' content_rating; do
+  grep -q "$part" "$metainfo" || fail "the metadata has no $part"
+done
+
+# The manual page: the program's own options and version, and the keys.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$root/usr/share/man/man1/kelvane.1.gz" 2>&1) || fail "man: $page"
+for part in '--goto ADDRESS' '--version' "Kelvane $version" 'Ctrl+G' 'Ctrl+Shift+S' '最近使ったファイル'; do
+  grep -qF -- "$part" <<<"$page" || fail "the manual page lacks $part"
+done
+
+echo "-- Debian package"
 arch=$(dpkg --print-architecture)
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's fixed width in a real window under Xvfb. Without a window
 # manager nothing keeps the size hints: a width forced from outside, wider or
-# narrower, snaps back and the window looks exactly as before. Then, under a
+# narrower, snaps back and the window looks exactly as before, also when the
+# same width is forced again within a second. Then, under a
 # tiling window manager that holds the window at a width of its own, the
 # window asks once, is refused, and does not fight (no busy loop); its panes
 # stay at the left and the rest is the window's face, not undrawn black.
@@ -47,6 +48,24 @@ for forced in $((fixed + 200)) $((fixed - 54)) $((fixed + 200)); do
   fi
 done
 echo "forced widths snapped back to $fixed; the window looks as before"
+
+# The same width forced twice within a second: with no window manager here,
+# the second is put back too (it is no window manager holding its width).
+forced=$((fixed + 120))
+xdotool windowsize "$window" "$forced" "$height"
+for _ in $(seq 1 20); do
+  read -r width _ < <(size)
+  [[ $width == "$fixed" ]] && break
+  sleep 0.05
+done
+xdotool windowsize "$window" "$forced" "$height"
+sleep 1.5
+read -r width _ < <(size)
+if [[ $width != "$fixed" ]]; then
+  echo "forced to $forced twice within a second, the window stayed $width wide instead of $fixed" >&2
+  exit 1
+fi
+echo "the same width forced twice within a second snapped back too"
 
 # A tiling window manager that sizes every window to the screen, and a
 # window opened under it.

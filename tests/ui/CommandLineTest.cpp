@@ -1,6 +1,8 @@
-// The file name taken from the command line.
+// The options and the file name taken from the command line.
+#include "CommandLine.h"
 #include "Bcbutil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +46,76 @@ private slots:
       argv.push_back(s.c_str());
     QCOMPARE(QString::fromStdString(CommandLineFileName(int(argv.size()), argv.data())), name);
   }
+
+  // The options, and what is left for the file name; run in a folder that
+  // holds a file called "--present" and one called "-x".
+  void options_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("address");
+    const int open = int(CommandLine::Action::Open), help = int(CommandLine::Action::Help),
+              version = int(CommandLine::Action::Version), unknown = int(CommandLine::Action::UnknownOption),
+              noFile = int(CommandLine::Action::GoToWithoutFile);
+    // clang-format off
+    QTest::newRow("nothing") << QStringList{} << open << "" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << help << "" << "";
+    QTest::newRow("-h") << QStringList{"-h"} << help << "" << "";
+    QTest::newRow("--help before a file") << QStringList{"--help", "a.bin"} << help << "" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << version << "" << "";
+    QTest::newRow("--goto") << QStringList{"--goto", "0x10", "a.bin"} << open << "a.bin" << "0x10";
+    QTest::newRow("--goto=") << QStringList{"--goto=#16", "a.bin"} << open << "a.bin" << "#16";
+    QTest::newRow("--goto, a name in words") << QStringList{"--goto", "+2", "my", "file.bin"} << open << "my file.bin" << "+2";
+    QTest::newRow("--goto, a name like an option") << QStringList{"--goto", "1", "-x"} << open << "-x" << "1";
+    QTest::newRow("--goto without a file") << QStringList{"--goto", "10"} << noFile << "" << "10";
+    QTest::newRow("--goto without an address") << QStringList{"--goto"} << unknown << "--goto" << "";
+    QTest::newRow("-- then --help") << QStringList{"--", "--help"} << open << "--help" << "";
+    QTest::newRow("-- then --missing") << QStringList{"--", "--missing"} << open << "--missing" << "";
+    QTest::newRow("-- then words") << QStringList{"--", "my", "file.bin"} << open << "my file.bin" << "";
+    QTest::newRow("options after a name are the name") << QStringList{"a.bin", "--help"} << open << "a.bin --help" << "";
+    QTest::newRow("one dash, unknown") << QStringList{"-stylesheet"} << open << "-stylesheet" << "";
+    QTest::newRow("one dash, -x") << QStringList{"-x"} << open << "-x" << "";
+    QTest::newRow("-h joined to more") << QStringList{"-hx"} << open << "-hx" << "";
+    QTest::newRow("a single argument as given") << QStringList{"\"a\" b"} << open << "\"a\" b" << "";
+    QTest::newRow("two dashes, unknown, no such file") << QStringList{"--missing"} << unknown << "--missing" << "";
+    QTest::newRow("two dashes, unknown, with a value") << QStringList{"--missing=1"} << unknown << "--missing=1" << "";
+    QTest::newRow("two dashes, a file of that name") << QStringList{"--present"} << open << "--present" << "";
+    QTest::newRow("the file after --goto") << QStringList{"--goto", "5", "--present"} << open << "--present" << "5";
+    // clang-format on
+  }
+  void options() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QString, file);
+    QFETCH(QString, address);
+    QTemporaryDir dir;
+    QVERIFY(QFile(dir.filePath("--present")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(dir.filePath("-x")).open(QIODevice::WriteOnly));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    std::vector<std::string> storage{"kelvane"};
+    for (const QString& argument : arguments)
+      storage.push_back(argument.toStdString());
+    std::vector<const char*> argv;
+    for (const std::string& s : storage)
+      argv.push_back(s.c_str());
+    const CommandLine line = ParseCommandLine(int(argv.size()), argv.data());
+    QDir::setCurrent(before);
+    QCOMPARE(int(line.What), action);
+    if (line.What == CommandLine::Action::UnknownOption)
+      QCOMPARE(line.Unknown, file);
+    else if (line.What == CommandLine::Action::Open)
+      QCOMPARE(QString::fromStdString(line.File), file);
+    QCOMPARE(line.GoTo, address);
+  }
+
+  // A name's bytes pass through untouched, also those that are no UTF-8.
+  void aNameAfterOptionsKeepsItsBytes() {
+    const char* argv[] = {"kelvane", "--goto", "2", "caf\xe9.bin"};
+    QCOMPARE(ParseCommandLine(4, argv).File, std::string("caf\xe9.bin"));
+  }
+
+  void versionIsTheProjects() { QCOMPARE(VersionText(), QStringLiteral("Kelvane 1.00")); }
 
   void stripQuotes_data() {
     QTest::addColumn<QString>("tail");

@@ -75,6 +75,11 @@ private slots:
     QTest::newRow("question, No the default")
         << int(BoxKind::Warning) << int(BoxButtons::YesNoDefaultNo) << QStringLiteral("警告") << QStringList{yes, no}
         << int(Answer::No) << int(Answer::No) << int(Answer::No);
+    QTest::newRow("confirmation") << int(BoxKind::Confirmation) << int(BoxButtons::YesNo) << QStringLiteral("確認")
+                                  << QStringList{yes, no} << int(Answer::Yes) << int(Answer::No) << int(Answer::No);
+    QTest::newRow("confirmation, No the default")
+        << int(BoxKind::Confirmation) << int(BoxButtons::YesNoDefaultNo) << QStringLiteral("確認")
+        << QStringList{yes, no} << int(Answer::No) << int(Answer::No) << int(Answer::No);
     QTest::newRow("information") << int(BoxKind::Information) << int(BoxButtons::Ok) << QStringLiteral("情報")
                                  << QStringList{QStringLiteral("OK")} << int(Answer::Ok) << int(Answer::Ok)
                                  << int(Answer::Ok);
@@ -97,9 +102,10 @@ private slots:
                           QCOMPARE(box->windowTitle(), title);
                           QCOMPARE(box->text(), QStringLiteral("本文"));
                           QCOMPARE(box->textFormat(), Qt::PlainText); // file names are never markup
-                          QCOMPARE(box->icon(), k == BoxKind::Warning ? QMessageBox::Warning
-                                                : k == BoxKind::Error ? QMessageBox::Critical
-                                                                      : QMessageBox::Information);
+                          QCOMPARE(box->icon(), k == BoxKind::Warning        ? QMessageBox::Warning
+                                                : k == BoxKind::Error        ? QMessageBox::Critical
+                                                : k == BoxKind::Confirmation ? QMessageBox::Question
+                                                                             : QMessageBox::Information);
                           QCOMPARE(CaptionsLeftToRight(box), captions);
                           QTest::keyClick(box, Qt::Key_Return);
                         })),

@@ -98,11 +98,11 @@ private slots:
       const char* Caption;
       QKeySequence Shortcut;
     } actions[] = {
-        {"AFileNew", "新規作成(&N)", {}},
+        {"AFileNew", "新規作成(&N)", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"AFileOpen", "開く(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"AFileSave", "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"AFileSaveAs", "名前を付けて保存(&A)...", {}},
-        {"AFileClose", "閉じる(&C)", {}},
+        {"AFileSaveAs", "名前を付けて保存(&A)...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"AFileClose", "閉じる(&C)", QKeySequence(Qt::CTRL | Qt::Key_W)},
         {"AFileExit", "終了(&X)", QKeySequence(Qt::ALT | Qt::Key_X)},
         {"AHelpAbout", "バージョン情報(&A)...", {}},
     };
@@ -112,12 +112,67 @@ private slots:
       QCOMPARE(action->text(), QString::fromUtf8(a.Caption));
       QCOMPARE(action->shortcut(), a.Shortcut);
     }
+    QCOMPARE(form.Action("AFileExit")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)}));
     QVERIFY(!form.Action("AFileSave")->isEnabled());
     Type(form, "1");
     QVERIFY(form.Action("AFileSave")->isEnabled());
     QVERIFY(form.Action("AFileSaveAs")->isEnabled());
     QVERIFY(form.Action("AFileClose")->isEnabled());
     QVERIFY(form.Action("AFileNew")->isEnabled());
+  }
+
+  // --goto: the file opens with the cursor at the address, in any form Go
+  // to takes; an address the file does not have gets Go to's box.
+  void openAtAnAddress_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("hexadecimal") << "0x21" << 0x21 << "";
+    QTest::newRow("the pane's form") << "0000:0030" << 0x30 << "";
+    QTest::newRow("decimal") << "#7" << 7 << "";
+    QTest::newRow("the end") << "40" << 0x40 << "";
+    QTest::newRow("past the end") << "41" << 0 << "アドレス 41 は範囲外です。";
+    QTest::newRow("no address") << "zz" << 0 << "アドレス zz が正しくありません。";
+  }
+  void openAtAnAddress() {
+    QFETCH(QString, address);
+    QFETCH(int, byte);
+    QFETCH(QString, box);
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    QVERIFY(form.OpenFileAt(Bytes(MakeFile(QStringLiteral("at.bin"), QByteArray(64, 'a'))), address));
+    QCOMPARE(form.Ed().Buffer.Length, 64);
+    QCOMPARE(form.Ed().Cursor, byte * 2);
+    QCOMPARE(dialogs.Boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+      QCOMPARE(dialogs.Boxes[0].Text, box);
+  }
+
+  // The file commands' keys reach them from the hex pane, which has the
+  // keys, and type nothing there.
+  void shortcutsReachTheCommands() {
+    ScriptedDialogs dialogs;
+    LaunchRecorder launches;
+    const QString path = MakeFile(QStringLiteral("keys.bin"), "0123");
+    TFormMain form(Bytes(path));
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TextPane* data = form.Table(Pane::Data);
+    QTest::keyClick(data, Qt::Key_N, Qt::ControlModifier); // New: another window, as the file is open
+    QCOMPARE(launches.Launches.size(), 1);
+    QVERIFY(launches.Launches[0].Arguments.empty());
+    QTest::keyClick(data, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); // Save As: its dialog, cancelled
+    QCOMPARE(dialogs.Proposals.size(), 1);
+    Type(form, "9");
+    QTest::keyClick(data, Qt::Key_W, Qt::ControlModifier); // Close: asks about the edit; Cancel keeps it
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QVERIFY(form.Ed().Modified);
+    dialogs.Answers = {Answer::No};
+    QTest::keyClick(data, Qt::Key_W, Qt::ControlModifier); // No: closed
+    QVERIFY(!form.Ed().HoldsDocument());
+    QCOMPARE(ReadAll(path), QByteArray("0123"));
+    QTest::keyClick(data, Qt::Key_Q, Qt::ControlModifier); // Quit
+    QTRY_VERIFY(!form.isVisible());
   }
 
   // The unsaved-changes question, answered in turn; the document was loaded

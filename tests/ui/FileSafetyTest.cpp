@@ -215,7 +215,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNoDefaultNo);
     QCOMPARE(dialogs.Boxes[0].Text,
-             QStringLiteral("ファイル %1 は他のプログラムによって変更されています。上書きしますか?")
+             QStringLiteral("ファイル %1 は他のプログラムによって変更されています。上書きしますか？")
                  .arg(QString::fromStdString(path)));
     QCOMPARE(ReadBytes(path), answer == int(Answer::Yes) ? std::string("\xA0"
                                                                        "123456789")

@@ -49,6 +49,38 @@ class InputWiringTest : public QObject {
 
 private slots:
   void init() { State.Renew(); }
+
+  // Alt and Super chords never edit, as Ctrl chords do not: what a desktop
+  // or another program takes them for must not reach the bytes.
+  void altAndSuperChordsNeverEdit_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier);
+    QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier);
+    QTest::newRow("Alt+keypad 5") << int(Qt::Key_5) << int(Qt::AltModifier | Qt::KeypadModifier);
+    QTest::newRow("Alt+Shift+E") << int(Qt::Key_E) << int(Qt::AltModifier | Qt::ShiftModifier);
+    QTest::newRow("Alt+Delete") << int(Qt::Key_Delete) << int(Qt::AltModifier);
+    QTest::newRow("Super+C") << int(Qt::Key_C) << int(Qt::MetaModifier);
+    QTest::newRow("Super+9") << int(Qt::Key_9) << int(Qt::MetaModifier);
+    QTest::newRow("Super+Backspace") << int(Qt::Key_Backspace) << int(Qt::MetaModifier);
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << int(Qt::ControlModifier);
+  }
+  void altAndSuperChordsNeverEdit() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(64).toStdString());
+    Editor& ed = form.Ed();
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right); // Backspace would have a byte before it
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right);
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!ed.Modified);
+    QCOMPARE(ed.Buffer.Length, 64);
+    QCOMPARE(ed.Buffer.Data[1], 1);
+    QCOMPARE(ed.Cursor, 2);
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_A); // the same key alone still types
+    QCOMPARE(ed.Buffer.Data[1], 0xA1);
+  }
   void keysMoveAndTypeAndAreConsumed() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(4096).toStdString());

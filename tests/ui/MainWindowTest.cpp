@@ -173,7 +173,7 @@ private slots:
     for (QToolButton* button : form.findChild<QToolBar*>(QStringLiteral("ToolBar"))->findChildren<QToolButton*>())
       if (button->defaultAction())
         tips << button->toolTip();
-    QCOMPARE(tips, (QStringList{QStringLiteral("新規作成"), QStringLiteral("開く (Ctrl+O)"),
+    QCOMPARE(tips, (QStringList{QStringLiteral("新規作成 (Ctrl+N)"), QStringLiteral("開く (Ctrl+O)"),
                                 QStringLiteral("上書き保存 (Ctrl+S)")}));
   }
 

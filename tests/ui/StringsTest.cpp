@@ -16,7 +16,8 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("forAFile"); // with the name "a b.bin" put in
     const auto row = [](const char* name, int id, int number, const char* text, const char* forAFile) {
-      QTest::newRow(name) << id << number << QString::fromUtf8(text) << QString::fromUtf8(forAFile);
+      // A text without %s comes back as it is.
+      QTest::newRow(name) << id << number << QString::fromUtf8(text) << QString::fromUtf8(forAFile ? forAFile : text);
     };
     row("cannot create", MsgCannotCreate, 60060, "ファイル %s を作成できません", "ファイル a b.bin を作成できません");
     row("untitled", MsgUntitled, 60061, "無題", "無題");
@@ -30,8 +31,8 @@ private slots:
     row("out of memory", MsgOutOfMemory, 60239, "メモリが足りません", "メモリが足りません");
 
     row("changed on disk", MsgChangedOnDisk, 61001,
-        "ファイル %s は他のプログラムによって変更されています。上書きしますか?",
-        "ファイル a b.bin は他のプログラムによって変更されています。上書きしますか?");
+        "ファイル %s は他のプログラムによって変更されています。上書きしますか？",
+        "ファイル a b.bin は他のプログラムによって変更されています。上書きしますか？");
     row("not restored", MsgNotRestored, 61002,
         "ファイル %s の書き込みに失敗し、元の内容に戻せませんでした。元の内容は %s に残っています。",
         "ファイル a b.bin の書き込みに失敗し、元の内容に戻せませんでした。元の内容は %s に残っています。");
@@ -49,8 +50,8 @@ private slots:
     row("cannot launch", MsgCannotLaunch, 61007, "新しいウィンドウのプログラムを起動できません",
         "新しいウィンドウのプログラムを起動できません");
 
-    row("restore edits", MsgRestoreEdits, 61101, "ファイル %s には保存されていない変更が残っています。復元しますか?",
-        "ファイル a b.bin には保存されていない変更が残っています。復元しますか?");
+    row("restore edits", MsgRestoreEdits, 61101, "ファイル %s には保存されていない変更が残っています。復元しますか？",
+        "ファイル a b.bin には保存されていない変更が残っています。復元しますか？");
     row("stale journal", MsgStaleJournal, 61102,
         "ファイル %s の保存されていない変更の記録は、今のファイルと合わないため使えません。記録は %s "
         "に残してあります。",
@@ -94,6 +95,33 @@ private slots:
         "?? だけでは検索できません。少なくとも1バイトは16進数で入力してください。");
     row("not convertible", MsgPatternNotConvertible, 61209, "文字「%s」は %s に変換できません。",
         "文字「a b.bin」は %s に変換できません。");
+
+    row("usage", MsgUsage, 61600,
+        "使い方: kelvane [オプション] [ファイル]\n"
+        "ファイルを16進数で表示し、編集します。\n"
+        "\n"
+        "オプション:\n"
+        "  -h, --help          この使い方を表示して終了します\n"
+        "      --version       バージョンを表示して終了します\n"
+        "      --goto ADDRESS  ファイルを開き、カーソルを ADDRESS に置きます\n"
+        "                      (「指定位置へ移動」と同じ書き方: 12345、0x12345、\n"
+        "                      0001:2340、#74565)\n"
+        "  --                  これより後はすべてファイル名です\n"
+        "\n"
+        "ファイル名は一つの引数ならそのまま使い、いくつかに分かれていれば空白で\n"
+        "つないで一つの名前にします。\n",
+        nullptr);
+    row("unknown option", MsgUnknownOption, 61601, "kelvane: オプション %s はありません",
+        "kelvane: オプション a b.bin はありません");
+    row("--goto without a file", MsgGoToWithoutFile, 61602, "kelvane: --goto には開くファイルが必要です",
+        "kelvane: --goto には開くファイルが必要です");
+    row("confirmation title", MsgConfirmTitle, 61603, "確認", "確認");
+    row("changed, reload", MsgChangedReload, 61604,
+        "ファイル %s は他のプログラムによって変更されました。再読み込みしますか？",
+        "ファイル a b.bin は他のプログラムによって変更されました。再読み込みしますか？");
+    row("edits will be lost", MsgEditsWillBeLost, 61605, "未保存の変更は失われます。", "未保存の変更は失われます。");
+    row("recent files", MsgRecentFiles, 61606, "最近使ったファイル(&R)", "最近使ったファイル(&R)");
+    row("clear recent files", MsgClearRecent, 61607, "履歴を消去(&C)", "履歴を消去(&C)");
   }
   // Writing a value, the readings' tips and byte order, the character pane's encoding.
   void valueTexts_data() {

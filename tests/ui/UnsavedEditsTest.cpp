@@ -155,7 +155,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNo);
     QCOMPARE(
         dialogs.Boxes[0].Text,
-        QStringLiteral("ファイル %1 には保存されていない変更が残っています。復元しますか?").arg(DisplayName(path)));
+        QStringLiteral("ファイル %1 には保存されていない変更が残っています。復元しますか？").arg(DisplayName(path)));
     QCOMPARE(Bytes(second.Ed()), expected);
     QVERIFY(second.Ed().Modified);
     QVERIFY(second.Action("AEditUndo")->isEnabled());

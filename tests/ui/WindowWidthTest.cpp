@@ -7,6 +7,7 @@
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
+#include "WindowManager.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -36,7 +37,10 @@ class WindowWidthTest : public QObject {
   PrivateStateFolder State;
 
 private slots:
-  void init() { State.Renew(); }
+  void init() {
+    State.Renew();
+    SetWindowManagerRuns(std::nullopt); // offscreen: none
+  }
   void aWidthFromOutsideIsPutBack_data() {
     QTest::addColumn<int>("extraPx");
     QTest::newRow("wider") << 200;
@@ -56,10 +60,11 @@ private slots:
       narrowest = std::min(narrowest, width);
     });
     // As from a window system without a window manager to keep the hints;
-    // then the same width again, as a person trying once more would.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (attempt > 0)
-        QTest::qWait(1100); // past the pause after putting a width back
+    // then the same width again at once, and once more later, as a person
+    // or a script trying again would.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt == 2)
+        QTest::qWait(1100);
       widest = narrowest = fixed;
       window->resize(fixed + extraPx, window->height());
       QTRY_COMPARE(widest - narrowest, std::abs(extraPx)); // it did reach the window
@@ -77,6 +82,7 @@ private slots:
   void aWindowManagerThatHoldsAWidthIsNotFought() {
     QFETCH(int, extraPx);
     ScriptedDialogs dialogs;
+    SetWindowManagerRuns(true);
     TFormMain form;
     const int fixed = form.width();
     const int held = fixed + extraPx;
