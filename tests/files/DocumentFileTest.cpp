@@ -76,21 +76,6 @@ TEST_F(DocumentFileTest, TheLargestFileLoadsAndOneByteMoreDoesNot) {
   SetReadFunction(nullptr);
 }
 
-// A file its owner may not write is refused, also where a new file could
-// replace it, and keeps its bytes.
-TEST_F(DocumentFileTest, AReadOnlyFileIsRefused) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "needs root to act as another user";
-  constexpr uid_t User = 4323;
-  constexpr gid_t Group = 4300;
-  const std::string path = Write("read-only.bin", "kept", 0444);
-  ASSERT_EQ(chown(path.c_str(), User, Group), 0);
-  ASSERT_EQ(chown(Dir.c_str(), User, Group), 0); // the folder takes new files from the user
-  const int result = AsUser(User, Group, [&] { return int(Save(path)); });
-  EXPECT_EQ(result, int(SaveResult::Refused));
-  EXPECT_TRUE(SameBytes(Read(path), "kept"));
-}
-
 // Identity is what a save compares to notice another program's changes.
 TEST_F(DocumentFileTest, IdentityTellsEveryKindOfChange) {
   const std::string path = Write("watched.bin", "0123456789");
@@ -225,6 +210,22 @@ TEST_F(DocumentFileTest, AWriteFailingHalfWayLeavesTheOldFileIntact) {
   EXPECT_EQ(Read(path), "the old bytes");
   EXPECT_EQ(ModeOf(path), 0600u);
   EXPECT_EQ(Leftovers(), std::set<std::string>{"precious.bin"});
+}
+
+// A file its owner may not write is refused, not replaced by a new one that
+// the folder would allow. Root may write anything, so another user saves.
+TEST_F(DocumentFileTest, AReadOnlyFileIsRefused) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t Saver = 4322;
+  constexpr gid_t Group = 4300;
+  const std::string path = Write("a.bin", "read only", 0444);
+  ASSERT_EQ(chown(path.c_str(), Saver, Group), 0);
+  ASSERT_EQ(chown(Dir.c_str(), Saver, Group), 0); // a folder the saver may add to
+  const int result = AsUser(Saver, Group, [&] { return int(Save(path)); });
+  EXPECT_EQ(result, int(SaveResult::Refused));
+  EXPECT_TRUE(SameBytes(Read(path), "read only"));
+  EXPECT_EQ(Leftovers(), std::set<std::string>{"a.bin"});
 }
 
 } // namespace

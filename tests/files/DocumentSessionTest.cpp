@@ -298,6 +298,102 @@ TEST_F(DocumentSessionTest, AJournalThatNeverHeldAnEditGoesQuietly) {
   }
 }
 
+// A flush that fails on the flusher's thread, asked for by the timer rather
+// than waited on, still turns the journal off and says so.
+TEST_F(DocumentSessionTest, AFlushFailingOnItsThreadTurnsTheJournalOff) {
+  const std::string path = Write("doc.bin", "0123");
+  Window w;
+  ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+  w.Type("9");
+  SetSyncFunction([](int, bool) {
+    errno = EIO;
+    return -1;
+  });
+  w.Session.Journal().FlushDue();
+  for (int waited = 0; waited < 500; ++waited) {
+    {
+      std::lock_guard guard(w.Host.Lock);
+      if (!w.Host.Posted.empty())
+        break;
+    }
+    usleep(10000);
+  }
+  SetSyncFunction(nullptr);
+  w.Host.RunPosted();
+  EXPECT_TRUE(w.Session.Journal().IsOff());
+  EXPECT_EQ(w.Host.Warnings, std::vector<std::string>{JournalOf(path)});
+}
+
+// A save of the own file that failed and could not put the old bytes back:
+// the program still wrote it last, so it has not changed under it.
+TEST_F(DocumentSessionTest, AFileLeftHalfWrittenIsStillTheProgramsOwn) {
+  const std::string path = Write("a.bin", "0123456789");
+  const timespec old[2] = {{1000000, 0}, {1000000, 0}};
+  utimensat(AT_FDCWD, path.c_str(), old, 0);
+  ASSERT_EQ(link(path.c_str(), Path("b.bin").c_str()), 0); // written in place
+  Window w;
+  ASSERT_EQ(w.Session.Load("a.bin", path), LoadResult::Loaded);
+  w.Type("FF");
+  // One byte of the new bytes gets through; every write after it fails.
+  static bool started;
+  started = false;
+  SetWriteFunction([](int fd, const void* data, size_t count) -> ssize_t {
+    if (!started && static_cast<const unsigned char*>(data)[0] != 0xFF)
+      return write(fd, data, count); // the copy of the old bytes
+    if (started) {
+      errno = ENOSPC;
+      return -1;
+    }
+    started = true;
+    return write(fd, data, 1);
+  });
+  const SaveResult result = w.Session.Save().Result;
+  SetWriteFunction(nullptr);
+  ASSERT_EQ(result, SaveResult::NotRestored);
+  EXPECT_TRUE(SameBytes(Read(path), "\xFF"
+                                    "123456789"));
+  EXPECT_FALSE(w.Session.ChangedOnDisk());
+}
+
+// Taken edits are whole after a torn last record, partly restored when
+// damage stopped the replay before later records.
+TEST_F(DocumentSessionTest, ATornTailRestoresEverythingDamageOnlyPart) {
+  const std::string path = Write("doc.bin", "0123");
+  const struct {
+    const char* What;
+    void (*Spoil)(std::string& journal);
+    bool Whole;
+    std::string Bytes;
+  } cases[] = {
+      {"a torn last record", [](std::string& j) { j += "torn!"; }, true,
+       "\x77\x77"
+       "23"},
+      {"damage before two records", [](std::string& j) { j[j.size() - 3 * JournalRecordBytes + 2] ^= 0x40; }, false,
+       "\x70"
+       "123"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    {
+      Window killed;
+      ASSERT_EQ(killed.Session.Load("doc.bin", path), LoadResult::Loaded);
+      killed.Type("7777");
+      killed.Session.Journal().FlushNow();
+      std::string left = Read(JournalOf(path));
+      killed.Session.Journal().Forget();
+      c.Spoil(left);
+      WriteWhole(JournalOf(path), left); // as a kill leaves it
+    }
+    Window w;
+    ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+    ASSERT_EQ(w.Session.FindLeftEdits(), LeftEdits::Offer);
+    EXPECT_EQ(w.Session.TakeLeftEdits(), c.Whole);
+    EXPECT_EQ(w.Bytes(), c.Bytes);
+    w.Ed.DiscardChanges();
+    w.Session.Close();
+  }
+}
+
 } // namespace
 
 // Another program's change: seen with the file's identity now, and Reload

@@ -1,6 +1,7 @@
 // Files that cannot be replaced by a new one are written over in place, after
 // a complete copy of their old bytes is on the disk: a failure puts the old
 // bytes back, and the copy is only left where they could not be.
+#include "InPlaceSave.h"
 #include "DocumentFile.h"
 #include "FileFixture.h"
 
@@ -215,6 +216,24 @@ TEST_F(InPlaceSaveTest, AFolderThatTakesNoNewFileKeepsTheCopyInTheStateFolder) {
   EXPECT_EQ(AsUser(Saver, Group, [&] { return int(SaveText(path, "fine").Result); }), int(SaveResult::Saved));
   EXPECT_TRUE(SameBytes(Read(path), "fine"));
   EXPECT_EQ(Leftovers(), std::set<std::string>{"open.bin"});
+}
+
+// A link put at the name after the file was looked at is not followed: its
+// target keeps its bytes.
+TEST_F(InPlaceSaveTest, ALinkPutAtTheNameIsNotWrittenThrough) {
+  const std::string path = HardLinked(*this, "0123456789");
+  struct stat old {};
+  ASSERT_EQ(stat(path.c_str(), &old), 0);
+  const std::string victim = Write("victim.bin", "the user's own bytes");
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+  FileHandle folder(open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::string bytes = "new bytes";
+  EXPECT_EQ(
+      SaveInPlace(folder.Get(), Dir, "a.bin", old, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())
+          .Result,
+      SaveResult::Refused);
+  EXPECT_TRUE(SameBytes(Read(victim), "the user's own bytes"));
 }
 
 } // namespace

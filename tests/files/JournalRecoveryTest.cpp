@@ -160,4 +160,20 @@ TEST_F(JournalRecoveryTest, NothingIsFoundInAFolderOthersCouldChange) {
   EXPECT_EQ(Judge(), JournalVerdict::None);
 }
 
+// Two paths whose journals would share a name: each window keeps to its
+// own file's journal and leaves the other's where it is.
+TEST_F(JournalRecoveryTest, AnotherFilesJournalIsLeftAlone) {
+  const std::string path = JournalPathFor(Folder, Document);
+  {
+    JournalWriter writer;
+    ASSERT_TRUE(writer.Create(path, Document + ".other", Identity));
+    writer.SetLoadedHash(Loaded);
+    writer.Append(Digit);
+    ASSERT_TRUE(writer.Flush());
+  }
+  const std::string left = Read(path);
+  EXPECT_EQ(Judge(), JournalVerdict::None);
+  EXPECT_EQ(Read(path), left);
+}
+
 } // namespace

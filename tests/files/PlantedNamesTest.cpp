@@ -138,19 +138,25 @@ TEST_F(PlantedNamesTest, AnUnsafeStateFolderTakesNoCopyOfOldBytes) {
 }
 
 // The copy's own name taken by a link: the copy takes the next name, and
-// the link and its target are left as they were.
+// the link and its target are left as they were, whichever kind of new file
+// the copy starts as.
 TEST_F(PlantedNamesTest, ACopyOfOldBytesTakesAFreeName) {
-  const std::string path = Write("a.bin", "old bytes");
-  ASSERT_EQ(link(path.c_str(), Path("b.bin").c_str()), 0); // written in place
-  const std::string victim = Write("victim.bin", "the user's own bytes");
-  ASSERT_EQ(symlink(victim.c_str(), Path("a.bin.kelvane-backup").c_str()), 0);
-  const std::string bytes = "new bytes";
-  EXPECT_EQ(SaveDocument(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).Result,
-            SaveResult::Saved);
-  EXPECT_TRUE(SameBytes(Read(victim), "the user's own bytes"));
-  EXPECT_TRUE(SameBytes(Read(path), "new bytes"));
-  EXPECT_EQ(ReadLink(Path("a.bin.kelvane-backup")), victim);
-  EXPECT_EQ(Entries(Dir), (std::set<std::string>{"a.bin", "b.bin", "victim.bin", "a.bin.kelvane-backup"}));
+  for (bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "an unnamed new file" : "a named new file");
+    std::system(("rm -f '" + Dir + "'/*").c_str());
+    SetUnnamedFilesAllowed(unnamed);
+    const std::string path = Write("a.bin", "old bytes");
+    ASSERT_EQ(link(path.c_str(), Path("b.bin").c_str()), 0); // written in place
+    const std::string victim = Write("victim.bin", "the user's own bytes");
+    ASSERT_EQ(symlink(victim.c_str(), Path("a.bin.kelvane-backup").c_str()), 0);
+    const std::string bytes = "new bytes";
+    EXPECT_EQ(SaveDocument(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).Result,
+              SaveResult::Saved);
+    EXPECT_TRUE(SameBytes(Read(victim), "the user's own bytes"));
+    EXPECT_TRUE(SameBytes(Read(path), "new bytes"));
+    EXPECT_EQ(ReadLink(Path("a.bin.kelvane-backup")), victim);
+    EXPECT_EQ(Entries(Dir), (std::set<std::string>{"a.bin", "b.bin", "victim.bin", "a.bin.kelvane-backup"}));
+  }
 }
 
 } // namespace

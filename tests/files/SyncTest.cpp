@@ -112,6 +112,9 @@ TEST_F(SyncTest, AJournalFlushCountsOnlyOnceSynced) {
   ASSERT_TRUE(writer.Flush());
   const ino_t file = InodeOf(journal);
   EXPECT_TRUE(std::any_of(Seen.begin(), Seen.end(), [&](const SyncSeen& s) { return s.Inode == file; }));
+  // The journal's name too, or a power cut could leave its bytes nameless.
+  const ino_t folder = InodeOf(StateDir);
+  EXPECT_TRUE(std::any_of(Seen.begin(), Seen.end(), [&](const SyncSeen& s) { return s.Inode == folder; }));
   FailOn = int(Seen.size());
   writer.Append({HistoryAction::Undo, {0, 1, 0, StepKind::Overwrite, 0x10, 0x1A}});
   EXPECT_FALSE(writer.Flush());
