@@ -2,9 +2,9 @@
 // and shows what it answers.
 #include "Main.h"
 
-#include "Bcbutil.h"
 #include "Dialogs.h"
 #include "FileNames.h"
+#include "Launch.h"
 #include "Messages.h"
 #include "RecentFiles.h"
 #include "Strings.h"

@@ -3,8 +3,8 @@
 #include "Main.h"
 #include "Messages.h"
 
-#include "Bcbutil.h"
 #include "Dialogs.h"
+#include "DroppedFiles.h"
 #include "Positions.h"
 #include "Strings.h"
 #include "TextPane.h"

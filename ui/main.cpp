@@ -1,9 +1,9 @@
 // Program entry: the options, then at most one file.
 #include "Main.h"
 #include "Application.h"
-#include "Bcbutil.h"
 #include "CommandLine.h"
 #include "EndSignals.h"
+#include "Launch.h"
 #include "Messages.h"
 #include "Strings.h"
 

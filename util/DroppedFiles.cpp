@@ -1,5 +1,5 @@
 // Files dropped from a file manager.
-#include "Bcbutil.h"
+#include "DroppedFiles.h"
 
 #include <QByteArray>
 #include <QMimeData>

@@ -1,5 +1,5 @@
 // Starting further instances of the program.
-#include "Bcbutil.h"
+#include "Launch.h"
 
 #include <cerrno>
 #include <climits>

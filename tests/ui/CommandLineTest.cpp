@@ -1,6 +1,7 @@
 // The options and the file name taken from the command line.
 #include "CommandLine.h"
 #include "Bcbutil.h"
+#include "Launch.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,9 @@
 // New, Open, Save, Save As, Close, Exit and drops, offscreen, with the
 // dialogs answered from a script and launches recorded instead of started.
 #include "Application.h"
-#include "Bcbutil.h"
+#include "DroppedFiles.h"
 #include "FileIo.h"
+#include "Launch.h"
 #include "Main.h"
 #include "Messages.h"
 #include "PrivateStateFolder.h"

@@ -2,9 +2,10 @@
 // bytes its name holds; another program's changes noticed before a save;
 // failures that say what happened; launches that fail said so.
 #include "Application.h"
-#include "Bcbutil.h"
+#include "DroppedFiles.h"
 #include "FileIo.h"
 #include "FileNames.h"
+#include "Launch.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"

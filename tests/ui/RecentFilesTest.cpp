@@ -3,7 +3,7 @@
 // folder of the test's own.
 #include "RecentFiles.h"
 #include "Application.h"
-#include "Bcbutil.h"
+#include "Launch.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
