@@ -1,9 +1,19 @@
 #include "EditHistory.h"
 
-void EditHistory::Record(const EditStep& step) {
+void EditHistory::Record(const EditStep& step, std::shared_ptr<const RangeChange> range) {
   const int64_t slot = First + Done;
   if (slot / BlockSteps == int64_t(Blocks.size()))
-    Blocks.push_back(std::make_unique<Block>()); // the only allocation, before anything changes
+    Blocks.push_back(std::make_unique<Block>()); // allocations come before anything changes
+  decltype(Ranges)::node_type node;
+  if (range) {
+    decltype(Ranges) one;
+    one.emplace(slot, std::move(range));
+    node = one.extract(one.begin());
+  }
+  // The steps that could be redone go, and their changes with them.
+  Ranges.erase(Ranges.lower_bound(slot), Ranges.end());
+  if (node)
+    Ranges.insert(std::move(node)); // no allocation: the node is made
   if (Saved > Done)
     Saved = -1;
   At(Done) = step;
@@ -11,12 +21,14 @@ void EditHistory::Record(const EditStep& step) {
   FreeBlocksPastTheEnd();
 }
 
-void EditHistory::PrependUndone(const EditStep& step) {
+void EditHistory::PrependUndone(const EditStep& step, std::shared_ptr<const RangeChange> range) {
   if (First == 0) {
     auto block = std::make_unique<Block>();
     Blocks.insert(Blocks.begin(), std::move(block)); // both may throw; nothing has changed yet
     First = BlockSteps;
   }
+  if (range)
+    Ranges.emplace(First - 1, std::move(range)); // may throw; nothing has changed yet
   --First;
   ++Count;
   At(0) = step;
@@ -24,8 +36,15 @@ void EditHistory::PrependUndone(const EditStep& step) {
     ++Saved;
 }
 
+const std::shared_ptr<const RangeChange>& EditHistory::RangeAt(int64_t index) const {
+  static const std::shared_ptr<const RangeChange> none;
+  const auto found = Ranges.find(First + index);
+  return found == Ranges.end() ? none : found->second;
+}
+
 void EditHistory::Clear() noexcept {
   Blocks.clear();
+  Ranges.clear();
   First = Count = Done = Saved = 0;
 }
 
@@ -36,5 +55,8 @@ void EditHistory::FreeBlocksPastTheEnd() noexcept {
 }
 
 size_t EditHistory::MemoryUsed() const {
-  return sizeof *this + Blocks.capacity() * sizeof(Blocks[0]) + Blocks.size() * sizeof(Block);
+  size_t ranges = 0;
+  for (const auto& [slot, change] : Ranges)
+    ranges += change->MemoryUsed() + 64; // and the map's node
+  return sizeof *this + Blocks.capacity() * sizeof(Blocks[0]) + Blocks.size() * sizeof(Block) + ranges;
 }

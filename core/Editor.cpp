@@ -19,12 +19,13 @@ void Editor::SetCursor(int64_t position) {
 }
 
 void Editor::TakeDocument(AutoList&& bytes) {
-  Buffer_ = std::move(bytes);
+  Buffer_ = GapBuffer(std::move(bytes));
   ForgetHistory();
+  DropSelection();
   SetTopLine(0);
   SetCursor(0);
-  UpdateDocument();
   Modified_ = false;
+  UpdateDocument();
 }
 
 void Editor::CloseDocument() {
@@ -32,6 +33,7 @@ void Editor::CloseDocument() {
     return;
   Buffer_.Release();
   ForgetHistory();
+  DropSelection();
   UpdateDocument();
 }
 
@@ -43,9 +45,13 @@ void Editor::ForgetHistory() {
 void Editor::MarkSaved() {
   History.MarkSaved();
   Modified_ = false;
+  View.ShowEditState(State());
 }
 
-void Editor::DiscardChanges() { Modified_ = false; }
+void Editor::DiscardChanges() {
+  Modified_ = false;
+  View.ShowEditState(State());
+}
 
 void Editor::SetByteOrder(ByteOrder order) {
   if (order == Order_)
@@ -56,9 +62,9 @@ void Editor::SetByteOrder(ByteOrder order) {
 }
 
 void Editor::UpdateDocument() {
-  View.EnableDocumentActions(Buffer_.Length != 0);
+  View.EnableDocumentActions(Buffer_.Length() != 0);
   VisibleRows = RowsThatFit();
-  LineCount = LineCountFor(Buffer_.Length);
+  LineCount = LineCountFor(Buffer_.Length());
   ScrollMax = LineCount + VisibleRows - 2;
   SetScrollRange();
   SetTopLine(std::clamp(TopLine_, 0, LineCount - 1));

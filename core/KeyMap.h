@@ -4,6 +4,7 @@
 
 enum VirtualKey : int {
   VkBack = 0x08,
+  VkEscape = 0x1B,
   VkPrior = 0x21,
   VkNext = 0x22,
   VkEnd = 0x23,
@@ -12,6 +13,7 @@ enum VirtualKey : int {
   VkUp = 0x26,
   VkRight = 0x27,
   VkDown = 0x28,
+  VkInsert = 0x2D,
   VkDelete = 0x2E,
   Vk0 = 0x30,
   VkA = 0x41,
@@ -34,6 +36,8 @@ enum class KeyCommand {
   DocumentStart,
   DocumentEnd,
   Nibble,
+  ClearSelection,
+  ToggleInsertMode,
 };
 
 struct KeyAction {
@@ -42,5 +46,6 @@ struct KeyAction {
   bool operator==(const KeyAction&) const = default;
 };
 
-// Shift and Alt change nothing; with Ctrl only Home and End mean anything.
+// Alt changes nothing (Shift is the editor's: it selects); with Ctrl only
+// Home and End mean anything.
 KeyAction MapKey(int virtualKey, bool ctrl);

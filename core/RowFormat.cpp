@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out) {
+void RenderPage(const unsigned char* pageBytes, int64_t available, int64_t topLine, int rows, PageTexts& out) {
   rows = std::max(rows, 0);
   const size_t last = rows > 0 ? 1 : 0; // the last row has no line break
   out.Addr.assign(size_t(rows) * AddrRowStride - last, ' ');
@@ -23,9 +23,9 @@ void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int 
     PutHex(addr + 1, uint64_t(address) >> 16, 4);
     addr[5] = ':';
     PutHex(addr + 6, uint64_t(address) & 0xFFFF, 4);
-    const int64_t n = std::clamp<int64_t>(int64_t{length} - address, 0, BytesPerLine);
+    const int64_t n = std::clamp<int64_t>(available - int64_t{i} * BytesPerLine, 0, BytesPerLine);
     for (int j = 0; j < n; ++j) {
-      const unsigned char b = data[address + j];
+      const unsigned char b = pageBytes[i * BytesPerLine + j];
       PutHex(hex + HexColumnOfByte(j), b, 2);
       chars[CharColumnOfByte(j)] = ShownChar(b);
     }

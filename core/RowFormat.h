@@ -22,9 +22,11 @@ struct PageTexts {
 };
 
 // Renders rows lines starting at topLine into the three texts, reusing their
-// storage. Rows past the end show their address and blank data. The texts
-// have no line break after the last row; zero rows give empty texts.
-void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out);
+// storage. pageBytes are the document's bytes from topLine's first on,
+// available of them (fewer than the rows hold at the end of the document).
+// Rows past the end show their address and blank data. The texts have no
+// line break after the last row; zero rows give empty texts.
+void RenderPage(const unsigned char* pageBytes, int64_t available, int64_t topLine, int rows, PageTexts& out);
 
 // The ruler over the hex pane: each "+k" stands over byte k's two digits.
 inline constexpr char RulerText[] = " +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F";

@@ -2,30 +2,31 @@
 
 #include <new>
 
-void DoStep(AutoList& buffer, EditHistory& history, const EditStep& step) {
-  ApplyStep(buffer, step);
+void DoStep(GapBuffer& buffer, EditHistory& history, const EditStep& step, std::shared_ptr<const RangeChange> range) {
+  const RangeChange* change = range.get();
+  ApplyStep(buffer, step, change);
   try {
-    history.Record(step);
+    history.Record(step, range); // a copy: the change must outlive a failure here
   } catch (const std::bad_alloc&) {
-    RevertStep(buffer, step); // cannot fail: the step has just been applied
+    RevertStep(buffer, step, change); // cannot fail: the step has just been applied
     throw;
   }
 }
 
-std::optional<int64_t> UndoStep(AutoList& buffer, EditHistory& history) {
+std::optional<int64_t> UndoStep(GapBuffer& buffer, EditHistory& history) {
   if (!history.CanUndo())
     return std::nullopt;
   const EditStep& step = history.StepToUndo();
-  RevertStep(buffer, step);
+  RevertStep(buffer, step, history.RangeAt(history.DoneSteps() - 1).get());
   history.StepBack();
   return step.CursorBefore;
 }
 
-std::optional<int64_t> RedoStep(AutoList& buffer, EditHistory& history) {
+std::optional<int64_t> RedoStep(GapBuffer& buffer, EditHistory& history) {
   if (!history.CanRedo())
     return std::nullopt;
   const EditStep& step = history.StepToRedo();
-  ApplyStep(buffer, step);
+  ApplyStep(buffer, step, history.RangeAt(history.DoneSteps()).get());
   history.StepForward();
   return step.CursorAfter;
 }

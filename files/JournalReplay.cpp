@@ -32,6 +32,7 @@ JournalReplayResult ReplayJournal(JournalReader& reader, AutoList& buffer, EditH
       break;
     }
     ++result.Records;
+    result.RecordBytes = reader.RecordBytesRead();
   }
   if (result.Records == reader.RecordsRead())
     result.Stop = StopFor(reader.End());

@@ -76,14 +76,21 @@ bool TFormMain::ChangedOnDisk() const {
 }
 
 bool TFormMain::WriteDocument(const std::string& path, const std::string& name, int cannotId) {
-  const SaveOutcome outcome = SaveDocument(path, Editor_.Buffer.Data, size_t(Editor_.Buffer.Length));
+  const SaveOutcome outcome = SaveDocument(path, Editor_.ContiguousBytes(), size_t(Editor_.Buffer.Length()));
   // Also after a failure that wrote the document's own file: the program was
   // the last to write it, and must not take that for another program's work.
   if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
     DiskIdentity = outcome.Identity;
+  if (!Reported(outcome, name, cannotId))
+    return false; // the document stays modified, so that it can still go elsewhere
+  Editor_.MarkSaved();
+  return true;
+}
+
+bool TFormMain::Reported(const SaveOutcome& outcome, const std::string& name, int cannotId) {
   const QString shown = DisplayName(name);
   switch (outcome.Result) {
-  case SaveResult::Saved: Editor_.MarkSaved(); return true;
+  case SaveResult::Saved: return true;
   case SaveResult::CannotCreate:
   case SaveResult::WriteFailed: ShowMessage(this, BoxKind::Error, FmtMessage(cannotId, shown)); break;
   case SaveResult::CannotKeepCopy: ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotKeepCopy, shown)); break;
@@ -93,7 +100,6 @@ bool TFormMain::WriteDocument(const std::string& path, const std::string& name, 
   case SaveResult::PartlyWritten: ShowMessage(this, BoxKind::Error, FmtMessage(MsgPartlyWritten, shown)); break;
   case SaveResult::UnresolvableLink: ShowMessage(this, BoxKind::Error, FmtMessage(MsgUnresolvableLink, shown)); break;
   }
-  // The document stays modified, so that it can still go elsewhere.
   return false;
 }
 
@@ -117,11 +123,37 @@ void TFormMain::FollowSavedFile() {
 }
 
 bool TFormMain::SaveFileAs() {
+  const std::optional<std::string> name = ChooseSaveName();
+  if (!name || !WriteDocument(AbsolutePath(*name), *name, MsgCannotCreate))
+    return false;
+  SetCurrentFile(*name);
+  FollowSavedFile();
+  return true;
+}
+
+// Only the selected bytes go, by the same safe save; the document keeps
+// its file, its bytes and its modified state.
+bool TFormMain::SaveSelectionAs() {
+  const std::optional<ByteRange> selection = Editor_.Selection();
+  if (!selection)
+    return false;
+  const std::optional<std::string> name = ChooseSaveName();
+  if (!name)
+    return false;
+  const std::string path = AbsolutePath(*name);
+  const SaveOutcome outcome =
+      SaveDocument(path, Editor_.ContiguousBytes() + selection->First, size_t(selection->Length()));
+  if (outcome.Identity && path == FilePath)
+    DiskIdentity = outcome.Identity; // the program's own write is no other program's change
+  return Reported(outcome, *name, MsgCannotCreate);
+}
+
+std::optional<std::string> TFormMain::ChooseSaveName() {
   std::string name;
   for (;;) {
     const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, DisplayName(SaveDialogName));
     if (!chosen)
-      return false;
+      return std::nullopt;
     name = NameBytes(*chosen, SaveDialogName);
     SaveDialogName = name; // the dialog proposes its last choice next time
     // A link that leads nowhere counts as no file: the save makes its target.
@@ -131,11 +163,7 @@ bool TFormMain::SaveFileAs() {
                                     FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)
       break;
   }
-  if (!WriteDocument(AbsolutePath(name), name, MsgCannotCreate))
-    return false;
-  SetCurrentFile(name);
-  FollowSavedFile();
-  return true;
+  return name;
 }
 
 bool TFormMain::CloseFile() {

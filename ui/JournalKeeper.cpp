@@ -56,8 +56,8 @@ void JournalKeeper::Follow(const std::string& path, const std::optional<FileIden
 }
 
 void JournalKeeper::StartHash() {
-  const unsigned char* data = Ed.Buffer.Data;
-  const size_t length = size_t(Ed.Buffer.Length);
+  const unsigned char* data = Ed.ContiguousBytes();
+  const size_t length = size_t(Ed.Buffer.Length());
   try {
     Hasher = std::thread([this, data, length] {
       setpriority(PRIO_PROCESS, id_t(gettid()), HashNice);
@@ -184,7 +184,7 @@ void JournalKeeper::OfferRecovery(const QString& shownName) {
   // The journal goes on from what was brought back.
   WrittenJournal = path;
   auto writer = std::make_unique<JournalWriter>();
-  if (writer->Resume(path, reader.Header(), result.Records))
+  if (writer->Resume(path, reader.Header(), result.Records, result.RecordBytes))
     Writer = std::move(writer);
   else
     TurnOff(path);

@@ -3,6 +3,7 @@
 // file commands. The editing core does the work; the window wires Qt's
 // events to it and shows what it asks for.
 
+#include "DocumentFile.h"
 #include "Editor.h"
 #include "EditorView.h"
 #include "FileIdentity.h"
@@ -23,6 +24,7 @@ class QLabel;
 class QScrollBar;
 class TFormAbout;
 class JournalKeeper;
+class ToolBarStatus;
 
 class TFormMain : public QMainWindow, public EditorView {
 public:
@@ -41,6 +43,8 @@ public:
   bool NewWindow();
   bool SaveFile();
   bool SaveFileAs();
+  // Writes the selected bytes to a new file chosen in the save dialog.
+  bool SaveSelectionAs();
   // Asks about unsaved changes, then empties the window; false when the user cancelled.
   bool CloseFile();
 
@@ -53,6 +57,14 @@ public:
   bool Find(const FindRequest& request);
   bool GoTo(const QString& address);
 
+  // The clipboard: Copy offers the selected bytes raw and (up to 64 MiB)
+  // as hexadecimal text; Cut is Copy and a range delete, one step; Paste
+  // takes the raw bytes when offered, else the text read as hexadecimal.
+  // Each is false when it did nothing.
+  bool CopySelection();
+  bool CutSelection();
+  bool PasteClipboard();
+
   // For tests and the window's own wiring.
   Editor& Ed() { return Editor_; }
   const std::string& FileName() const { return FileName_; }
@@ -63,6 +75,7 @@ public:
   QScrollBar* ScrollBar() const { return ScrollBarV; }
   QAction* Action(const char* name) const;
   JournalKeeper& Keeper() const { return *Journal; }
+  ToolBarStatus* StateLine() const { return Status; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -85,6 +98,8 @@ public:
   void SetPanelText(int panel, std::string_view text) override;
   void EnableDocumentActions(bool enabled) override;
   void EnableHistoryActions(bool canUndo, bool canRedo) override;
+  void ShowPageSelection(int firstByte, int count) override;
+  void ShowEditState(const EditState& state) override;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -111,6 +126,10 @@ private:
   // remembers what the file on disk is now. cannotId is the message for a
   // file that could not be written at all.
   bool WriteDocument(const std::string& path, const std::string& name, int cannotId);
+  // Shows what went wrong with a save, if anything did; true when it saved.
+  bool Reported(const SaveOutcome& outcome, const std::string& name, int cannotId);
+  // Asks for a name to save under, and whether to replace a file there.
+  std::optional<std::string> ChooseSaveName();
   // Another program replaced or rewrote the file since it was loaded or saved.
   bool ChangedOnDisk() const;
   void FollowSavedFile();
@@ -128,17 +147,24 @@ private:
   void AFileExitExecute();
   void AEditUndoExecute();
   void AEditRedoExecute();
+  void AEditCutExecute();
+  void AEditCopyExecute();
+  void AEditPasteExecute();
+  void AEditSelectAllExecute();
+  void AEditSaveSelectionExecute();
+  // Paste is on while the clipboard holds something it can take.
+  void EnablePaste();
   void ASearchFindExecute();
   void ASearchNextExecute();
   void ASearchPreviousExecute();
   void ASearchGoToExecute();
   void AViewBigEndianExecute(bool checked);
   void AHelpAboutExecute();
-  void DataTableKeyDown(int virtualKey, bool ctrl);
+  void DataTableKeyDown(int virtualKey, bool ctrl, bool shift);
   // Runs an edit that may need memory; when there is none the document is
   // as it was, and the box says so.
   void TakeOutOfMemory(const std::function<void()>& edit);
-  void DataTableMouseDown(int xPx, int yPx);
+  void DataTableMouseDown(int xPx, int yPx, bool shift);
   void DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons);
   void DataTableMouseUp(int xPx, int yPx);
   void FormMouseWheel(int angleDelta);
@@ -180,6 +206,12 @@ private:
   QAction* AFileExit = nullptr;
   QAction* AEditUndo = nullptr;
   QAction* AEditRedo = nullptr;
+  QAction* AEditCut = nullptr;
+  QAction* AEditCopy = nullptr;
+  QAction* AEditPaste = nullptr;
+  QAction* AEditSelectAll = nullptr;
+  QAction* AEditSaveSelection = nullptr;
+  ToolBarStatus* Status = nullptr;
   QAction* ASearchFind = nullptr;
   QAction* ASearchNext = nullptr;
   QAction* ASearchPrevious = nullptr;

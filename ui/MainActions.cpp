@@ -4,9 +4,14 @@
 
 #include "About.h"
 #include "CommandBars.h"
+#include "Messages.h"
 #include "Pictures.h"
+#include "Strings.h"
+#include "ToolBarStatus.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QSettings>
 #include <QToolBar>
@@ -27,6 +32,16 @@ void TFormMain::CreateActions() {
   AFileExit = make("AFileExit", "終了(&X)", -1);
   AEditUndo = make("AEditUndo", "元に戻す(&U)", -1);
   AEditRedo = make("AEditRedo", "やり直し(&R)", -1);
+  auto makeText = [make](const char* name, int message, int picture) {
+    QAction* action = make(name, "", picture);
+    action->setText(FmtMessage(message));
+    return action;
+  };
+  AEditCut = makeText("AEditCut", MsgEditCut, 3);
+  AEditCopy = makeText("AEditCopy", MsgEditCopy, 4);
+  AEditPaste = makeText("AEditPaste", MsgEditPaste, 5);
+  AEditSelectAll = makeText("AEditSelectAll", MsgEditSelectAll, -1);
+  AEditSaveSelection = makeText("AEditSaveSelection", MsgEditSaveSelection, -1);
   ASearchFind = make("ASearchFind", "検索(&F)...", -1);
   ASearchNext = make("ASearchNext", "次を検索(&N)", -1);
   ASearchPrevious = make("ASearchPrevious", "前を検索(&P)", -1);
@@ -39,12 +54,18 @@ void TFormMain::CreateActions() {
   AFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
   AEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   AEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  AEditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  AEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  AEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  AEditSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   ASearchFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   ASearchNext->setShortcut(QKeySequence(Qt::Key_F3));
   ASearchPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   ASearchGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   EnableHistoryActions(false, false);
-  for (QAction* action : {AFileNew, AFileOpen, AFileSave})
+  for (QAction* action : {AEditCut, AEditCopy, AEditSaveSelection, AEditSelectAll})
+    action->setEnabled(false);
+  for (QAction* action : {AFileNew, AFileOpen, AFileSave, AEditCut, AEditCopy, AEditPaste})
     action->setToolTip(ToolTipFor(*action));
 
   connect(AFileNew, &QAction::triggered, this, &TFormMain::AFileNewExecute);
@@ -55,6 +76,13 @@ void TFormMain::CreateActions() {
   connect(AFileExit, &QAction::triggered, this, &TFormMain::AFileExitExecute);
   connect(AEditUndo, &QAction::triggered, this, &TFormMain::AEditUndoExecute);
   connect(AEditRedo, &QAction::triggered, this, &TFormMain::AEditRedoExecute);
+  connect(AEditCut, &QAction::triggered, this, &TFormMain::AEditCutExecute);
+  connect(AEditCopy, &QAction::triggered, this, &TFormMain::AEditCopyExecute);
+  connect(AEditPaste, &QAction::triggered, this, &TFormMain::AEditPasteExecute);
+  connect(AEditSelectAll, &QAction::triggered, this, &TFormMain::AEditSelectAllExecute);
+  connect(AEditSaveSelection, &QAction::triggered, this, &TFormMain::AEditSaveSelectionExecute);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TFormMain::EnablePaste);
+  EnablePaste();
   connect(ASearchFind, &QAction::triggered, this, &TFormMain::ASearchFindExecute);
   connect(ASearchNext, &QAction::triggered, this, &TFormMain::ASearchNextExecute);
   connect(ASearchPrevious, &QAction::triggered, this, &TFormMain::ASearchPreviousExecute);
@@ -73,6 +101,10 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
   editMenu->addActions({AEditUndo, AEditRedo});
+  editMenu->addSeparator();
+  editMenu->addActions({AEditCut, AEditCopy, AEditPaste});
+  editMenu->addSeparator();
+  editMenu->addActions({AEditSelectAll, AEditSaveSelection});
   QMenu* searchMenu = menuBar()->addMenu(QStringLiteral("検索(&S)"));
   searchMenu->setObjectName(QStringLiteral("SearchMenu"));
   searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious});
@@ -92,6 +124,15 @@ void TFormMain::CreateMenuAndToolBar() {
   toolBar->setIconSize(QSize(16, 16));
   toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
   toolBar->addActions({AFileNew, AFileOpen, AFileSave});
+  toolBar->addSeparator();
+  toolBar->addActions({AEditCut, AEditCopy, AEditPaste});
+  // The state line takes the bar's free right side.
+  auto* spring = new QWidget(toolBar);
+  spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolBar->addWidget(spring);
+  Status = new ToolBarStatus(toolBar);
+  Status->setObjectName(QStringLiteral("ToolBarStatus"));
+  toolBar->addWidget(Status);
   setContextMenuPolicy(Qt::NoContextMenu); // no tool-bar hiding menu
 }
 
@@ -107,6 +148,11 @@ void TFormMain::AEditUndoExecute() {
 void TFormMain::AEditRedoExecute() {
   TakeOutOfMemory([this] { Editor_.Redo(); });
 }
+void TFormMain::AEditCutExecute() { CutSelection(); }
+void TFormMain::AEditCopyExecute() { CopySelection(); }
+void TFormMain::AEditPasteExecute() { PasteClipboard(); }
+void TFormMain::AEditSelectAllExecute() { Editor_.SelectAll(); }
+void TFormMain::AEditSaveSelectionExecute() { SaveSelectionAs(); }
 void TFormMain::ASearchFindExecute() { FindWithDialog(); }
 void TFormMain::ASearchNextExecute() { FindAgain(FindCommand::Next); }
 void TFormMain::ASearchPreviousExecute() { FindAgain(FindCommand::Previous); }

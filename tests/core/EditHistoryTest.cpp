@@ -157,11 +157,12 @@ TEST(EditHistory, ClearForgetsEverything) {
 // A buffer at the largest size a document may have, whose pages are never
 // touched: growing it further must fail.
 struct FullBuffer {
-  AutoList Buffer;
+  GapBuffer Buffer;
   FullBuffer() {
-    GrowBuffer(Buffer, MaxCapacity);
-    Buffer.Length = int32_t(MaxCapacity);
-    Buffer.Data[100] = 0x11;
+    AutoList& whole = Buffer.Closed();
+    GrowBuffer(whole, MaxCapacity);
+    whole.Length = int32_t(MaxCapacity);
+    whole.Data[100] = 0x11;
   }
 };
 
@@ -173,7 +174,7 @@ TEST(EditHistory, NoMemoryForTheByteChangesNothing) {
   const EditStep overwrite{200, 201, 100, StepKind::Overwrite, 0x01, 0x11};
 
   FullBuffer f;
-  unsigned char* const data = f.Buffer.Data;
+  const unsigned char* const data = f.Buffer.Contiguous();
   EditHistory history;
   history.Record(overwrite);
   history.Record(removed); // its undo must put a byte back
@@ -189,11 +190,12 @@ TEST(EditHistory, NoMemoryForTheByteChangesNothing) {
   EXPECT_THROW(UndoStep(f.Buffer, history), std::bad_alloc);
   EXPECT_EQ(history.DoneSteps(), 2);
   EXPECT_EQ(history.StepToUndo(), removed);
-  EXPECT_EQ(f.Buffer.Data, data);
-  EXPECT_EQ(f.Buffer.Length, MaxCapacity);
-  EXPECT_EQ(f.Buffer.Capacity, MaxCapacity);
-  EXPECT_EQ(f.Buffer.Data[100], 0x11);
-  EXPECT_EQ(f.Buffer.Data[101], 0x00);
+  EXPECT_EQ(f.Buffer.GapBytes(), 0); // nothing moved
+  EXPECT_EQ(f.Buffer.Contiguous(), data);
+  EXPECT_EQ(f.Buffer.Length(), MaxCapacity);
+  EXPECT_EQ(f.Buffer.Capacity(), MaxCapacity);
+  EXPECT_EQ(f.Buffer.At(100), 0x11);
+  EXPECT_EQ(f.Buffer.At(101), 0x00);
 }
 
 } // namespace

@@ -10,18 +10,19 @@
 #include <vector>
 
 struct EditSession {
-  AutoList Buffer;
+  GapBuffer Buffer;
   EditHistory History;
   int64_t Cursor = 0;
   std::vector<unsigned char> JournalBase; // the bytes as last loaded or saved
   std::vector<HistoryEvent> Events;       // every step, undo and redo since then
 
   void Load(const std::vector<unsigned char>& bytes) {
-    Buffer.Release();
-    GrowBuffer(Buffer, int64_t(bytes.size())); // exact, as a file loads
-    Buffer.Length = int32_t(bytes.size());
+    AutoList loaded;
+    GrowBuffer(loaded, int64_t(bytes.size())); // exact, as a file loads
+    loaded.Length = int32_t(bytes.size());
     if (!bytes.empty())
-      std::memcpy(Buffer.Data, bytes.data(), bytes.size());
+      std::memcpy(loaded.Data, bytes.data(), bytes.size());
+    Buffer = GapBuffer(std::move(loaded));
     History.Clear();
     Cursor = 0;
     JournalBase = bytes;
@@ -43,23 +44,27 @@ struct EditSession {
   bool Undo() {
     if (!History.CanUndo())
       return false;
-    const EditStep step = History.StepToUndo();
+    const HistoryEvent event = History.EventAt(HistoryAction::Undo, History.DoneSteps() - 1);
     Cursor = *UndoStep(Buffer, History);
-    Events.push_back({HistoryAction::Undo, step});
+    Events.push_back(event);
     return true;
   }
 
   bool Redo() {
     if (!History.CanRedo())
       return false;
-    const EditStep step = History.StepToRedo();
+    const HistoryEvent event = History.EventAt(HistoryAction::Redo, History.DoneSteps());
     Cursor = *RedoStep(Buffer, History);
-    Events.push_back({HistoryAction::Redo, step});
+    Events.push_back(event);
     return true;
   }
 
   bool Modified() const { return !History.IsAtSavedState(); }
-  std::vector<unsigned char> Bytes() const { return {Buffer.Data, Buffer.Data + Buffer.Length}; }
+  std::vector<unsigned char> Bytes() const {
+    std::vector<unsigned char> bytes(size_t(Buffer.Length()));
+    Buffer.Read(0, Buffer.Length(), bytes.data());
+    return bytes;
+  }
 
 private:
   bool Make(const std::optional<EditStep>& step) {

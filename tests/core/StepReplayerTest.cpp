@@ -43,7 +43,7 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
     const size_t events = s.Events.size();
     const int kind = pick(100);
     if (kind < 60) {
-      const int64_t end = s.Buffer.Length * 2;
+      const int64_t end = s.Buffer.Length() * 2;
       s.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
       kind < 36 ? s.Type(pick(16)) : kind < 48 ? s.Delete() : s.Backspace();
     } else if (kind < 78) {
@@ -110,9 +110,9 @@ TEST(StepReplayer, UndoOfManyStepsFromBeforeTheJournal) {
 TEST(StepReplayer, TypingIntoAnEmptyFileThatHasNoMemoryYet) {
   EditSession s;
   s.Load({});
-  ASSERT_EQ(s.Buffer.Data, nullptr);
+  ASSERT_FALSE(s.Buffer.HoldsMemory());
   for (int digit : {0xC, 0xA, 0xF, 0xE, 0x0, 0x1}) {
-    s.Cursor = s.Buffer.Length * 2;
+    s.Cursor = s.Buffer.Length() * 2;
     s.Type(digit);
     s.Type(digit);
   }

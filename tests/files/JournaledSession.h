@@ -33,7 +33,7 @@ struct JournaledSession {
   void Save() {
     S.Save();
     Writer->Remove();
-    Identity.Size = S.Buffer.Length;
+    Identity.Size = S.Buffer.Length();
     Identity.ModifiedNs += 1000;
     Restart();
   }
@@ -54,7 +54,7 @@ struct JournaledSession {
     const size_t events = S.Events.size();
     const int kind = pick(100);
     if (kind < 65) {
-      const int64_t end = S.Buffer.Length * 2;
+      const int64_t end = S.Buffer.Length() * 2;
       S.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
       kind < 40 ? S.Type(pick(16)) : kind < 52 ? S.Delete() : S.Backspace();
     } else if (kind < 85) {

@@ -180,7 +180,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgSaveChanges, QString()));
     QCOMPARE(dialogs.Proposals, QStringList{QStringLiteral("無題")});
     QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Length, 1);
+    QCOMPARE(form.Ed().Buffer.Length(), 1);
   }
 
   void exitWithCancelKeepsTheWindow() {
@@ -191,7 +191,7 @@ private slots:
     form.Action("AFileExit")->trigger();
     QVERIFY(form.isVisible());
     QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Data[0], 0x70);
+    QCOMPARE(form.Ed().Buffer.At(0), 0x70);
     dialogs.Answers = {Answer::No};
     form.Action("AFileExit")->trigger();
     QVERIFY(!form.isVisible());
@@ -304,7 +304,7 @@ private slots:
     QCOMPARE(launches.Launches.size(), 1);
     QCOMPARE(launches.Launches[0].Arguments, Names{Bytes(other)});
     QCOMPARE(form.FileName(), Bytes(first));
-    QCOMPARE(form.Ed().Buffer.Length, 10);
+    QCOMPARE(form.Ed().Buffer.Length(), 10);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 
