@@ -22,13 +22,29 @@ void EditHistory::Record(const EditStep& step, std::shared_ptr<const RangeChange
 }
 
 void EditHistory::PrependUndone(const EditStep& step, std::shared_ptr<const RangeChange> range) {
-  if (First == 0) {
-    auto block = std::make_unique<Block>();
-    Blocks.insert(Blocks.begin(), std::move(block)); // both may throw; nothing has changed yet
+  // Everything that can fail comes first: a new first block renumbers every
+  // slot, so the changes are rekeyed into a new map, swapped in at the end.
+  std::unique_ptr<Block> block;
+  decltype(Ranges) rekeyed;
+  const int64_t shift = First == 0 ? BlockSteps : 0;
+  if (shift) {
+    block = std::make_unique<Block>();
+    for (const auto& [slot, change] : Ranges)
+      rekeyed.emplace_hint(rekeyed.end(), slot + shift, change);
+  }
+  decltype(Ranges)::node_type node;
+  if (range) {
+    decltype(Ranges) one;
+    one.emplace(First + shift - 1, std::move(range));
+    node = one.extract(one.begin());
+  }
+  if (shift) {
+    Blocks.insert(Blocks.begin(), std::move(block)); // may throw; nothing has changed yet
+    Ranges.swap(rekeyed);
     First = BlockSteps;
   }
-  if (range)
-    Ranges.emplace(First - 1, std::move(range)); // may throw; nothing has changed yet
+  if (node)
+    Ranges.insert(std::move(node));
   --First;
   ++Count;
   At(0) = step;

@@ -37,6 +37,9 @@ enum class HistoryAction : uint8_t { Edit = 1, Undo = 2, Redo = 3 };
 
 // A Range step's event carries its change, shared with the history.
 struct HistoryEvent {
+  HistoryEvent() = default;
+  HistoryEvent(HistoryAction action, const EditStep& step, std::shared_ptr<const RangeChange> range = {})
+      : Action(action), Step(step), Range(std::move(range)) {}
   HistoryAction Action = HistoryAction::Edit;
   EditStep Step;
   std::shared_ptr<const RangeChange> Range; // for a Range step only

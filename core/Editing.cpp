@@ -44,6 +44,7 @@ void Editor::DeleteByte(int virtualKey) {
   DoStep(Buffer_, History, *step);
   Modified_ = true; // before any redraw, which could fail with the byte already gone
   Recorded({HistoryAction::Edit, *step, nullptr});
+  DropSelection(); // an anchor a press left must not select from where the bytes moved
   if (virtualKey == VkBack)
     MoveCursor(Cursor - 2); // same nibble of the same byte value
   if (Buffer_.Length() % BytesPerLine == 15)

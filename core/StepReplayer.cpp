@@ -137,10 +137,9 @@ void StepReplayer::Change(const EditStep& step, const RangeChange* range, bool r
     const int64_t inserted = change.InsertedLength();
     const int64_t removed = change.RemovedLength;
     if (!revert) {
-      const uint32_t start = Pieces.AddBytes(change.Inserted.data(), inserted);
       for (int64_t i = change.Places() - 1; i >= 0; --i) {
         Pieces.Erase(change.Offsets[size_t(i)], removed);
-        Pieces.InsertRun(change.Offsets[size_t(i)], start, inserted);
+        Pieces.InsertRun(change.Offsets[size_t(i)], Pieces.AddBytes(change.Inserted.data(), inserted), inserted);
       }
       return;
     }
@@ -192,7 +191,9 @@ ReplayOutcome StepReplayer::Replay(const HistoryEvent& event) {
   try {
     if (isRange) {
       const int64_t growth = revert ? -range->Growth() : range->Growth();
-      Pieces.Reserve(growth, range->InsertedLength() + int64_t(range->Removed.size()), range->Places());
+      // Each place keeps its own inserted bytes, and the removed ones come back on failure.
+      Pieces.Reserve(growth, range->Places() * range->InsertedLength() + int64_t(range->Removed.size()),
+                     range->Places());
     } else {
       const bool inserts =
           revert ? step.Kind == StepKind::Delete : step.Kind == StepKind::Append || step.Kind == StepKind::Insert;

@@ -6,7 +6,9 @@
 #include "EditHistory.h"
 #include "UndoRedo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 struct EditSession {
@@ -40,6 +42,38 @@ struct EditSession {
   bool Type(int value) { return Make(NibbleStep(Buffer, Cursor, value)); }
   bool Delete() { return Make(DeleteStep(Buffer, Cursor, false)); }
   bool Backspace() { return Make(DeleteStep(Buffer, Cursor, true)); }
+  // A digit typed in insert mode.
+  bool Insert(int value) { return Make(InsertNibbleStep(Buffer, Cursor, value)); }
+  // A paste, a cut or a range delete: removeCount bytes at offset replaced
+  // by bytes, the cursor after the last of them.
+  bool Replace(int64_t offset, int64_t removeCount, const std::vector<unsigned char>& bytes) {
+    if (offset < 0 || offset + removeCount > Buffer.Length() || (removeCount == 0 && bytes.empty()))
+      return false;
+    std::shared_ptr<const RangeChange> change =
+        OnePlaceChange(Buffer, offset, removeCount, bytes.data(), int64_t(bytes.size()));
+    const EditStep step = RangeStep(*change, Cursor, (offset + int64_t(bytes.size())) * 2);
+    DoStep(Buffer, History, step, change);
+    Events.push_back({HistoryAction::Edit, step, change});
+    Cursor = step.CursorAfter;
+    return true;
+  }
+  // One change at many places, as Replace All makes it.
+  bool ReplaceAt(const std::vector<int32_t>& offsets, int32_t removeCount, const std::vector<unsigned char>& bytes) {
+    auto change = std::make_shared<RangeChange>();
+    change->Offsets = offsets;
+    change->RemovedLength = removeCount;
+    change->Inserted.assign(bytes.begin(), bytes.end());
+    change->Removed.resize(offsets.size() * size_t(removeCount));
+    for (size_t i = 0; i < offsets.size(); ++i)
+      Buffer.Read(offsets[i], removeCount, change->Removed.data() + i * size_t(removeCount));
+    // The cursor stays, within the bytes left.
+    const EditStep step =
+        RangeStep(*change, Cursor, std::min<int64_t>(Cursor, (Buffer.Length() + change->Growth()) * 2));
+    DoStep(Buffer, History, step, change);
+    Cursor = step.CursorAfter;
+    Events.push_back({HistoryAction::Edit, step, change});
+    return true;
+  }
 
   bool Undo() {
     if (!History.CanUndo())
@@ -57,6 +91,33 @@ struct EditSession {
     Cursor = *RedoStep(Buffer, History);
     Events.push_back(event);
     return true;
+  }
+
+  // One random edit of the kinds a selection makes: a digit inserted, a
+  // range replaced by more, fewer or no bytes, or a change at many places.
+  bool RandomRangeEdit(std::mt19937& rng) {
+    auto pick = [&](int64_t n) { return int64_t(rng() % uint64_t(n)); };
+    const int64_t length = Buffer.Length();
+    const int kind = int(pick(10));
+    if (kind < 3) {
+      Cursor = pick(length * 2 + 2);
+      return Insert(int(pick(16)));
+    }
+    std::vector<unsigned char> bytes(size_t(pick(kind < 5 ? 3 : 40)));
+    for (unsigned char& b : bytes)
+      b = static_cast<unsigned char>(rng());
+    if (kind < 9) {
+      const int64_t offset = pick(length + 1);
+      Cursor = pick(length * 2 + 2);
+      return Replace(offset, pick(length - offset + 1), bytes);
+    }
+    const int32_t removeCount = int32_t(pick(4));
+    std::vector<int32_t> offsets;
+    for (int64_t at = pick(6); at + removeCount <= length && offsets.size() < 12; at += removeCount + pick(9))
+      offsets.push_back(int32_t(at));
+    if (offsets.empty() || (removeCount == 0 && bytes.empty()))
+      return false;
+    return ReplaceAt(offsets, removeCount, bytes);
   }
 
   bool Modified() const { return !History.IsAtSavedState(); }

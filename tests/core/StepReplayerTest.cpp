@@ -25,7 +25,10 @@ void ReplayAll(const EditSession& s, Replayed& r) {
     std::memcpy(r.Buffer.Data, s.JournalBase.data(), s.JournalBase.size());
   StepReplayer replayer(r.Buffer, r.History);
   for (size_t i = 0; i < s.Events.size(); ++i)
-    ASSERT_EQ(replayer.Replay(s.Events[i]), ReplayOutcome::Applied) << "event " << i;
+    ASSERT_EQ(replayer.Replay(s.Events[i]), ReplayOutcome::Applied)
+        << "event " << i << " of " << s.Events.size() << " action " << int(s.Events[i].Action) << " kind "
+        << int(s.Events[i].Step.Kind) << " offset " << s.Events[i].Step.ByteOffset << " cursors "
+        << s.Events[i].Step.CursorBefore << " " << s.Events[i].Step.CursorAfter << " length " << replayer.Length();
   replayer.Finish();
   r.Cursor = replayer.Cursor();
 }
@@ -45,7 +48,7 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
     if (kind < 60) {
       const int64_t end = s.Buffer.Length() * 2;
       s.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
-      kind < 36 ? s.Type(pick(16)) : kind < 48 ? s.Delete() : s.Backspace();
+      kind < 20 ? s.RandomRangeEdit(rng) : kind < 36 ? s.Type(pick(16)) : kind < 48 ? s.Delete() : s.Backspace();
     } else if (kind < 78) {
       for (int n = 1 + (pick(6) == 0 ? pick(30) : 0); n > 0; --n)
         s.Undo();

@@ -21,6 +21,7 @@ struct JournaledSession {
   std::vector<std::vector<unsigned char>> After; // the bytes after each journaled event
   size_t Appended = 0;                           // events handed to the writer
   int64_t EventCursor = 0;                       // where the last event left the cursor
+  bool WithRanges = false;                       // random commands include the edits of a selection
 
   explicit JournaledSession(std::string journalPath) : JournalPath(std::move(journalPath)) {}
 
@@ -53,7 +54,9 @@ struct JournaledSession {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     const size_t events = S.Events.size();
     const int kind = pick(100);
-    if (kind < 65) {
+    if (WithRanges && kind < 30) {
+      S.RandomRangeEdit(rng);
+    } else if (kind < 65) {
       const int64_t end = S.Buffer.Length() * 2;
       S.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
       kind < 40 ? S.Type(pick(16)) : kind < 52 ? S.Delete() : S.Backspace();
