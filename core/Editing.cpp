@@ -52,9 +52,8 @@ void Editor::DeleteByte(int virtualKey) {
   RefreshAll();
 }
 
-void Editor::ReplaceBytes(int64_t offset, int64_t removeCount, const unsigned char* bytes, int64_t n,
-                          int64_t cursorAfter) {
-  std::shared_ptr<const RangeChange> change = OnePlaceChange(Buffer_, offset, removeCount, bytes, n);
+void Editor::ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter) {
+  std::shared_ptr<const RangeChange> change = OnePlaceChange(Buffer_, offset, removeCount, std::move(bytes));
   const EditStep step = RangeStep(*change, Cursor, cursorAfter);
   BeforeEdit();
   DoStep(Buffer_, History, step, change); // throws with the document unchanged

@@ -6,12 +6,14 @@
 // only what the flags name: panes first, then highlight and value panels,
 // then the scroll bar.
 
+#include "ByteBlock.h"
 #include "EditHistory.h"
 #include "EditorView.h"
 #include "GapBuffer.h"
 #include "RowFormat.h"
 #include "ValueReadings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -129,14 +131,18 @@ public:
   // when nothing is selected. Cut is a copy of the selection and this.
   bool DeleteSelection();
   enum class PasteOutcome { Pasted, Nothing, TooLarge };
-  // Puts n bytes in, one step: over the selection when there is one, else
+  // Puts the bytes in, one step: over the selection when there is one, else
   // from the cursor's byte on (overwriting as far as the document goes and
   // growing it after that, or, in insert mode, before that byte). The
   // cursor then stands on the byte after the last pasted. Nothing for no
   // bytes or a cursor past the append position; TooLarge, with nothing
   // changed, when the document would reach 2 GiB. Throws std::bad_alloc
-  // with nothing changed when the memory cannot be had.
-  PasteOutcome Paste(const unsigned char* bytes, int64_t n);
+  // with nothing changed when the memory cannot be had. The history keeps
+  // the bytes as they are given: borrowed ones (the clipboard's) uncopied.
+  PasteOutcome Paste(ByteBlock bytes);
+  PasteOutcome Paste(const unsigned char* bytes, int64_t n) {
+    return Paste(ByteBlock(bytes, size_t(std::max<int64_t>(n, 0))));
+  }
   // One step back or forward along the history: the bytes change, the
   // cursor goes where it was before (undo) or after (redo) that step, and the
   // page is redrawn. Nothing when there is nothing to undo or redo. Throws
@@ -166,8 +172,8 @@ private:
   }
   void ShowAfterHistoryMove(int64_t cursor);
   void ForgetHistory();
-  // One Range step: removeCount bytes at offset replaced by n bytes.
-  void ReplaceBytes(int64_t offset, int64_t removeCount, const unsigned char* bytes, int64_t n, int64_t cursorAfter);
+  // One Range step: removeCount bytes at offset replaced by bytes.
+  void ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter);
   // The anchor goes; the page and the window show it at the next refresh.
   void DropSelection();
   void ShowSelection();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 size_t RangeChange::MemoryUsed() const {
-  return sizeof *this + Offsets.capacity() * sizeof(int32_t) + Removed.capacity() + Inserted.capacity();
+  return sizeof *this + Offsets.capacity() * sizeof(int32_t) + Removed.size() + Inserted.size();
 }
 
 bool RangeChange::operator==(const RangeChange& other) const {
@@ -13,13 +13,13 @@ bool RangeChange::operator==(const RangeChange& other) const {
 }
 
 std::shared_ptr<RangeChange> OnePlaceChange(const GapBuffer& document, int64_t offset, int64_t removeCount,
-                                            const unsigned char* bytes, int64_t n) {
+                                            ByteBlock bytes) {
   auto change = std::make_shared<RangeChange>();
   change->Offsets = {int32_t(offset)};
   change->RemovedLength = int32_t(removeCount);
   change->Removed.resize(size_t(removeCount));
   document.Read(offset, removeCount, change->Removed.data());
-  change->Inserted.assign(bytes, bytes + n);
+  change->Inserted = std::move(bytes);
   return change;
 }
 

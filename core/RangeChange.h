@@ -4,32 +4,20 @@
 // the same bytes instead. The history keeps exactly this: the places, the
 // bytes removed and the bytes inserted, never a copy of the document.
 
+#include "ByteBlock.h"
 #include "GapBuffer.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// A byte array that leaves new bytes uninitialised: the history copies
-// gigabytes into these, and zeroing them first would double the cost.
-template <class T> struct UninitializedAllocator : std::allocator<T> {
-  template <class U> struct rebind { using other = UninitializedAllocator<U>; };
-  UninitializedAllocator() = default;
-  template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-  template <class U, class... Args> void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using ByteVector = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
-
 struct RangeChange {
   // Where each place starts in the bytes before the change: ascending, and
   // no place overlaps the next.
   std::vector<int32_t> Offsets;
   int32_t RemovedLength = 0; // bytes each place lost
-  ByteVector Removed;        // what they were, place after place
-  ByteVector Inserted;       // what each place got instead
+  ByteBlock Removed;         // what they were, place after place
+  ByteBlock Inserted;        // what each place got instead
 
   int64_t Places() const { return int64_t(Offsets.size()); }
   int64_t InsertedLength() const { return int64_t(Inserted.size()); }
@@ -43,10 +31,10 @@ struct RangeChange {
 };
 
 // A change at one place: removeCount bytes at offset (read from the
-// document) replaced by the n bytes at bytes. Throws std::bad_alloc when
-// the copies find no memory.
+// document) replaced by bytes. Throws std::bad_alloc when the copy of the
+// removed bytes finds no memory.
 std::shared_ptr<RangeChange> OnePlaceChange(const GapBuffer& document, int64_t offset, int64_t removeCount,
-                                            const unsigned char* bytes, int64_t n);
+                                            ByteBlock bytes);
 
 // Changes the bytes as the change did, or back, going from the last place
 // to the first so that the gap sweeps the document at most once. Throws

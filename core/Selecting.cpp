@@ -59,11 +59,12 @@ bool Editor::DeleteSelection() {
   const std::optional<ByteRange> selection = Selection();
   if (!selection)
     return false;
-  ReplaceBytes(selection->First, selection->Length(), nullptr, 0, selection->First * 2);
+  ReplaceBytes(selection->First, selection->Length(), ByteBlock(), selection->First * 2);
   return true;
 }
 
-Editor::PasteOutcome Editor::Paste(const unsigned char* bytes, int64_t n) {
+Editor::PasteOutcome Editor::Paste(ByteBlock bytes) {
+  const int64_t n = int64_t(bytes.size());
   if (n <= 0)
     return PasteOutcome::Nothing;
   int64_t offset = 0, removeCount = 0;
@@ -78,6 +79,6 @@ Editor::PasteOutcome Editor::Paste(const unsigned char* bytes, int64_t n) {
   }
   if (int64_t{Buffer_.Length()} - removeCount + n > MaxCapacity)
     return PasteOutcome::TooLarge;
-  ReplaceBytes(offset, removeCount, bytes, n, (offset + n) * 2);
+  ReplaceBytes(offset, removeCount, std::move(bytes), (offset + n) * 2);
   return PasteOutcome::Pasted;
 }

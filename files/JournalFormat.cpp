@@ -73,7 +73,7 @@ constexpr size_t RangeHeadBody = 40;
 void EncodeRangeRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out) {
   const RangeChange& change = *event.Range;
   const bool undo = event.Action == HistoryAction::Undo;
-  const ByteVector& incoming = undo ? change.Removed : change.Inserted;
+  const ByteBlock& incoming = undo ? change.Removed : change.Inserted;
   const size_t places = change.Offsets.size();
   const uint64_t payload = 4 * places + incoming.size() + 8;
   const size_t at = out.size();

@@ -50,7 +50,7 @@ struct EditSession {
     if (offset < 0 || offset + removeCount > Buffer.Length() || (removeCount == 0 && bytes.empty()))
       return false;
     std::shared_ptr<const RangeChange> change =
-        OnePlaceChange(Buffer, offset, removeCount, bytes.data(), int64_t(bytes.size()));
+        OnePlaceChange(Buffer, offset, removeCount, ByteBlock(bytes.data(), bytes.size()));
     const EditStep step = RangeStep(*change, Cursor, (offset + int64_t(bytes.size())) * 2);
     DoStep(Buffer, History, step, change);
     Events.push_back({HistoryAction::Edit, step, change});
@@ -62,7 +62,7 @@ struct EditSession {
     auto change = std::make_shared<RangeChange>();
     change->Offsets = offsets;
     change->RemovedLength = removeCount;
-    change->Inserted.assign(bytes.begin(), bytes.end());
+    change->Inserted.assign(bytes.data(), bytes.data() + bytes.size());
     change->Removed.resize(offsets.size() * size_t(removeCount));
     for (size_t i = 0; i < offsets.size(); ++i)
       Buffer.Read(offsets[i], removeCount, change->Removed.data() + i * size_t(removeCount));

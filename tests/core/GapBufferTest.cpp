@@ -137,9 +137,11 @@ TEST(RangeChange, ManyPlacesApplyAndRevert) {
     RangeChange change;
     change.Offsets = c.Offsets;
     change.RemovedLength = c.Removed;
-    change.Inserted.assign(c.Inserted.begin(), c.Inserted.end());
+    change.Inserted.assign(c.Inserted.data(), c.Inserted.data() + c.Inserted.size());
+    std::vector<unsigned char> removed;
     for (int32_t offset : c.Offsets)
-      change.Removed.insert(change.Removed.end(), original.begin() + offset, original.begin() + offset + c.Removed);
+      removed.insert(removed.end(), original.begin() + offset, original.begin() + offset + c.Removed);
+    change.Removed.assign(removed.data(), removed.data() + removed.size());
     ApplyRange(buffer, change);
     EXPECT_EQ(Whole(buffer), c.After);
     EXPECT_EQ(buffer.Length(), int64_t(original.size()) + change.Growth());
