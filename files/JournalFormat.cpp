@@ -93,7 +93,8 @@ void EncodeRangeRecord(const HistoryEvent& event, uint64_t seed, uint64_t index,
   unsigned char* body = head + JournalRangeHeadBytes;
   for (size_t i = 0; i < places; ++i)
     Put<int32_t>(body + 4 * i, change.Offsets[i]);
-  std::memcpy(body + 4 * places, incoming.data(), incoming.size());
+  if (!incoming.empty())
+    std::memcpy(body + 4 * places, incoming.data(), incoming.size());
   const size_t covered = size_t(payload - 8);
   Put<uint64_t>(body + covered, XXH3_64bits_withSeed(body, covered, headCheck));
 }
