@@ -60,6 +60,14 @@ public:
   void Insert(int64_t offset, const unsigned char* bytes, int64_t n) { Replace(offset, 0, bytes, n); }
   void Erase(int64_t offset, int64_t n) { Replace(offset, n, nullptr, 0); }
 
+  // Puts a gap of at least n bytes at offset, for edits that then work
+  // leftward from there without widening it again (a change at many
+  // places). Reserve must have made room for n more bytes.
+  void OpenGap(int64_t offset, int64_t n) {
+    MoveGapTo(offset);
+    WidenGap(n);
+  }
+
   // Where the gap stands and how wide it is, for tests of its costs.
   int64_t GapOffset() const { return GapStart; }
   int64_t GapBytes() const { return GapLength; }

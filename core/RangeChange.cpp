@@ -32,6 +32,10 @@ void ApplyRange(GapBuffer& document, const RangeChange& change) {
     return;
   }
   document.Reserve(change.Growth()); // the only step that can fail
+  // All the room the growth needs, opened once after the last place: the
+  // places then fill it leftward, and the bytes after each move only once.
+  if (change.Growth() > 0)
+    document.OpenGap(change.Offsets.back() + int64_t{change.RemovedLength}, change.Growth());
   for (int64_t i = change.Places() - 1; i >= 0; --i)
     document.Replace(change.Offsets[size_t(i)], change.RemovedLength, change.Inserted.data(), inserted);
 }
@@ -45,6 +49,8 @@ void RevertRange(GapBuffer& document, const RangeChange& change) {
     return;
   }
   document.Reserve(-change.Growth());
+  if (change.Growth() < 0)
+    document.OpenGap(change.OffsetAfter(change.Places() - 1) + inserted, -change.Growth());
   for (int64_t i = change.Places() - 1; i >= 0; --i)
     document.Replace(change.OffsetAfter(i), inserted, change.Removed.data() + i * removed, removed);
 }
