@@ -85,9 +85,9 @@ void AppendNibble(benchmark::State& state) {
   benchmark::DoNotOptimize(b.View.Seen);
 }
 
-// Delete at offset 0. Every 16 deletions the length is put back (the bytes
-// are still there), so the document keeps its size and a line still goes
-// and comes back as often as when deleting for real.
+// Delete at offset 0. Every 16 deletions they are undone, so the document
+// keeps its size and a line still goes and comes back; the gap at offset 0
+// takes both without moving the bytes after it.
 void DeleteFirstByte(benchmark::State& state) {
   BenchEditor b;
   b.Fill(int32_t(state.range(0)));
@@ -95,7 +95,8 @@ void DeleteFirstByte(benchmark::State& state) {
   for (auto _ : state) {
     b.Ed.DeleteByte(VkDelete);
     if (++deleted % 16 == 0)
-      EditorTestAccess::Buffer(b.Ed).Length += 16;
+      for (int i = 0; i < 16; ++i)
+        b.Ed.Undo();
   }
   benchmark::DoNotOptimize(b.View.Seen);
 }
@@ -103,8 +104,8 @@ void DeleteFirstByte(benchmark::State& state) {
 void PlainMemmove(benchmark::State& state) {
   BenchEditor b;
   b.Fill(int32_t(state.range(0)));
-  unsigned char* data = b.Ed.Buffer.Data;
-  const size_t length = size_t(b.Ed.Buffer.Length);
+  unsigned char* data = EditorTestAccess::Buffer(b.Ed).Closed().Data;
+  const size_t length = size_t(b.Ed.Buffer.Length());
   for (auto _ : state) {
     std::memmove(data, data + 1, length - 1);
     benchmark::DoNotOptimize(data);

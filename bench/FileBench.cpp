@@ -256,17 +256,17 @@ void FirstAppendRow(const std::string& path, size_t size, int rounds) {
       return;
     b.Ed.TakeDocument(std::move(bytes));
     b.Ed.MoveCursor(b.Ed.AppendPosition());
-    hugeBefore = HugeBytesAt(b.Ed.Buffer.Data);
+    hugeBefore = HugeBytesAt(b.Ed.ContiguousBytes());
     PrimeMemory(16 * MiB);
     const double start = NowNs();
     b.Ed.EnterNibble(0xA);
     append.push_back(NowNs() - start);
-    hugeAfter = HugeBytesAt(b.Ed.Buffer.Data);
+    hugeAfter = HugeBytesAt(b.Ed.ContiguousBytes());
 
     PrimeMemory(2 * size);
     const double copyStart = NowNs();
     unsigned char* bigger = MapFresh(2 * size, Pages::Huge);
-    std::memcpy(bigger, b.Ed.Buffer.Data, size);
+    std::memcpy(bigger, b.Ed.ContiguousBytes(), size);
     copy.push_back(NowNs() - copyStart);
     munmap(bigger, 2 * size);
   }

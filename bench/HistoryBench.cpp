@@ -132,8 +132,10 @@ void ReplayRows(const std::string& folder) {
 }
 
 void UndoRedoRows() {
-  AutoList buffer;
-  LoadPattern(buffer, GiB);
+  AutoList loaded, plain;
+  LoadPattern(loaded, GiB);
+  LoadPattern(plain, GiB); // the baseline's own bytes, moved as a flat array would be
+  GapBuffer buffer(std::move(loaded));
   EditHistory history;
   DoStep(buffer, history, *DeleteStep(buffer, 0, false));
   std::vector<double> undo, redo, up, down;
@@ -141,8 +143,8 @@ void UndoRedoRows() {
     double start = NowNs();
     UndoStep(buffer, history);
     undo.push_back(NowNs() - start);
-    up.push_back(TimedMemmove(buffer.Data, buffer.Length, true));
-    down.push_back(TimedMemmove(buffer.Data, buffer.Length, false));
+    up.push_back(TimedMemmove(plain.Data, plain.Length, true));
+    down.push_back(TimedMemmove(plain.Data, plain.Length, false));
     start = NowNs();
     RedoStep(buffer, history);
     redo.push_back(NowNs() - start);
@@ -157,13 +159,15 @@ void EditorUndoRedoRows() {
   BenchEditor b;
   b.Fill(int32_t(GiB - 1));
   b.Ed.DataTableKeyDown(VkDelete, false);
+  AutoList plain;
+  LoadPattern(plain, GiB - 1);
   std::vector<double> undo, redo, up, down;
   for (int round = 0; round < 7; ++round) {
     double start = NowNs();
     b.Ed.Undo();
     undo.push_back(NowNs() - start);
-    up.push_back(TimedMemmove(EditorTestAccess::Buffer(b.Ed).Data, b.Ed.Buffer.Length, true));
-    down.push_back(TimedMemmove(EditorTestAccess::Buffer(b.Ed).Data, b.Ed.Buffer.Length, false));
+    up.push_back(TimedMemmove(plain.Data, plain.Length, true));
+    down.push_back(TimedMemmove(plain.Data, plain.Length, false));
     start = NowNs();
     b.Ed.Redo();
     redo.push_back(NowNs() - start);
@@ -182,7 +186,7 @@ void JournalSessionRow(const std::string& folder) {
     BenchEditor source;
     source.Fill(int32_t(GiB - 1));
     FILE* file = std::fopen(path.c_str(), "wb");
-    const bool written = file && std::fwrite(source.Ed.Buffer.Data, 1, size_t(GiB - 1), file) == size_t(GiB - 1);
+    const bool written = file && std::fwrite(source.Ed.ContiguousBytes(), 1, size_t(GiB - 1), file) == size_t(GiB - 1);
     if (!file || std::fclose(file) != 0 || !written)
       return;
   }
@@ -200,7 +204,7 @@ void JournalSessionRow(const std::string& folder) {
       // first paint).
       if (!writer.Create(folder + "/session.journal", path, identity))
         return -1.0;
-      writer.SetLoadedHash(HashBytes(b.Ed.Buffer.Data, size_t(b.Ed.Buffer.Length)));
+      writer.SetLoadedHash(HashBytes(b.Ed.ContiguousBytes(), size_t(b.Ed.Buffer.Length())));
       b.Ed.OnHistoryEvent = [&](const HistoryEvent& event) { writer.Append(event); };
     }
     const double start = NowNs();

@@ -20,6 +20,8 @@ public:
   void SelectInPane(Pane, int start, int length) override { Seen += size_t(start + length); }
   void ReplacePaneChar(Pane, int row, int column, char c) override { Seen += size_t(row + column + c); }
   void RepaintDataTable() override {}
+  void ShowPageSelection(int firstByte, int count) override { Seen += size_t(firstByte + count); }
+  void ShowEditState(const EditState& state) override { Seen += state.Modified; }
   int DataTableHeightPx() const override { return PaneHeightPx(32, RowPx); } // 32 rows, as the window opens
   void SetScrollBar(int highest, int pageStep) override {
     Highest = std::max(highest, 0);

@@ -46,6 +46,17 @@ void AskForHugePages(void* start, size_t bytes) {
 
 } // namespace
 
+void* MapBytes(size_t bytes) {
+  const size_t mapped = MappingSizeFor(int64_t(bytes));
+  void* start = MapAligned(mapped);
+  if (start == MAP_FAILED)
+    return nullptr;
+  AskForHugePages(start, mapped);
+  return start;
+}
+
+void UnmapBytes(void* start, size_t bytes) { munmap(start, MappingSizeFor(int64_t(bytes))); }
+
 void AutoList::Release() {
   if (Data)
     munmap(Data, Mapped);

@@ -48,6 +48,13 @@ inline constexpr int64_t MaxCapacity = INT32_MAX;
 // MaxCapacity; the buffer is then exactly as it was.
 void GrowBuffer(AutoList& buffer, int64_t n);
 
+// Memory for large byte arrays kept beside the document (the bytes the
+// undo history holds): mapped as the buffer is, with huge pages asked for,
+// so that touching it the first time costs what the document's own does.
+// Null when it cannot be had. Free with UnmapBytes and the same size.
+void* MapBytes(size_t bytes);
+void UnmapBytes(void* start, size_t bytes);
+
 // How much an append grows a full buffer: doubling from 16 bytes, but never
 // past MaxCapacity, so a document near the limit can still take its last bytes.
 int64_t AppendGrowth(int32_t capacity);

@@ -46,26 +46,63 @@ void Editor::PointToCursor(int xPx, int yPx, Pane pane) {
   UpdateStatus();
 }
 
-void Editor::DataTableKeyDown(int virtualKey, bool ctrl) {
+void Editor::MoveToByte(int64_t byteOffset) {
+  DropSelection();
+  MoveCursor(byteOffset * 2);
+}
+
+void Editor::DataTableKeyDown(int virtualKey, bool ctrl, bool shift) {
   const KeyAction action = MapKey(virtualKey, ctrl);
   const int64_t page = int64_t{NibblesPerLine} * ScrollPage;
   const int64_t lineStart = Cursor - NibbleInLine(Cursor);
+  int64_t target = 0;
   switch (action.Command) {
   case KeyCommand::None: return;
   case KeyCommand::Backspace: return DeleteByte(VkBack);
   case KeyCommand::Delete: return DeleteByte(VkDelete);
-  case KeyCommand::PageUp: return MoveCursor(Cursor - page);
-  case KeyCommand::PageDown: return MoveCursor(Cursor + page);
-  case KeyCommand::LineEnd: return MoveCursor(lineStart + NibblesPerLine - 1);
-  case KeyCommand::LineStart: return MoveCursor(lineStart);
-  case KeyCommand::Left: return MoveCursor(Cursor - 1);
-  case KeyCommand::Up: return MoveCursor(Cursor - NibblesPerLine);
-  case KeyCommand::Right: return MoveCursor(Cursor + 1);
-  case KeyCommand::Down: return MoveCursor(Cursor + NibblesPerLine);
-  case KeyCommand::DocumentStart: return MoveCursor(0);
-  case KeyCommand::DocumentEnd: return MoveCursor(AppendPosition() - 1);
   case KeyCommand::Nibble: return EnterNibble(action.NibbleValue);
+  case KeyCommand::ClearSelection: return ClearSelection();
+  case KeyCommand::ToggleInsertMode: return ToggleInsertMode();
+  case KeyCommand::PageUp: target = Cursor - page; break;
+  case KeyCommand::PageDown: target = Cursor + page; break;
+  case KeyCommand::LineEnd: target = lineStart + NibblesPerLine - 1; break;
+  case KeyCommand::LineStart: target = lineStart; break;
+  case KeyCommand::Left: target = Cursor - 1; break;
+  case KeyCommand::Up: target = Cursor - NibblesPerLine; break;
+  case KeyCommand::Right: target = Cursor + 1; break;
+  case KeyCommand::Down: target = Cursor + NibblesPerLine; break;
+  case KeyCommand::DocumentStart: target = 0; break;
+  case KeyCommand::DocumentEnd: target = AppendPosition() - 1; break;
   }
+  // A movement: with Shift it selects from where the first such move began.
+  if (!shift) {
+    DropSelection();
+  } else if (AnchorByte < 0) {
+    AnchorByte = Cursor / 2;
+    AwaitingDrag = false;
+    StatusDirty = true;
+  }
+  MoveCursor(target);
+}
+
+void Editor::MousePress(int xPx, int yPx, bool shift) {
+  if (shift) {
+    if (AnchorByte < 0)
+      AnchorByte = Cursor / 2;
+    AwaitingDrag = false;
+    PointToCursor(xPx, yPx);
+    return;
+  }
+  DropSelection();
+  PointToCursor(xPx, yPx);
+  AnchorByte = Cursor / 2;
+  AwaitingDrag = true;
+}
+
+void Editor::MouseDrag(int xPx, int yPx) {
+  PointToCursor(xPx, yPx);
+  if (AwaitingDrag && Cursor / 2 != AnchorByte)
+    AwaitingDrag = false; // from now on the drag selects, even back on the anchor's byte
 }
 
 void Editor::MouseWheel(int angleDelta) {
@@ -76,6 +113,7 @@ void Editor::MouseWheel(int angleDelta) {
   if (notches == 0)
     return;
   WheelRemainder -= notches * Notch;
+  DropSelection();
   // Rolling away from the user (positive) moves toward the start.
   MoveCursor(Cursor - int64_t{notches} * NibblesPerNotch);
 }

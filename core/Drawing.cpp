@@ -9,7 +9,13 @@
 void Editor::DrawTables() {
   if (!View.IsBuilt())
     return; // TablesDirty stays set: the first draw after showing does the work
-  RenderPage(Buffer.Data, Buffer.Length, TopLine, VisibleRows, Page, Decoder.get());
+  // Only the page's bytes are copied out, so drawing never moves the gap.
+  const int64_t first = int64_t{TopLine} * BytesPerLine;
+  const int64_t count =
+      std::clamp<int64_t>(Buffer_.Length() - first, 0, int64_t{std::max(VisibleRows, 0)} * BytesPerLine);
+  PageBytes.resize(size_t(count));
+  Buffer_.Read(first, count, PageBytes.data());
+  RenderPage(PageBytes.data(), count, TopLine, VisibleRows, Page, Decoder.get());
   View.SetPaneText(Pane::Addr, Page.Addr);
   View.SetPaneText(Pane::Data, Page.Data);
   View.SetPaneText(Pane::Char, Page.Char);
@@ -29,10 +35,12 @@ void Highlight(EditorView& view, Pane pane, int x) { view.SelectInPane(pane, x +
 std::pair<int, int> Editor::CharColumnsAtCursor() {
   const int byteInLine = NibbleInLine(Cursor) / 2;
   const int64_t lineStart = LineOfNibble(Cursor) * BytesPerLine;
-  const int count = int(std::clamp<int64_t>(int64_t{Buffer.Length} - lineStart, 0, BytesPerLine));
+  const int count = int(std::clamp<int64_t>(int64_t{Buffer_.Length()} - lineStart, 0, BytesPerLine));
   if (!Decoder || byteInLine >= count)
     return {CharColumnOfByte(byteInLine), CharColumnOfByte(byteInLine)};
-  const LineChar c = Decoder->CharAt(Buffer.Data + lineStart, count, byteInLine);
+  unsigned char line[BytesPerLine];
+  Buffer_.Read(lineStart, count, line); // without moving the gap
+  const LineChar c = Decoder->CharAt(line, count, byteInLine);
   return {CharColumnOfByte(c.FirstByte), CharColumnOfByte(c.FirstByte + c.ByteCount - 1)};
 }
 
@@ -56,8 +64,30 @@ void Editor::UpdateStatus() {
     View.SelectInPane(Pane::Char, 0, 0);
   }
 
-  const PanelTexts panels = ReadValues(Buffer.Data, Buffer.Length, Cursor / 2, DecimalSeparator, Order);
+  // The panels read at most ten bytes, copied out from either side of the gap.
+  unsigned char values[10];
+  const int64_t available = std::clamp<int64_t>(Buffer_.Length() - Cursor / 2, 0, int64_t{sizeof values});
+  Buffer_.Read(Cursor / 2, available, values);
+  const PanelTexts panels = ReadValues(values, int32_t(available), 0, DecimalSeparator, Order);
   for (int panel = PanelCount - 1; panel >= 0; --panel)
     View.SetPanelText(panel, panels[panel]);
+  ShowSelection();
   StatusDirty = false;
+}
+
+// The part of the selection on the page, whatever its size, and the state
+// line beside the panes.
+void Editor::ShowSelection() {
+  const std::optional<ByteRange> selection = Selection();
+  const int64_t pageFirst = int64_t{TopLine} * BytesPerLine;
+  const int64_t pageEnd = pageFirst + int64_t{std::max(VisibleRows, 0)} * BytesPerLine;
+  int first = 0, count = 0;
+  if (selection && selection->First < pageEnd && selection->Last >= pageFirst) {
+    const int64_t from = std::max(selection->First, pageFirst);
+    const int64_t to = std::min(selection->Last + 1, pageEnd);
+    first = int(from - pageFirst);
+    count = int(to - from);
+  }
+  View.ShowPageSelection(first, count);
+  View.ShowEditState({Modified_, InsertMode_, selection});
 }

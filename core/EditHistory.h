@@ -5,13 +5,15 @@
 //
 // Steps live in blocks of a fixed size, so the history grows by one block
 // at a time and never copies itself: a million steps take about 23 MiB, and
-// no more while the next block is being added.
+// no more while the next block is being added. The change of a Range step
+// (its places and bytes) is held beside the blocks, by the step's slot.
 
 #include "EditStep.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,16 +26,17 @@ public:
   // A new step, done: the steps that could be redone are discarded, and
   // with them the saved state when it was among them. Throws std::bad_alloc
   // with the history unchanged.
-  void Record(const EditStep& step) { Record(&step, 1); }
-  // New steps, done, recorded all or none: the memory for them is had
-  // before anything changes.
-  void Record(const EditStep* steps, size_t count);
+  // range: the change of a Range step, nothing for the others.
+  void Record(const EditStep& step, std::shared_ptr<const RangeChange> range = {});
 
   bool CanUndo() const { return Done > 0; }
   bool CanRedo() const { return Done < Count; }
   // The step an undo reverts and the one a redo applies; only when there is one.
   const EditStep& StepToUndo() const { return At(Done - 1); }
   const EditStep& StepToRedo() const { return At(Done); }
+  // The change of the Range step at index; null for the other kinds.
+  const std::shared_ptr<const RangeChange>& RangeAt(int64_t index) const;
+  HistoryEvent EventAt(HistoryAction action, int64_t index) const { return {action, At(index), RangeAt(index)}; }
   // After the caller has reverted StepToUndo, or applied StepToRedo.
   void StepBack() noexcept { --Done; }
   void StepForward() noexcept { ++Done; }
@@ -43,7 +46,7 @@ public:
   // be redone; the saved state, if any, is one step further on. This is how a
   // replayed journal takes an undo of a step it never recorded. Throws
   // std::bad_alloc with the history unchanged.
-  void PrependUndone(const EditStep& step);
+  void PrependUndone(const EditStep& step, std::shared_ptr<const RangeChange> range = {});
 
   // Load, New and Close: no steps, and the bytes as they are are the saved ones.
   void Clear() noexcept;
@@ -72,7 +75,8 @@ private:
   void FreeBlocksPastTheEnd() noexcept;
 
   std::vector<std::unique_ptr<Block>> Blocks;
-  int64_t First = 0; // slot of step 0 in the first block
+  std::map<int64_t, std::shared_ptr<const RangeChange>> Ranges; // by slot
+  int64_t First = 0;                                            // slot of step 0 in the first block
   int64_t Count = 0;
   int64_t Done = 0;
   int64_t Saved = 0; // -1 once the saved state has been discarded

@@ -4,29 +4,28 @@
 //
 // A step is what one key made: a nibble typed over a byte (Overwrite), a
 // digit typed at the end (Append: the new zero byte and its first digit
-// together), or a byte removed by Delete or Backspace (Delete, which keeps
-// the byte's value so that it can be put back).
-//
-// A step that joins the previous one belongs to the same user step: undo
-// and redo take such a run back, and do it again, as one. Writing a value
-// is such a run, one Overwrite or Append for each of its bytes.
+// together), a byte removed by Delete or Backspace (Delete, which keeps
+// the byte's value so that it can be put back), or a digit typed in insert
+// mode on a high nibble (Insert: the new byte with the digit). Those fit in
+// the step itself. A paste, a cut, a range delete or a Replace All is a
+// Range step, whose places and bytes are a RangeChange held beside it.
 
-#include "AutoList.h"
+#include "GapBuffer.h"
+#include "RangeChange.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
-enum class StepKind : uint8_t { Overwrite = 1, Append = 2, Delete = 3 };
+enum class StepKind : uint8_t { Overwrite = 1, Append = 2, Delete = 3, Insert = 4, Range = 5 };
 
 struct EditStep {
   int64_t CursorBefore = 0; // nibbles, where the cursor stood before the key
   int64_t CursorAfter = 0;  // and where the key left it
-  int32_t ByteOffset = 0;   // the byte changed; for Append the old length
+  int32_t ByteOffset = 0;   // the byte changed; for Append the old length; for Range its first place
   StepKind Kind = StepKind::Overwrite;
-  unsigned char OldByte = 0;  // Overwrite: the byte before; Delete: the byte removed
-  unsigned char NewByte = 0;  // Overwrite: the byte after; Append: the byte appended
-  bool JoinsPrevious = false; // undone and redone together with the step before
+  unsigned char OldByte = 0; // Overwrite: the byte before; Delete: the byte removed
+  unsigned char NewByte = 0; // Overwrite: the byte after; Append, Insert: the byte added
   bool operator==(const EditStep&) const = default;
 };
 static_assert(sizeof(EditStep) <= 32, "the history promises at most 32 bytes a step");
@@ -36,10 +35,18 @@ static_assert(sizeof(EditStep) <= 32, "the history promises at most 32 bytes a s
 // without the steps that came before it.
 enum class HistoryAction : uint8_t { Edit = 1, Undo = 2, Redo = 3 };
 
+// A Range step's event carries its change, shared with the history.
 struct HistoryEvent {
+  HistoryEvent() = default;
+  HistoryEvent(HistoryAction action, const EditStep& step, std::shared_ptr<const RangeChange> range = {})
+      : Action(action), Step(step), Range(std::move(range)) {}
   HistoryAction Action = HistoryAction::Edit;
   EditStep Step;
-  bool operator==(const HistoryEvent&) const = default;
+  std::shared_ptr<const RangeChange> Range; // for a Range step only
+  bool operator==(const HistoryEvent& other) const {
+    return Action == other.Action && Step == other.Step && SameRange(Range.get(), other.Range.get());
+  }
+  static bool SameRange(const RangeChange* a, const RangeChange* b) { return a == b || (a && b && *a == *b); }
 };
 
 // The step a hex digit (0 ... 15) typed with the cursor at cursor makes, by
@@ -48,31 +55,31 @@ struct HistoryEvent {
 // is replaced. The cursor moves on by one nibble. Nothing when no digit can
 // be typed there. A digit equal to the one it replaces gives an Overwrite
 // whose old and new bytes are the same (see ChangesBytes).
-std::optional<EditStep> NibbleStep(const AutoList& buffer, int64_t cursor, int value);
+std::optional<EditStep> NibbleStep(const GapBuffer& buffer, int64_t cursor, int value);
+// The same in insert mode: on a high nibble before the append position, a
+// new byte with the digit as its high nibble goes in before the cursor's
+// byte, and the cursor moves to its low nibble; anywhere else as NibbleStep.
+std::optional<EditStep> InsertNibbleStep(const GapBuffer& buffer, int64_t cursor, int value);
 
 // The step Delete (backspace false: the byte under the cursor, the cursor
 // stays) or Backspace (the byte before it, the cursor moves back one byte)
 // makes; nothing when there is no such byte.
-std::optional<EditStep> DeleteStep(const AutoList& buffer, int64_t cursor, bool backspace);
-
-// The steps that write count bytes (at most 16) over the document from the
-// byte under the cursor on, as typing would: Overwrites, then Appends where
-// the bytes reach past the end; every step after the first joins the one
-// before it, and all keep the cursor where it is. Nothing when the cursor is
-// past the append position or the bytes would take the document past
-// MaxCapacity.
-std::vector<EditStep> WriteSteps(const AutoList& buffer, int64_t cursor, const unsigned char* bytes, int count);
+std::optional<EditStep> DeleteStep(const GapBuffer& buffer, int64_t cursor, bool backspace);
+// The Range step that change makes, with the cursor before and after it.
+EditStep RangeStep(const RangeChange& change, int64_t cursorBefore, int64_t cursorAfter);
 
 // False only for an Overwrite that writes the byte already there.
 inline bool ChangesBytes(const EditStep& step) {
   return step.Kind != StepKind::Overwrite || step.OldByte != step.NewByte;
 }
 
-// Changes the bytes as the step did, or back. Each moves the bytes after
-// the step at most once (one memmove). The step must fit the bytes (as it
-// does when it was made on them, or reverted to them, along the history).
-// Throws std::bad_alloc when an Append or a re-inserted byte needs a larger
-// buffer that cannot be had; the buffer is then exactly as before. Reverting
-// a step just applied, or applying a step just reverted, never throws.
-void ApplyStep(AutoList& buffer, const EditStep& step);
-void RevertStep(AutoList& buffer, const EditStep& step);
+// Changes the bytes as the step did, or back; range is the change of a
+// Range step and ignored for the others. The bytes move at most once (the
+// gap's move to the step), and not at all for a step next to the last one.
+// The step must fit the bytes (as it does when it was made on them, or
+// reverted to them, along the history). Throws std::bad_alloc when the
+// document must grow and cannot; the buffer is then exactly as before.
+// Reverting a step just applied, or applying a step just reverted, never
+// throws.
+void ApplyStep(GapBuffer& buffer, const EditStep& step, const RangeChange* range = nullptr);
+void RevertStep(GapBuffer& buffer, const EditStep& step, const RangeChange* range = nullptr);

@@ -1,4 +1,4 @@
-// Overwriting nibbles, appending and deleting bytes; undo and redo.
+// Overwriting and inserting nibbles, appending and deleting bytes; undo and redo.
 #include "Editor.h"
 
 #include "KeyMap.h"
@@ -6,106 +6,126 @@
 #include "UndoRedo.h"
 
 void Editor::EnterNibble(int value) {
-  const std::optional<EditStep> step = NibbleStep(Buffer_, Cursor, value);
+  const std::optional<EditStep> step =
+      InsertMode_ ? InsertNibbleStep(Buffer_, Cursor, value) : NibbleStep(Buffer_, Cursor, value);
   if (!step)
     return; // past the append position nothing can be typed
   BeforeEdit();
   DoStep(Buffer_, History, *step); // throws with the document unchanged when an append finds no memory
   FollowSavedPoint();              // before any redraw, which could fail with the byte already there
-  Recorded(HistoryAction::Edit, *step);
+  Recorded({HistoryAction::Edit, *step, nullptr});
+  DropSelection();
   // The first byte enables the document actions; a full line adds an append line.
-  if (step->Kind == StepKind::Append && (Buffer_.Length == 1 || Buffer_.Length % BytesPerLine == 0))
+  const int32_t length = Buffer_.Length();
+  if (step->Kind != StepKind::Overwrite && (length == 1 || length % BytesPerLine == 0))
     UpdateDocument();
 
-  // Patch the two affected cells instead of redrawing the page.
-  const int64_t row = LineOfNibble(Cursor) - TopLine;
-  if (row >= 0 && row < VisibleRows) {
-    View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfNibble(NibbleInLine(Cursor)), HexDigits[value]);
-    if (Decoder)
-      TablesDirty = true; // one byte may change how its neighbours decode: the page is drawn anew
-    else
-      View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(step->ByteOffset % BytesPerLine),
-                           ShownChar(step->NewByte));
+  if (step->Kind == StepKind::Insert) {
+    TablesDirty = true; // every byte after it has moved
+  } else {
+    // Patch the two affected cells instead of redrawing the page.
+    const int64_t row = LineOfNibble(Cursor) - TopLine;
+    if (row >= 0 && row < VisibleRows) {
+      View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfNibble(NibbleInLine(Cursor)), HexDigits[value]);
+      if (Decoder)
+        TablesDirty = true; // one byte may change how its neighbours decode: the page is drawn anew
+      else
+        View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(step->ByteOffset % BytesPerLine),
+                             ShownChar(step->NewByte));
+    }
   }
   MoveCursor(Cursor + 1);
 }
 
 void Editor::DeleteByte(int virtualKey) {
+  if (DeleteSelection())
+    return;
   const std::optional<EditStep> step = DeleteStep(Buffer_, Cursor, virtualKey == VkBack);
   if (!step)
     return;
   BeforeEdit();
   DoStep(Buffer_, History, *step);
   FollowSavedPoint(); // before any redraw, which could fail with the byte already gone
-  Recorded(HistoryAction::Edit, *step);
+  Recorded({HistoryAction::Edit, *step, nullptr});
+  DropSelection(); // an anchor a press left must not select from where the bytes moved
   if (virtualKey == VkBack)
     MoveCursor(Cursor - 2); // same nibble of the same byte value
-  if (Buffer_.Length % BytesPerLine == 15)
+  if (Buffer_.Length() % BytesPerLine == 15)
     UpdateDocument(); // a line has just disappeared
   RefreshAll();
 }
 
+// Written as typing would write them, growing the document at its end: one
+// Range step over the bytes from the cursor's on, the cursor staying.
 bool Editor::WriteBytes(const unsigned char* bytes, int count) {
-  const std::vector<EditStep> steps = WriteSteps(Buffer_, Cursor, bytes, count);
-  if (steps.empty())
+  const int64_t at = Cursor / 2;
+  const int64_t length = Buffer_.Length();
+  if (count <= 0 || at > length)
+    return false; // past the append position nothing can be written
+  const int64_t overwritten = std::min<int64_t>(count, length - at);
+  if (length - overwritten + count > MaxCapacity)
     return false;
-  BeforeEdit();
-  const int32_t lengthBefore = Buffer_.Length;
-  DoSteps(Buffer_, History, steps.data(), steps.size()); // throws with the document unchanged
-  FollowSavedPoint();
-  for (const EditStep& step : steps)
-    Recorded(HistoryAction::Edit, step);
-  if (Buffer_.Length != lengthBefore)
-    UpdateDocument();
-  RefreshAll();
+  ReplaceBytes(at, overwritten, ByteBlock(bytes, size_t(count)), Cursor);
   return true;
 }
 
-// A user step may be several steps: the journal hears of each, in the
-// order they were taken.
+void Editor::ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter) {
+  std::shared_ptr<const RangeChange> change = OnePlaceChange(Buffer_, offset, removeCount, std::move(bytes));
+  const EditStep step = RangeStep(*change, Cursor, cursorAfter);
+  BeforeEdit();
+  DoStep(Buffer_, History, step, change); // throws with the document unchanged
+  FollowSavedPoint();
+  Recorded({HistoryAction::Edit, step, std::move(change)});
+  DropSelection();
+  UpdateDocument();
+  MoveCursor(cursorAfter);
+  RefreshAll();
+}
+
 void Editor::Undo() {
   if (!History.CanUndo())
     return;
+  const HistoryEvent event = History.EventAt(HistoryAction::Undo, History.DoneSteps() - 1);
   BeforeEdit();
-  const int64_t doneBefore = History.DoneSteps();
   const int64_t cursor = *UndoStep(Buffer_, History); // throws with everything unchanged
   FollowSavedPoint();
-  for (int64_t i = doneBefore; i-- > History.DoneSteps();)
-    Recorded(HistoryAction::Undo, History.StepAt(i));
+  Recorded(event);
+  DropSelection();
   ShowAfterHistoryMove(cursor);
 }
 
 void Editor::Redo() {
   if (!History.CanRedo())
     return;
+  const HistoryEvent event = History.EventAt(HistoryAction::Redo, History.DoneSteps());
   BeforeEdit();
-  const int64_t doneBefore = History.DoneSteps();
   const int64_t cursor = *RedoStep(Buffer_, History);
   FollowSavedPoint();
-  for (int64_t i = doneBefore; i < History.DoneSteps(); ++i)
-    Recorded(HistoryAction::Redo, History.StepAt(i));
+  Recorded(event);
+  DropSelection();
   ShowAfterHistoryMove(cursor);
 }
 
-void Editor::Recorded(HistoryAction action, const EditStep& step) {
+void Editor::Recorded(const HistoryEvent& event) {
   View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
   if (OnHistoryEvent)
-    OnHistoryEvent({action, step});
+    OnHistoryEvent(event);
 }
 
 // The page as a fresh redraw of the same bytes shows it, with the cursor
 // where the step left it and the view following as a move makes it.
 void Editor::ShowAfterHistoryMove(int64_t cursor) {
-  if (LineCountFor(Buffer_.Length) != LineCount)
+  if (LineCountFor(Buffer_.Length()) != LineCount || Buffer_.Length() == 0)
     UpdateDocument();
   MoveCursor(cursor);
   RefreshAll();
 }
 
 void Editor::Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay) {
-  const std::optional<int64_t> cursor = replay(Buffer_, History);
+  const std::optional<int64_t> cursor = replay(Buffer_.Closed(), History);
   FollowSavedPoint();
   View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
+  DropSelection();
   UpdateDocument();
   if (cursor)
     MoveCursor(*cursor);

@@ -19,8 +19,9 @@ void Editor::SetCursor(int64_t position) {
 }
 
 void Editor::TakeDocument(AutoList&& bytes) {
-  Buffer_ = std::move(bytes);
+  Buffer_ = GapBuffer(std::move(bytes));
   ForgetHistory();
+  DropSelection();
   SetTopLine(0);
   SetCursor(0);
   UpdateDocument();
@@ -32,6 +33,7 @@ void Editor::CloseDocument() {
     return;
   Buffer_.Release();
   ForgetHistory();
+  DropSelection();
   UpdateDocument();
 }
 
@@ -43,12 +45,14 @@ void Editor::ForgetHistory() {
 void Editor::MarkSaved() {
   History.MarkSaved();
   FollowSavedPoint();
+  View.ShowEditState(State());
 }
 
 // The steps that led away from the file go with the changes.
 void Editor::DiscardChanges() {
   ForgetHistory();
   FollowSavedPoint();
+  View.ShowEditState(State());
 }
 
 void Editor::FollowSavedPoint() { Modified_ = !History.IsAtSavedState(); }
@@ -70,9 +74,9 @@ void Editor::SetCharEncoding(CharEncoding encoding) {
 }
 
 void Editor::UpdateDocument() {
-  View.EnableDocumentActions(Buffer_.Length != 0);
+  View.EnableDocumentActions(Buffer_.Length() != 0);
   VisibleRows = RowsThatFit();
-  LineCount = LineCountFor(Buffer_.Length);
+  LineCount = LineCountFor(Buffer_.Length());
   ScrollMax = LineCount + VisibleRows - 2;
   SetScrollRange();
   SetTopLine(std::clamp(TopLine_, 0, LineCount - 1));

@@ -6,18 +6,21 @@
 // only what the flags name: panes first, then highlight and value panels,
 // then the scroll bar.
 
-#include "AutoList.h"
+#include "ByteBlock.h"
 #include "CharDecoding.h"
 #include "EditHistory.h"
 #include "EditorView.h"
+#include "GapBuffer.h"
 #include "RowFormat.h"
 #include "ValueReadings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class Editor {
 public:
@@ -26,7 +29,7 @@ public:
   // --- state ---------------------------------------------------------------
   // The document, the cursor and the first line shown are read here and
   // changed only by the operations below, which keep the dirty flags true.
-  const AutoList& Buffer = Buffer_;
+  const GapBuffer& Buffer = Buffer_;
   const bool& Modified = Modified_; // the bytes differ from the file last loaded or saved
   const int64_t& Cursor = Cursor_;  // nibbles: line * 32 + nibble-in-line
   const int32_t& TopLine = TopLine_;
@@ -49,8 +52,18 @@ public:
 
   // A window holds a document once its buffer has been allocated; an empty
   // file loads without allocating, so the window stays free.
-  bool HoldsDocument() const { return Buffer_.Data != nullptr; }
-  int64_t AppendPosition() const { return int64_t{Buffer_.Length} * 2; }
+  bool HoldsDocument() const { return Buffer_.HoldsMemory(); }
+  int64_t AppendPosition() const { return int64_t{Buffer_.Length()} * 2; }
+  // The whole document in one piece, for Find, save and hashing: closes
+  // the buffer's gap (one memmove) when it is open. Valid until the next edit.
+  const unsigned char* ContiguousBytes() { return Buffer_.Contiguous(); }
+
+  // The selected bytes, if any: from the anchor's byte to the cursor's,
+  // both included, cut at the last byte.
+  std::optional<ByteRange> Selection() const;
+  // Typing inserts bytes before high nibbles instead of overwriting them.
+  bool InsertMode() const { return InsertMode_; }
+  EditState State() const { return {Modified_, InsertMode_, Selection()}; }
 
   // --- the document as a whole -----------------------------------------------
   // A freshly loaded document, or the empty one a window starts with: the
@@ -91,16 +104,32 @@ public:
   // --- movement and input -----------------------------------------------------
   void MoveCursor(int64_t target);
   // To the high nibble of a byte (the append position included), the view
-  // following as MoveCursor makes it: Go to and Find land here.
-  void MoveToByte(int64_t byteOffset) { MoveCursor(byteOffset * 2); }
+  // following as MoveCursor makes it, with nothing selected: Go to lands here.
+  void MoveToByte(int64_t byteOffset);
   void ScrollTo(int64_t line);
   // A click at a pixel of the hex pane, or of the character pane, which puts
   // the cursor on the high nibble of the byte there.
   void PointToCursor(int xPx, int yPx, Pane pane = Pane::Data);
-  void DataTableKeyDown(int virtualKey, bool ctrl);
+  // Shift with a movement key moves the cursor as without it and selects
+  // from where the cursor stood before the first such move.
+  void DataTableKeyDown(int virtualKey, bool ctrl, bool shift = false);
+  // The left button: a press puts the cursor on the digit under the
+  // pointer and the anchor on its byte (with Shift, the anchor stays);
+  // a drag selects once the cursor has left the anchor's byte.
+  void MousePress(int xPx, int yPx, bool shift);
+  void MouseDrag(int xPx, int yPx);
   // Wheel rotation in eighths of a degree (120 a notch); partial notches from
   // smooth wheels and touchpads add up.
   void MouseWheel(int angleDelta);
+
+  // --- selection and insert mode --------------------------------------------
+  // Every byte: the anchor on the first, the cursor where Ctrl+End puts it.
+  void SelectAll();
+  // Bytes first ... last with the cursor on the high nibble of first, the
+  // view following as MoveCursor makes it: a Find hit.
+  void SelectBytes(int64_t first, int64_t last);
+  void ClearSelection();
+  void ToggleInsertMode();
 
   // --- editing ------------------------------------------------------------
   void EnterNibble(int value);
@@ -111,6 +140,23 @@ public:
   // changed, where no byte can be written (past the append position). Throws
   // std::bad_alloc, with the document unchanged, when growing finds no memory.
   bool WriteBytes(const unsigned char* bytes, int count);
+  // Removes the selected bytes, one step; the cursor goes to the high
+  // nibble of the byte that then stands at the selection's start. False
+  // when nothing is selected. Cut is a copy of the selection and this.
+  bool DeleteSelection();
+  enum class PasteOutcome { Pasted, Nothing, TooLarge };
+  // Puts the bytes in, one step: over the selection when there is one, else
+  // from the cursor's byte on (overwriting as far as the document goes and
+  // growing it after that, or, in insert mode, before that byte). The
+  // cursor then stands on the byte after the last pasted. Nothing for no
+  // bytes or a cursor past the append position; TooLarge, with nothing
+  // changed, when the document would reach 2 GiB. Throws std::bad_alloc
+  // with nothing changed when the memory cannot be had. The history keeps
+  // the bytes as they are given: borrowed ones (the clipboard's) uncopied.
+  PasteOutcome Paste(ByteBlock bytes);
+  PasteOutcome Paste(const unsigned char* bytes, int64_t n) {
+    return Paste(ByteBlock(bytes, size_t(std::max<int64_t>(n, 0))));
+  }
   // One step back or forward along the history: the bytes change, the
   // cursor goes where it was before (undo) or after (redo) that step, and the
   // page is redrawn. Nothing when there is nothing to undo or redo. Throws
@@ -134,7 +180,7 @@ private:
   int RowsThatFit() const; // whole rows in the hex pane's height
   void SetScrollRange();
   std::pair<int, int> CharColumnsAtCursor();
-  void Recorded(HistoryAction action, const EditStep& step);
+  void Recorded(const HistoryEvent& event);
   void BeforeEdit() {
     if (OnBeforeEdit)
       OnBeforeEdit();
@@ -144,9 +190,14 @@ private:
   // the bytes were last loaded or saved.
   void FollowSavedPoint();
   void ForgetHistory();
+  // One Range step: removeCount bytes at offset replaced by bytes.
+  void ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter);
+  // The anchor goes; the page and the window show it at the next refresh.
+  void DropSelection();
+  void ShowSelection();
 
   EditorView& View;
-  AutoList Buffer_;
+  GapBuffer Buffer_;
   EditHistory History;
   bool Modified_ = false;
   int64_t Cursor_ = 0;
@@ -155,4 +206,8 @@ private:
   PageTexts Page;                       // reused between draws
   std::unique_ptr<LineDecoder> Decoder; // none for ASCII
   int WheelRemainder = 0;
+  bool InsertMode_ = false;
+  int64_t AnchorByte = -1;              // -1: no anchor
+  bool AwaitingDrag = false;            // a press set the anchor; nothing is selected until the cursor leaves its byte
+  std::vector<unsigned char> PageBytes; // the page's bytes, copied out for drawing
 };

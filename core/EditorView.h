@@ -3,9 +3,27 @@
 // the scroll bar, the status panels and the document actions. The main
 // window implements it with Qt; the core's tests with a recording fake.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 enum class Pane { Ruler, Addr, Data, Char };
+
+// A run of whole bytes, first and last included.
+struct ByteRange {
+  int64_t First = 0;
+  int64_t Last = 0;
+  int64_t Length() const { return Last - First + 1; }
+  bool operator==(const ByteRange&) const = default;
+};
+
+// What the window shows beside the panes at all times.
+struct EditState {
+  bool Modified = false;
+  bool InsertMode = false;
+  std::optional<ByteRange> Selection;
+  bool operator==(const EditState&) const = default;
+};
 
 class EditorView {
 public:
@@ -23,6 +41,12 @@ public:
   // Overwrites one character of one row in place, keeping the selection.
   virtual void ReplacePaneChar(Pane pane, int row, int column, char c) = 0;
   virtual void RepaintDataTable() = 0;
+  // The selected bytes on the page shown, counted from the page's first
+  // byte (count 0: none there), drawn in the hex and character panes under
+  // the cursor's highlight. Only what the page shows is ever passed.
+  virtual void ShowPageSelection(int firstByte, int count) = 0;
+  // Modified, the mode and the selection, each time one may have changed.
+  virtual void ShowEditState(const EditState& state) = 0;
 
   virtual int DataTableHeightPx() const = 0;
 

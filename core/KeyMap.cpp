@@ -10,6 +10,8 @@ KeyAction MapKey(int virtualKey, bool ctrl) {
   }
   switch (virtualKey) {
   case VkBack: return {KeyCommand::Backspace};
+  case VkEscape: return {KeyCommand::ClearSelection};
+  case VkInsert: return {KeyCommand::ToggleInsertMode};
   case VkDelete: return {KeyCommand::Delete};
   case VkPrior: return {KeyCommand::PageUp};
   case VkNext: return {KeyCommand::PageDown};

@@ -4,6 +4,7 @@
 
 enum VirtualKey : int {
   VkBack = 0x08,
+  VkEscape = 0x1B,
   VkPrior = 0x21,
   VkNext = 0x22,
   VkEnd = 0x23,
@@ -12,6 +13,7 @@ enum VirtualKey : int {
   VkUp = 0x26,
   VkRight = 0x27,
   VkDown = 0x28,
+  VkInsert = 0x2D,
   VkDelete = 0x2E,
   Vk0 = 0x30,
   VkA = 0x41,
@@ -34,6 +36,8 @@ enum class KeyCommand {
   DocumentStart,
   DocumentEnd,
   Nibble,
+  ClearSelection,
+  ToggleInsertMode,
 };
 
 struct KeyAction {
@@ -42,6 +46,7 @@ struct KeyAction {
   bool operator==(const KeyAction&) const = default;
 };
 
-// Shift changes nothing; with Ctrl only Home and End mean anything. The
-// window passes Alt and Super chords as Ctrl ones, so no chord edits.
+// Shift is the editor's: it selects. With Ctrl only Home and End mean
+// anything; the window passes Alt and Super chords as Ctrl ones, so no
+// chord edits.
 KeyAction MapKey(int virtualKey, bool ctrl);

@@ -1,7 +1,9 @@
 #include "PieceTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 PieceTable::PieceTable(AutoList& buffer) : Buffer(buffer) { StartOver(); }
 
@@ -162,16 +164,78 @@ void PieceTable::Erase(int64_t offset) {
   Root = Merge(before, after);
 }
 
-void PieceTable::Reserve(int64_t moreBytes) {
+void PieceTable::Reserve(int64_t moreBytes, int64_t addedBytes, int64_t places) {
   if (moreBytes > 0 && Length() + moreBytes > Buffer.Capacity)
-    GrowBuffer(Buffer, std::max(AppendGrowth(Buffer.Capacity), Length() + moreBytes - Buffer.Capacity));
-  // An edit and its inverse make at most four pieces and free two.
-  if (Nodes.size() + 4 > Nodes.capacity())
-    Nodes.reserve(std::max<size_t>(Nodes.capacity() * 2, 64));
-  if (FreeNodes.size() + 2 > FreeNodes.capacity())
-    FreeNodes.reserve(std::max<size_t>(FreeNodes.capacity() * 2, 64));
-  if (Added.size() + 2 > Added.capacity())
-    Added.reserve(std::max<size_t>(Added.capacity() * 2, 64));
+    GrowBuffer(Buffer, std::min(std::max(AppendGrowth(Buffer.Capacity), Length() + moreBytes - Buffer.Capacity),
+                                MaxCapacity - Buffer.Capacity));
+  // An edit and its inverse make at most four pieces a place and free two.
+  const size_t nodes = Nodes.size() + size_t(4 * places);
+  if (nodes > Nodes.capacity())
+    Nodes.reserve(std::max<size_t>(Nodes.capacity() * 2, std::max<size_t>(nodes, 64)));
+  const size_t freed = FreeNodes.size() + size_t(2 * places);
+  if (freed > FreeNodes.capacity())
+    FreeNodes.reserve(std::max<size_t>(FreeNodes.capacity() * 2, std::max<size_t>(freed, 64)));
+  const size_t added = Added.size() + size_t(addedBytes);
+  if (added > UINT32_MAX)
+    throw std::bad_alloc(); // pieces count kept bytes in 32 bits
+  if (added > Added.capacity())
+    Added.reserve(std::max<size_t>(Added.capacity() * 2, std::max<size_t>(added, 64)));
+}
+
+void PieceTable::ReadIn(int32_t node, int64_t offset, int64_t n, unsigned char* out) const {
+  while (node >= 0 && n > 0) {
+    const Node& piece = Nodes[size_t(node)];
+    const int64_t left = BytesOf(piece.Left);
+    if (offset < left) {
+      const int64_t take = std::min(n, left - offset);
+      ReadIn(piece.Left, offset, take, out);
+      out += take;
+      n -= take;
+      offset = left;
+    }
+    const int64_t inPiece = offset - left;
+    if (n > 0 && inPiece < piece.Length) {
+      const int64_t take = std::min<int64_t>(n, piece.Length - inPiece);
+      const unsigned char* source = piece.Added ? Added.data() : Buffer.Data;
+      std::memcpy(out, source + piece.Start + inPiece, size_t(take));
+      out += take;
+      n -= take;
+      offset += take;
+    }
+    offset -= left + piece.Length;
+    node = piece.Right;
+  }
+}
+
+void PieceTable::Read(int64_t offset, int64_t n, unsigned char* out) const { ReadIn(Root, offset, n, out); }
+
+void PieceTable::Erase(int64_t offset, int64_t n) {
+  if (n <= 0)
+    return;
+  const auto [before, from] = Split(Root, offset);
+  const auto [gone, after] = Split(from, n);
+  // The pieces taken out are used again where there is room to note them;
+  // the others wait for the next Materialize.
+  auto free = [&](const Node& piece) {
+    if (FreeNodes.size() < FreeNodes.capacity())
+      FreeNodes.push_back(int32_t(&piece - Nodes.data()));
+  };
+  InOrder(gone, free);
+  Root = Merge(before, after);
+}
+
+uint32_t PieceTable::AddBytes(const unsigned char* bytes, int64_t n) {
+  const uint32_t start = uint32_t(Added.size());
+  Added.insert(Added.end(), bytes, bytes + n); // Reserve has made room
+  return start;
+}
+
+void PieceTable::InsertRun(int64_t offset, uint32_t start, int64_t n) {
+  if (n <= 0)
+    return;
+  const auto [before, from] = Split(Root, offset);
+  const int32_t node = NewNode(true, start, uint32_t(n), NextPriority());
+  Root = Merge(Merge(before, node), from);
 }
 
 template <class Visit> void PieceTable::InOrder(int32_t node, Visit& visit) const {

@@ -31,12 +31,21 @@ public:
   void SetByteAt(int64_t offset, unsigned char value);
   void Insert(int64_t offset, unsigned char value);
   void Erase(int64_t offset);
+  // Copies n bytes from offset on to out.
+  void Read(int64_t offset, int64_t n, unsigned char* out) const;
+  void Erase(int64_t offset, int64_t n);
+  // Keeps n inserted bytes, for InsertRun; returns where they are kept.
+  uint32_t AddBytes(const unsigned char* bytes, int64_t n);
+  // Puts the n bytes kept at start (by AddBytes) in before offset. A run
+  // goes in at one place only: overwriting a byte changes it where it is kept.
+  void InsertRun(int64_t offset, uint32_t start, int64_t n);
 
   // Makes room for moreBytes more bytes (growing the buffer as typing at
-  // the end would) and for the pieces of two edits, so that the next edit
-  // and the one that undoes it cannot fail. Throws std::bad_alloc with
-  // nothing changed.
-  void Reserve(int64_t moreBytes);
+  // the end would), for addedBytes bytes kept by AddBytes or Insert, and
+  // for the pieces of edits at places places, so that the next edit and
+  // the one that undoes it cannot fail. Throws std::bad_alloc with nothing
+  // changed.
+  void Reserve(int64_t moreBytes, int64_t addedBytes = 2, int64_t places = 1);
 
   // Writes the document into the buffer, which then holds it plainly
   // (Length set); the table goes on as one piece of it.
@@ -65,6 +74,7 @@ private:
   bool ExtendLastAdded(int32_t root, uint32_t addedIndex);
   void StartOver();
 
+  void ReadIn(int32_t node, int64_t offset, int64_t n, unsigned char* out) const;
   template <class Visit> void InOrder(int32_t node, Visit& visit) const;
   template <class Visit> void ReverseOrder(int32_t node, Visit& visit) const;
 

@@ -7,16 +7,17 @@
 
 namespace {
 
-void RenderDecodedChars(const unsigned char* data, int32_t length, int64_t topLine, int rows, std::string& out,
+// pageBytes hold the page's bytes from its first row on, available of them.
+void RenderDecodedChars(const unsigned char* pageBytes, int64_t available, int rows, std::string& out,
                         LineDecoder& decoder) {
   out.clear();
   LineChar chars[BytesPerLine];
   for (int i = 0; i < rows; ++i) {
     if (i > 0)
       out += '\n';
-    const int64_t address = (topLine + i) * BytesPerLine;
-    const int n = int(std::clamp<int64_t>(int64_t{length} - address, 0, BytesPerLine));
-    const int count = n > 0 ? decoder.Decode(data + address, n, chars) : 0;
+    const int64_t offset = int64_t{i} * BytesPerLine;
+    const int n = int(std::clamp<int64_t>(available - offset, 0, BytesPerLine));
+    const int count = n > 0 ? decoder.Decode(pageBytes + offset, n, chars) : 0;
     int units = 0; // UTF-16 units, which the pane counts as cells
     for (int k = 0; k < count; ++k) {
       const int first = CharColumnOfByte(chars[k].FirstByte);
@@ -33,7 +34,7 @@ void RenderDecodedChars(const unsigned char* data, int32_t length, int64_t topLi
 
 } // namespace
 
-void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out,
+void RenderPage(const unsigned char* pageBytes, int64_t available, int64_t topLine, int rows, PageTexts& out,
                 LineDecoder* decoder) {
   rows = std::max(rows, 0);
   const size_t last = rows > 0 ? 1 : 0; // the last row has no line break
@@ -53,13 +54,13 @@ void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int 
     PutHex(addr + 1, uint64_t(address) >> 16, 4);
     addr[5] = ':';
     PutHex(addr + 6, uint64_t(address) & 0xFFFF, 4);
-    const int64_t n = std::clamp<int64_t>(int64_t{length} - address, 0, BytesPerLine);
+    const int64_t n = std::clamp<int64_t>(available - int64_t{i} * BytesPerLine, 0, BytesPerLine);
     for (int j = 0; j < n; ++j) {
-      const unsigned char b = data[address + j];
+      const unsigned char b = pageBytes[i * BytesPerLine + j];
       PutHex(hex + HexColumnOfByte(j), b, 2);
       chars[CharColumnOfByte(j)] = ShownChar(b);
     }
   }
   if (decoder)
-    RenderDecodedChars(data, length, topLine, rows, out.Char, *decoder);
+    RenderDecodedChars(pageBytes, available, rows, out.Char, *decoder);
 }

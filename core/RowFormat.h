@@ -24,8 +24,10 @@ struct PageTexts {
 class LineDecoder;
 
 // Renders rows lines starting at topLine into the three texts, reusing their
-// storage. Rows past the end show their address and blank data. The texts
-// have no line break after the last row; zero rows give empty texts.
+// storage. pageBytes are the document's bytes from topLine's first on,
+// available of them (fewer than the rows hold at the end of the document).
+// Rows past the end show their address and blank data. The texts have no
+// line break after the last row; zero rows give empty texts.
 //
 // With a decoder (an encoding other than ASCII) the character rows are
 // UTF-8: each character stands in the cell of its first byte, followed by
@@ -33,7 +35,7 @@ class LineDecoder;
 // too), so that a row still counts CharRowChars UTF-16 units and each cell
 // keeps its place; a character beyond the BMP takes two units, and one
 // filler fewer.
-void RenderPage(const unsigned char* data, int32_t length, int64_t topLine, int rows, PageTexts& out,
+void RenderPage(const unsigned char* pageBytes, int64_t available, int64_t topLine, int rows, PageTexts& out,
                 LineDecoder* decoder = nullptr);
 
 // The ruler over the hex pane: each "+k" stands over byte k's two digits.

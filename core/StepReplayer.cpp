@@ -20,7 +20,29 @@ StepReplayer::StepReplayer(AutoList& buffer, EditHistory& history) : History(his
 
 // Whether the step can be applied (or reverted) to the bytes as they are,
 // and its cursors belong to the lengths before and after it.
-bool StepReplayer::Fits(const EditStep& step, bool revert) const {
+namespace {
+
+// A Range change fits when its places lie in order inside the bytes it
+// applies to (those before it, or after it for a revert) and both lengths
+// stay within MaxCapacity.
+bool RangeFits(const RangeChange& change, int64_t length, bool revert, int64_t& before, int64_t& after) {
+  if (change.Offsets.empty() || change.RemovedLength < 0 ||
+      int64_t(change.Removed.size()) != change.Places() * change.RemovedLength)
+    return false;
+  int64_t end = 0;
+  for (int32_t offset : change.Offsets) {
+    if (offset < end)
+      return false;
+    end = int64_t{offset} + change.RemovedLength;
+  }
+  before = revert ? length - change.Growth() : length;
+  after = before + change.Growth();
+  return end <= before && before >= 0 && before <= MaxCapacity && after >= 0 && after <= MaxCapacity;
+}
+
+} // namespace
+
+bool StepReplayer::Fits(const EditStep& step, const RangeChange* range, bool revert) const {
   const int64_t length = Pieces.Length();
   const int64_t offset = step.ByteOffset;
   int64_t before = length, after = length;
@@ -51,12 +73,44 @@ bool StepReplayer::Fits(const EditStep& step, bool revert) const {
         return false;
     }
     break;
+  case StepKind::Insert:
+    if (revert) {
+      before = length - 1;
+      if (offset < 0 || offset >= length || Pieces.ByteAt(offset) != step.NewByte)
+        return false;
+    } else {
+      after = length + 1;
+      if (offset < 0 || offset > length || length >= MaxCapacity)
+        return false;
+    }
+    break;
+  case StepKind::Range:
+    if (!range || !RangeFits(*range, length, revert, before, after))
+      return false;
+    break;
   default: return false;
   }
   return CursorFits(step.CursorBefore, before) && CursorFits(step.CursorAfter, after);
 }
 
-void StepReplayer::Change(const EditStep& step, bool revert) {
+std::shared_ptr<const RangeChange> StepReplayer::Completed(const RangeChange& given, bool revert) const {
+  auto change = std::make_shared<RangeChange>();
+  change->Offsets = given.Offsets;
+  change->RemovedLength = given.RemovedLength;
+  if (revert) {
+    change->Removed = given.Removed;
+    change->Inserted.resize(given.Inserted.size());
+    Pieces.Read(given.OffsetAfter(0), given.InsertedLength(), change->Inserted.data());
+  } else {
+    change->Inserted = given.Inserted;
+    change->Removed.resize(given.Removed.size());
+    for (int64_t i = 0; i < given.Places(); ++i)
+      Pieces.Read(given.Offsets[size_t(i)], given.RemovedLength, change->Removed.data() + i * given.RemovedLength);
+  }
+  return change;
+}
+
+void StepReplayer::Change(const EditStep& step, const RangeChange* range, bool revert) {
   switch (step.Kind) {
   case StepKind::Overwrite: Pieces.SetByteAt(step.ByteOffset, revert ? step.OldByte : step.NewByte); return;
   case StepKind::Append:
@@ -71,47 +125,93 @@ void StepReplayer::Change(const EditStep& step, bool revert) {
     else
       Pieces.Erase(step.ByteOffset);
     return;
+  case StepKind::Insert:
+    if (revert)
+      Pieces.Erase(step.ByteOffset);
+    else
+      Pieces.Insert(step.ByteOffset, step.NewByte);
+    return;
+  case StepKind::Range: {
+    // From the last place to the first, so the places before stay where they were.
+    const RangeChange& change = *range;
+    const int64_t inserted = change.InsertedLength();
+    const int64_t removed = change.RemovedLength;
+    if (!revert) {
+      for (int64_t i = change.Places() - 1; i >= 0; --i) {
+        Pieces.Erase(change.Offsets[size_t(i)], removed);
+        Pieces.InsertRun(change.Offsets[size_t(i)], Pieces.AddBytes(change.Inserted.data(), inserted), inserted);
+      }
+      return;
+    }
+    for (int64_t i = change.Places() - 1; i >= 0; --i) {
+      const int64_t at = change.OffsetAfter(i);
+      Pieces.Erase(at, inserted);
+      Pieces.InsertRun(at, Pieces.AddBytes(change.Removed.data() + i * removed, removed), removed);
+    }
+    return;
+  }
   }
 }
 
 ReplayOutcome StepReplayer::Replay(const HistoryEvent& event) {
   const EditStep& step = event.Step;
+  const bool revert = event.Action == HistoryAction::Undo;
+  if (event.Action != HistoryAction::Edit && event.Action != HistoryAction::Undo && event.Action != HistoryAction::Redo)
+    return ReplayOutcome::DoesNotFit;
+  const bool isRange = step.Kind == StepKind::Range;
+  if (!Fits(step, event.Range.get(), revert))
+    return ReplayOutcome::DoesNotFit;
+  std::shared_ptr<const RangeChange> range;
+  try {
+    if (isRange)
+      range = Completed(*event.Range, revert);
+  } catch (const std::bad_alloc&) {
+    return ReplayOutcome::OutOfMemory;
+  }
+  // The step the history holds there must be this one, bytes and all.
+  auto same = [&](int64_t index) {
+    return History.StepAt(index) == step && HistoryEvent::SameRange(History.RangeAt(index).get(), range.get());
+  };
   enum class Entry { Record, Back, Forward, Prepend } entry;
   switch (event.Action) {
-  case HistoryAction::Edit: entry = Entry::Record; break;
   case HistoryAction::Undo:
-    if (History.CanUndo() && History.StepToUndo() != step)
+    if (History.CanUndo() && !same(History.DoneSteps() - 1))
       return ReplayOutcome::DoesNotFit;
     entry = History.CanUndo() ? Entry::Back : Entry::Prepend;
     break;
   case HistoryAction::Redo:
-    if (History.CanRedo() && History.StepToRedo() != step)
+    if (History.CanRedo() && !same(History.DoneSteps()))
       return ReplayOutcome::DoesNotFit;
     // A redo of a step the history never held is a step done anew.
     entry = History.CanRedo() ? Entry::Forward : Entry::Record;
     break;
-  default: return ReplayOutcome::DoesNotFit;
+  default: entry = Entry::Record; break;
   }
-  const bool revert = event.Action == HistoryAction::Undo;
-  if (!Fits(step, revert))
-    return ReplayOutcome::DoesNotFit;
 
-  const bool inserts = step.Kind == (revert ? StepKind::Delete : StepKind::Append);
   try {
-    Pieces.Reserve(inserts ? 1 : 0);
+    if (isRange) {
+      const int64_t growth = revert ? -range->Growth() : range->Growth();
+      // Each place keeps its own inserted bytes, and the removed ones come back on failure.
+      Pieces.Reserve(growth, range->Places() * range->InsertedLength() + int64_t(range->Removed.size()),
+                     range->Places());
+    } else {
+      const bool inserts =
+          revert ? step.Kind == StepKind::Delete : step.Kind == StepKind::Append || step.Kind == StepKind::Insert;
+      Pieces.Reserve(inserts ? 1 : 0);
+    }
   } catch (const std::bad_alloc&) {
     return ReplayOutcome::OutOfMemory;
   }
-  Change(step, revert); // cannot fail now, nor can its inverse
+  Change(step, range.get(), revert); // cannot fail now, nor can its inverse
   try {
     switch (entry) {
-    case Entry::Record: History.Record(step); break;
-    case Entry::Prepend: History.PrependUndone(step); break;
+    case Entry::Record: History.Record(step, range); break;
+    case Entry::Prepend: History.PrependUndone(step, range); break;
     case Entry::Back: History.StepBack(); break;
     case Entry::Forward: History.StepForward(); break;
     }
   } catch (const std::bad_alloc&) {
-    Change(step, !revert);
+    Change(step, range.get(), !revert);
     return ReplayOutcome::OutOfMemory;
   }
   CursorNow = revert ? step.CursorBefore : step.CursorAfter;

@@ -10,6 +10,11 @@
 // event is applied that does not fit the bytes as they are (an offset past
 // the end, an old byte that is not the one there, an undo of another step
 // than the last done): the replay stops before it.
+//
+// The bytes a step takes out of the document are read from the document as
+// it stands, not taken from the event: a journal keeps only the bytes each
+// event puts in (a Range step's inserted bytes, or its removed ones for an
+// undo), and the other side of its change may be left unset.
 
 #include "AutoList.h"
 #include "EditHistory.h"
@@ -36,13 +41,17 @@ public:
   int64_t Cursor() const { return CursorNow; }
   int64_t Length() const { return Pieces.Length(); }
   unsigned char ByteAt(int64_t offset) const { return Pieces.ByteAt(offset); }
+  void Read(int64_t offset, int64_t n, unsigned char* out) const { Pieces.Read(offset, n, out); }
 
   // Writes the document into the buffer. Also done on destruction.
   void Finish() noexcept { Pieces.Materialize(); }
 
 private:
-  bool Fits(const EditStep& step, bool revert) const;
-  void Change(const EditStep& step, bool revert);
+  bool Fits(const EditStep& step, const RangeChange* range, bool revert) const;
+  // The event's change made whole: the bytes it takes out, read from the
+  // document. Throws std::bad_alloc.
+  std::shared_ptr<const RangeChange> Completed(const RangeChange& given, bool revert) const;
+  void Change(const EditStep& step, const RangeChange* range, bool revert);
 
   EditHistory& History;
   PieceTable Pieces;

@@ -71,15 +71,22 @@ SaveOutcome DocumentSession::Write(const std::string& path) {
   // The journal learns what the file is about to hold before it holds it:
   // an end between the save and the journal's removal then leaves a journal
   // known to be in the file already. The hash serves the next journal too.
-  SavedHash = HashBytes(Ed.Buffer.Data, size_t(Ed.Buffer.Length));
+  const unsigned char* bytes = Ed.ContiguousBytes();
+  const size_t length = size_t(Ed.Buffer.Length());
+  SavedHash = HashBytes(bytes, length);
   Journal_.BeforeSave(SavedHash);
-  SaveOutcome outcome = SaveDocument(path, Ed.Buffer.Data, size_t(Ed.Buffer.Length));
+  SaveOutcome outcome = SaveCopy(path, bytes, length);
+  if (outcome.Result == SaveResult::Saved)
+    Ed.MarkSaved();
+  return outcome;
+}
+
+SaveOutcome DocumentSession::SaveCopy(const std::string& path, const unsigned char* bytes, size_t length) {
+  SaveOutcome outcome = SaveDocument(path, bytes, length);
   // Also after a failure that wrote the document's own file: the program was
   // the last to write it, and must not take that for another program's work.
   if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
     DiskIdentity = outcome.Identity;
-  if (outcome.Result == SaveResult::Saved)
-    Ed.MarkSaved();
   return outcome;
 }
 

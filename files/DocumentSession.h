@@ -60,6 +60,9 @@ public:
   // only when the outcome is Saved.
   SaveOutcome Save();
   SaveOutcome SaveAs(const std::string& name, const std::string& path);
+  // Writes some bytes (a selection) to the file at path by the same safe
+  // save; the document keeps its file, its bytes and its modified state.
+  SaveOutcome SaveCopy(const std::string& path, const unsigned char* bytes, size_t length);
   // The edits are saved or dropped: the journal goes, the editor is emptied,
   // and the document has no file any more.
   void Close();

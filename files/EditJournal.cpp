@@ -41,8 +41,8 @@ void EditJournal::Follow(const std::string& path, const std::optional<FileIdenti
 }
 
 void EditJournal::StartHash() {
-  const unsigned char* data = Ed.Buffer.Data;
-  const size_t length = size_t(Ed.Buffer.Length);
+  const unsigned char* data = Ed.ContiguousBytes();
+  const size_t length = size_t(Ed.Buffer.Length());
   try {
     Hasher = std::thread([this, data, length] {
       setpriority(PRIO_PROCESS, id_t(gettid()), HashNice);
@@ -79,7 +79,7 @@ ReplayStop EditJournal::Replay(JournalFinding& found) {
     CopyJournalAside(found.Path);
   WrittenJournal = found.Path;
   auto writer = std::make_shared<JournalWriter>();
-  if (writer->Resume(found.Path, found.Reader.Header(), result.Records))
+  if (writer->Resume(found.Path, found.Reader.Header(), result.Records, result.RecordBytes))
     Writer = std::move(writer);
   else
     TurnOff(found.Path);

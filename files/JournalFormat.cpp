@@ -10,7 +10,6 @@ constexpr char Magic[8] = {'K', 'E', 'L', 'V', 'J', 'R', 'N', 'L'};
 constexpr uint32_t Version = 1;
 constexpr size_t RecordBody = 24; // the bytes the record's checksum covers
 constexpr unsigned char SavedAction = 4;
-constexpr unsigned char JoinsFlag = 0x80; // in the step kind's byte
 
 template <class T> void Put(unsigned char* out, T value) {
   const auto bits = static_cast<std::make_unsigned_t<T>>(value);
@@ -68,28 +67,93 @@ bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeade
   return true;
 }
 
-void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, unsigned char* out) {
-  const EditStep& step = event.Step;
-  out[0] = static_cast<unsigned char>(event.Action);
-  out[1] = static_cast<unsigned char>(static_cast<unsigned char>(step.Kind) | (step.JoinsPrevious ? JoinsFlag : 0));
-  out[2] = step.OldByte;
-  out[3] = step.NewByte;
-  Put<int32_t>(out + 4, step.ByteOffset);
-  Put<int64_t>(out + 8, step.CursorBefore);
-  Put<int64_t>(out + 16, step.CursorAfter);
-  Put<uint64_t>(out + RecordBody, XXH3_64bits_withSeed(out, RecordBody, seed + index));
+namespace {
+
+constexpr size_t RangeHeadBody = 40;
+
+void EncodeRangeRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out) {
+  const RangeChange& change = *event.Range;
+  const bool undo = event.Action == HistoryAction::Undo;
+  const ByteBlock& incoming = undo ? change.Removed : change.Inserted;
+  const size_t places = change.Offsets.size();
+  const uint64_t payload = 4 * places + incoming.size() + 8;
+  const size_t at = out.size();
+  out.resize(at + JournalRangeHeadBytes + payload);
+  unsigned char* head = out.data() + at;
+  head[0] = static_cast<unsigned char>(event.Action);
+  head[1] = static_cast<unsigned char>(StepKind::Range);
+  head[2] = head[3] = 0;
+  Put<uint32_t>(head + 4, uint32_t(places));
+  Put<int32_t>(head + 8, change.RemovedLength);
+  Put<int32_t>(head + 12, int32_t(change.Inserted.size()));
+  Put<int64_t>(head + 16, event.Step.CursorBefore);
+  Put<int64_t>(head + 24, event.Step.CursorAfter);
+  Put<uint64_t>(head + 32, payload);
+  const uint64_t headCheck = XXH3_64bits_withSeed(head, RangeHeadBody, seed + index);
+  Put<uint64_t>(head + RangeHeadBody, headCheck);
+  unsigned char* body = head + JournalRangeHeadBytes;
+  for (size_t i = 0; i < places; ++i)
+    Put<int32_t>(body + 4 * i, change.Offsets[i]);
+  if (!incoming.empty())
+    std::memcpy(body + 4 * places, incoming.data(), incoming.size());
+  const size_t covered = size_t(payload - 8);
+  Put<uint64_t>(body + covered, XXH3_64bits_withSeed(body, covered, headCheck));
 }
 
-bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event) {
-  if (Get<uint64_t>(in + RecordBody) != XXH3_64bits_withSeed(in, RecordBody, seed + index))
-    return false;
-  const unsigned char kind = in[1] & ~JoinsFlag;
-  if (in[0] < 1 || in[0] > 3 || kind < 1 || kind > 3)
+} // namespace
+
+void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out) {
+  const EditStep& step = event.Step;
+  if (step.Kind == StepKind::Range)
+    return EncodeRangeRecord(event, seed, index, out);
+  const size_t at = out.size();
+  out.resize(at + JournalRecordBytes);
+  unsigned char* record = out.data() + at;
+  record[0] = static_cast<unsigned char>(event.Action);
+  record[1] = static_cast<unsigned char>(step.Kind);
+  record[2] = step.OldByte;
+  record[3] = step.NewByte;
+  Put<int32_t>(record + 4, step.ByteOffset);
+  Put<int64_t>(record + 8, step.CursorBefore);
+  Put<int64_t>(record + 16, step.CursorAfter);
+  Put<uint64_t>(record + RecordBody, XXH3_64bits_withSeed(record, RecordBody, seed + index));
+}
+
+size_t JournalRecordHeadBytes(const unsigned char* in) {
+  return in[1] == static_cast<unsigned char>(StepKind::Range) ? JournalRangeHeadBytes : JournalRecordBytes;
+}
+
+bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event,
+                         uint64_t& payloadBytes) {
+  payloadBytes = 0;
+  event.Range.reset();
+  if (in[0] < 1 || in[0] > 3)
     return false;
   event.Action = static_cast<HistoryAction>(in[0]);
   EditStep& step = event.Step;
-  step.Kind = static_cast<StepKind>(kind);
-  step.JoinsPrevious = (in[1] & JoinsFlag) != 0;
+  step = EditStep{};
+  if (in[1] == static_cast<unsigned char>(StepKind::Range)) {
+    if (Get<uint64_t>(in + RangeHeadBody) != XXH3_64bits_withSeed(in, RangeHeadBody, seed + index))
+      return false;
+    const uint64_t places = Get<uint32_t>(in + 4);
+    const int64_t removed = Get<int32_t>(in + 8);
+    const int64_t inserted = Get<int32_t>(in + 12);
+    if (places < 1 || places > uint64_t(MaxCapacity) || removed < 0 || inserted < 0)
+      return false;
+    const uint64_t incoming = event.Action == HistoryAction::Undo ? places * uint64_t(removed) : uint64_t(inserted);
+    payloadBytes = Get<uint64_t>(in + 32);
+    if (incoming > uint64_t(MaxCapacity) || payloadBytes != 4 * places + incoming + 8)
+      return false;
+    step.Kind = StepKind::Range;
+    step.CursorBefore = Get<int64_t>(in + 16);
+    step.CursorAfter = Get<int64_t>(in + 24);
+    return true;
+  }
+  if (Get<uint64_t>(in + RecordBody) != XXH3_64bits_withSeed(in, RecordBody, seed + index))
+    return false;
+  if (in[1] < 1 || in[1] > 4)
+    return false;
+  step.Kind = static_cast<StepKind>(in[1]);
   step.OldByte = in[2];
   step.NewByte = in[3];
   step.ByteOffset = Get<int32_t>(in + 4);
@@ -98,12 +162,47 @@ bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index,
   return true;
 }
 
-void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, unsigned char* out) {
-  std::memset(out, 0, RecordBody);
-  out[0] = SavedAction;
-  Put<uint64_t>(out + 8, saved.Low);
-  Put<uint64_t>(out + 16, saved.High);
-  Put<uint64_t>(out + RecordBody, XXH3_64bits_withSeed(out, RecordBody, seed + index));
+bool DecodeJournalPayload(const unsigned char* head, const unsigned char* payload, size_t payloadBytes,
+                          HistoryEvent& event) {
+  const size_t covered = payloadBytes - 8;
+  if (Get<uint64_t>(payload + covered) != XXH3_64bits_withSeed(payload, covered, Get<uint64_t>(head + RangeHeadBody)))
+    return false;
+  auto change = std::make_shared<RangeChange>();
+  const size_t places = Get<uint32_t>(head + 4);
+  change->RemovedLength = Get<int32_t>(head + 8);
+  const size_t inserted = size_t(Get<int32_t>(head + 12));
+  change->Offsets.resize(places);
+  int64_t end = 0;
+  for (size_t i = 0; i < places; ++i) {
+    const int32_t offset = Get<int32_t>(payload + 4 * i);
+    if (offset < end)
+      return false;
+    end = int64_t{offset} + change->RemovedLength;
+    change->Offsets[i] = offset;
+  }
+  const unsigned char* incoming = payload + 4 * places;
+  const size_t removedBytes = places * size_t(change->RemovedLength);
+  if (event.Action == HistoryAction::Undo) {
+    change->Removed.assign(incoming, incoming + removedBytes);
+    change->Inserted.resize(inserted);
+  } else {
+    change->Inserted.assign(incoming, incoming + inserted);
+    change->Removed.resize(removedBytes);
+  }
+  event.Step.ByteOffset = change->Offsets.front();
+  event.Range = std::move(change);
+  return true;
+}
+
+void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, std::vector<unsigned char>& out) {
+  const size_t at = out.size();
+  out.resize(at + JournalRecordBytes);
+  unsigned char* record = out.data() + at;
+  std::memset(record, 0, RecordBody);
+  record[0] = SavedAction;
+  Put<uint64_t>(record + 8, saved.Low);
+  Put<uint64_t>(record + 16, saved.High);
+  Put<uint64_t>(record + RecordBody, XXH3_64bits_withSeed(record, RecordBody, seed + index));
 }
 
 bool DecodeSavedRecord(const unsigned char* in, uint64_t seed, uint64_t index, BytesHash& saved) {

@@ -11,28 +11,45 @@
 //           16  hash of the loaded bytes: XXH3-128, low half first
 //            N  the document's full path, as bytes
 //            8  XXH3-64 of all the above
-//   records, 32 bytes each:
+//   records of one-byte steps, 32 bytes each:
 //            1  action: 1 edit, 2 undo, 3 redo
-//            1  step kind: 1 overwrite, 2 append, 3 delete; plus 0x80
-//               when the step joins the one before it (one user step)
+//            1  step kind: 1 overwrite, 2 append, 3 delete, 4 insert
 //            1  old byte (the byte removed, for a delete)
-//            1  new byte
+//            1  new byte (the byte added, for an append or an insert)
 //            4  byte offset
 //            8  cursor before, in nibbles
 //            8  cursor after
 //            8  XXH3-64 of the 24 bytes above, seeded with the header's
 //               checksum plus the record's number from 0
-//   or, written just before a save names its file:
+//   records of Range steps, a 48-byte head and its payload:
+//            1  action
+//            1  step kind: 5 range
+//            2  zero
+//            4  places P, at least 1
+//            4  bytes each place removes, R
+//            4  bytes each place inserts, I
+//            8  cursor before
+//            8  cursor after
+//            8  payload bytes: 4 P + (I, or P R for an undo) + 8
+//            8  XXH3-64 of the 40 bytes above, seeded as a one-byte record's
+//      payload  P offsets (4 bytes each), where the places start before the
+//               step; then the bytes the event puts in: the I inserted
+//               bytes for an edit or a redo, the P R removed bytes for an
+//               undo; then the XXH3-64 of those, seeded with the head's
+//   or, written just before a save names its file, a 32-byte record:
 //            1  action: 4 saved
 //            7  zero
 //           16  hash of the bytes being saved: XXH3-128, low half first
-//            8  the same check as above
+//            8  the same check as a one-byte record's
 //
 // A saved record lets the next start tell a journal whose edits reached the
 // file (the program ended between the save and the journal's removal) from
 // one whose edits did not.
 // The seed ties each record to its place in its own journal, so a record
 // left over from elsewhere or out of order fails its check like a damaged one.
+// A Range record never holds the bytes its event takes out of the document:
+// a replay reads them from the document as it stands. The head's length
+// lets a reader check the head before it reads a payload of any size.
 
 #include "ContentHash.h"
 #include "EditStep.h"
@@ -50,7 +67,8 @@ struct JournalHeader {
   bool operator==(const JournalHeader&) const = default;
 };
 
-inline constexpr size_t JournalRecordBytes = 32;
+inline constexpr size_t JournalRecordBytes = 32;      // a one-byte step's record, and the least any record takes
+inline constexpr size_t JournalRangeHeadBytes = 48;   // a Range record's head, before its payload
 inline constexpr size_t JournalFixedHeaderBytes = 64; // before the path
 inline constexpr size_t MaxJournalPathBytes = 65536;
 // The most a journal's writer puts out between two syncs, and so the longest
@@ -68,9 +86,22 @@ uint64_t JournalSeed(const std::vector<unsigned char>& encodedHeader);
 // whole, intact header of this format.
 bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeader& header, uint64_t& seed);
 
-void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, unsigned char* out);
-void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, unsigned char* out);
-// True, with saved set, when the record is an intact saved record.
+// Adds the event's record to out: 32 bytes, or a Range record's head and payload.
+void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out);
+// How many bytes the head of the record starting at in takes, known from its
+// first two bytes (at least JournalRecordBytes of them).
+size_t JournalRecordHeadBytes(const unsigned char* in);
+// Decodes a record's head. False when it fails its check or names no known
+// action or kind. payloadBytes is what follows the head: 0 for a one-byte
+// step, which is then whole; for a Range step the event waits for
+// DecodeJournalPayload.
+bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event,
+                         uint64_t& payloadBytes);
+// Completes a Range event from the payload after its head; false when the
+// payload fails its check or its places are out of order. The bytes the
+// event takes out are sized but left unset: a replay reads them.
+bool DecodeJournalPayload(const unsigned char* head, const unsigned char* payload, size_t payloadBytes,
+                          HistoryEvent& event);
+void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, std::vector<unsigned char>& out);
+// True, with saved set, when the record at in is an intact saved record.
 bool DecodeSavedRecord(const unsigned char* in, uint64_t seed, uint64_t index, BytesHash& saved);
-// False when the record fails its check or names no known action or kind.
-bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event);

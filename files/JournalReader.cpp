@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t ChunkRecords = 2048;
+constexpr size_t ChunkBytes = 2048 * JournalRecordBytes;
 
 } // namespace
 
@@ -33,13 +33,26 @@ JournalOpen JournalReader::Open(const std::string& journalPath) {
     return JournalOpen::CannotRead;
   if (!DecodeJournalHeader(start.data(), start.size(), Head, Seed))
     return JournalOpen::NotAJournal;
-  Offset = int64_t(JournalHeaderBytes(Head.DocumentPath.size()));
+  Offset = FirstRecord = int64_t(JournalHeaderBytes(Head.DocumentPath.size()));
   Records = 0;
   LastSaved.reset();
   Ending = JournalEnd::Complete;
   Chunk.clear();
   ChunkOffset = Offset;
   return JournalOpen::Opened;
+}
+
+const unsigned char* JournalReader::Ahead(int64_t at, size_t n) {
+  if (at + int64_t(n) > ChunkOffset + int64_t(Chunk.size()) || at < ChunkOffset) {
+    Chunk.resize(size_t(std::min<int64_t>(FileSize - at, int64_t(std::max(n, ChunkBytes)))));
+    ChunkOffset = at;
+    if (!ReadAt(at, Chunk.data(), Chunk.size())) {
+      Ending = JournalEnd::ReadFailed;
+      File.Close();
+      return nullptr;
+    }
+  }
+  return Chunk.data() + (at - ChunkOffset);
 }
 
 bool JournalReader::Next(HistoryEvent& event) {
@@ -51,35 +64,73 @@ bool JournalReader::Next(HistoryEvent& event) {
 }
 
 bool JournalReader::NextRecord(HistoryEvent& event) {
+  IsSaved = false;
   if (!File.IsOpen())
     return false;
-  const int64_t end = Offset + int64_t(JournalRecordBytes);
+  int64_t end = Offset + int64_t(JournalRecordBytes);
   if (end > FileSize) {
     Ending = Offset == FileSize ? JournalEnd::Complete : JournalEnd::TornTail;
     return false;
   }
-  if (end > ChunkOffset + int64_t(Chunk.size())) {
-    const int64_t whole = (FileSize - Offset) / int64_t(JournalRecordBytes);
-    Chunk.resize(size_t(std::min<int64_t>(whole, ChunkRecords)) * JournalRecordBytes);
-    ChunkOffset = Offset;
-    if (!ReadAt(Offset, Chunk.data(), Chunk.size())) {
-      Ending = JournalEnd::ReadFailed;
-      File.Close();
-      return false;
-    }
-  }
-  const unsigned char* record = Chunk.data() + (Offset - ChunkOffset);
+  const unsigned char* record = Ahead(Offset, JournalRecordBytes);
+  if (!record)
+    return false;
   BytesHash saved;
-  IsSaved = DecodeSavedRecord(record, Seed, uint64_t(Records), saved);
-  if (IsSaved)
+  if (DecodeSavedRecord(record, Seed, uint64_t(Records), saved)) {
+    IsSaved = true;
     LastSaved = saved;
-  else if (DecodeJournalRecord(record, Seed, uint64_t(Records), event))
-    LastSaved.reset(); // a step after the save: the file does not hold it
-  else {
+    Offset = end;
+    ++Records;
+    return true;
+  }
+  const size_t headBytes = JournalRecordHeadBytes(record);
+  end = Offset + int64_t(headBytes);
+  if (end > FileSize) {
     Ending = Classify(end);
     File.Close();
     return false;
   }
+  uint64_t payloadBytes = 0;
+  if (!(record = Ahead(Offset, headBytes)) ||
+      !DecodeJournalRecord(record, Seed, uint64_t(Records), event, payloadBytes)) {
+    if (record) {
+      Ending = Classify(end);
+      File.Close();
+    }
+    return false;
+  }
+  if (payloadBytes > 0) {
+    // A checked head tells how long the payload is before any of it is read.
+    if (payloadBytes > uint64_t(FileSize - end)) {
+      Ending = JournalEnd::TornTail;
+      File.Close();
+      return false;
+    }
+    const std::vector<unsigned char> head(record, record + headBytes);
+    const unsigned char* payload = nullptr;
+    if (payloadBytes <= ChunkBytes) {
+      payload = Ahead(end, size_t(payloadBytes));
+      if (!payload)
+        return false;
+    } else {
+      Payload.resize(size_t(payloadBytes));
+      if (!ReadAt(end, Payload.data(), Payload.size())) {
+        Ending = JournalEnd::ReadFailed;
+        File.Close();
+        return false;
+      }
+      payload = Payload.data();
+    }
+    end += int64_t(payloadBytes);
+    const bool whole = DecodeJournalPayload(head.data(), payload, size_t(payloadBytes), event);
+    Payload = {};
+    if (!whole) {
+      Ending = Classify(end);
+      File.Close();
+      return false;
+    }
+  }
+  LastSaved.reset(); // a step after the save: the file does not hold it
   Offset = end;
   ++Records;
   return true;

@@ -34,6 +34,8 @@ public:
   JournalEnd End() const { return Ending; }
   // Every record read, saved records included.
   int64_t RecordsRead() const { return Records; }
+  // Bytes of the records read, after the header.
+  int64_t RecordBytesRead() const { return Offset - FirstRecord; }
   // The hash in a saved record that no step has followed so far: the bytes
   // a save was about to name as the file after the last edit.
   const std::optional<BytesHash>& SavedHashAtEnd() const { return LastSaved; }
@@ -41,17 +43,22 @@ public:
 private:
   bool NextRecord(HistoryEvent& event);
   bool ReadAt(int64_t offset, unsigned char* data, size_t length);
+  // The n bytes from at on, read ahead in chunks; null when they cannot
+  // be read (Ending then says so).
+  const unsigned char* Ahead(int64_t at, size_t n);
   JournalEnd Classify(int64_t badRecordEnd);
 
   FileHandle File;
   JournalHeader Head;
   uint64_t Seed = 0;
   int64_t FileSize = 0;
+  int64_t FirstRecord = 0;
   int64_t Offset = 0; // of the next record
   int64_t Records = 0;
   JournalEnd Ending = JournalEnd::Complete;
   bool IsSaved = false; // the last record read was a saved record
   std::optional<BytesHash> LastSaved;
-  std::vector<unsigned char> Chunk; // records read ahead
+  std::vector<unsigned char> Chunk;   // records read ahead
+  std::vector<unsigned char> Payload; // a Range record's, read on its own when it is larger than a chunk
   int64_t ChunkOffset = 0;
 };

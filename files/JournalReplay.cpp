@@ -32,11 +32,15 @@ JournalReplayResult ReplayJournal(JournalReader& reader, AutoList& buffer, EditH
       stopped = true;
       break;
     }
+    result.Records = reader.RecordsRead();
+    result.RecordBytes = reader.RecordBytesRead();
   }
-  // Saved records before the stop are kept with the steps around them.
-  result.Records = reader.RecordsRead() - (stopped ? 1 : 0);
-  if (!stopped)
+  if (!stopped) {
+    // Saved records after the last step are kept with it.
+    result.Records = reader.RecordsRead();
+    result.RecordBytes = reader.RecordBytesRead();
     result.Stop = StopFor(reader.End());
+  }
   replayer.Finish();
   result.Cursor = replayer.Cursor();
   return result;

@@ -29,8 +29,9 @@ enum class ReplayStop {
 
 struct JournalReplayResult {
   ReplayStop Stop = ReplayStop::Complete;
-  int64_t Records = 0; // applied: where a resumed writer goes on
-  int64_t Cursor = 0;  // nibbles, to show; 0 when nothing was applied
+  int64_t Records = 0;     // applied: where a resumed writer goes on
+  int64_t RecordBytes = 0; // and the bytes they take after the header
+  int64_t Cursor = 0;      // nibbles, to show; 0 when nothing was applied
 };
 
 // Replays the records of an opened journal onto buffer, which holds the

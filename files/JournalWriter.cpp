@@ -79,14 +79,15 @@ void JournalWriter::SetLoadedHash(const BytesHash& hash) {
   Header = std::move(header);
 }
 
-bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& header, int64_t records) {
+bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& header, int64_t records,
+                           int64_t recordBytes) {
   SwitchOff();
   if (!OpenLocked(journalPath, false))
     return false;
   std::vector<unsigned char> encoded = EncodeJournalHeader(header);
   std::vector<unsigned char> onDisk(encoded.size());
-  const int64_t keep = int64_t(encoded.size()) + records * int64_t(JournalRecordBytes);
-  if (records < 0 || !ReadAllAt(File.Get(), 0, onDisk.data(), onDisk.size()) || onDisk != encoded ||
+  const int64_t keep = int64_t(encoded.size()) + recordBytes;
+  if (records < 0 || recordBytes < 0 || !ReadAllAt(File.Get(), 0, onDisk.data(), onDisk.size()) || onDisk != encoded ||
       ftruncate(File.Get(), off_t(keep)) != 0) {
     File.Close();
     return false;
@@ -149,12 +150,10 @@ bool JournalWriter::Flush() {
   }
   bytes.reserve(bytes.size() + events.size() * JournalRecordBytes);
   for (size_t i = 0; i < events.size(); ++i) {
-    unsigned char record[JournalRecordBytes];
     if (const auto* event = std::get_if<HistoryEvent>(&events[i]))
-      EncodeJournalRecord(*event, seed, NextRecord + i, record);
+      EncodeJournalRecord(*event, seed, NextRecord + i, bytes);
     else
-      EncodeSavedRecord(std::get<BytesHash>(events[i]), seed, NextRecord + i, record);
-    bytes.insert(bytes.end(), record, record + JournalRecordBytes);
+      EncodeSavedRecord(std::get<BytesHash>(events[i]), seed, NextRecord + i, bytes);
   }
   if (bytes.empty())
     return true;

@@ -43,11 +43,12 @@ public:
   // The hash of the bytes as loaded, which completes the header.
   void SetLoadedHash(const BytesHash& hash);
 
-  // Goes on with a journal that was replayed: its first records are kept
-  // and anything after them (a torn or unreplayable tail) is cut off. False,
-  // with the writer off, when the file cannot be opened, another window
-  // holds it, or its header is not this one.
-  bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records);
+  // Goes on with a journal that was replayed: its first records (the
+  // recordBytes after the header) are kept and anything after them (a torn
+  // or unreplayable tail) is cut off. False, with the writer off, when the
+  // file cannot be opened, another window holds it, or its header is not
+  // this one.
+  bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records, int64_t recordBytes);
 
   void Append(const HistoryEvent& event);
   // Notes that a save is about to name a file holding bytes with this hash.

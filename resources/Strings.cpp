@@ -124,6 +124,21 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgEditsWillBeLost, "未保存の変更は失われます。"},
     {MsgRecentFiles, "最近使ったファイル(&R)"},
     {MsgClearRecent, "履歴を消去(&C)"},
+    {MsgEditCut, "切り取り(&T)"},
+    {MsgEditCopy, "コピー(&C)"},
+    {MsgEditPaste, "貼り付け(&P)"},
+    {MsgEditSelectAll, "すべて選択(&A)"},
+    {MsgEditSaveSelection, "選択範囲を保存(&S)..."},
+    {MsgStateModified, "変更あり"},
+    {MsgStateOverwrite, "上書き"},
+    {MsgStateInsert, "挿入"},
+    {MsgStateSelection, "選択: %s – %s (%s バイト)"},
+    {MsgPasteBadCharacter, "クリップボードの「%s」は16進数として貼り付けられません。使えるのは 0～9、A～F "
+                           "と空白、タブ、改行、コンマ、0x です。"},
+    {MsgPasteOddDigits, "クリップボードの16進数の桁数が奇数です。1バイトは2桁で表してください。"},
+    {MsgPasteTooLarge, "貼り付けるとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、貼り付けられません。"},
+    {MsgCopiedRawOnly, "選択範囲が 64 MiB を超えるため、クリップボードにはバイナリのまま置きました。"
+                       "16進数のテキストとしては貼り付けられません。"},
 };
 
 } // namespace

@@ -113,6 +113,20 @@ enum MessageId : int {
   MsgEditsWillBeLost = 61605, // after the question above, when there are unsaved edits
   MsgRecentFiles = 61606,     // the submenu of recent files
   MsgClearRecent = 61607,     // the command that empties it
+  // Selection, clipboard and insert mode.
+  MsgEditCut = 61301,           // "切り取り(&T)"
+  MsgEditCopy = 61302,          // "コピー(&C)"
+  MsgEditPaste = 61303,         // "貼り付け(&P)"
+  MsgEditSelectAll = 61304,     // "すべて選択(&A)"
+  MsgEditSaveSelection = 61305, // "選択範囲を保存(&S)..."
+  MsgStateModified = 61306,     // "変更あり"
+  MsgStateOverwrite = 61307,    // "上書き"
+  MsgStateInsert = 61308,       // "挿入"
+  MsgStateSelection = 61309,    // "選択: %s – %s (%s バイト)"
+  MsgPasteBadCharacter = 61310, // clipboard text that is no hexadecimal
+  MsgPasteOddDigits = 61311,    // clipboard digits that do not make whole bytes
+  MsgPasteTooLarge = 61312,     // a paste would make the document 2 GiB or more
+  MsgCopiedRawOnly = 61313,     // a copy above 64 MiB offers no text form
 };
 
 // The text of a message; empty for a number the table does not hold.

@@ -122,7 +122,6 @@ bool TFormMain::ShowSaveOutcome(const SaveOutcome& outcome, const std::string& n
   case SaveResult::PartlyWritten: ShowMessage(this, BoxKind::Error, FmtMessage(MsgPartlyWritten, shown)); break;
   case SaveResult::UnresolvableLink: ShowMessage(this, BoxKind::Error, FmtMessage(MsgUnresolvableLink, shown)); break;
   }
-  // The document stays modified, so that it can still go elsewhere.
   return false;
 }
 
@@ -140,11 +139,34 @@ bool TFormMain::SaveFile() {
 }
 
 bool TFormMain::SaveFileAs() {
+  const std::optional<std::string> name = ChooseSaveName();
+  if (!name || !ShowSaveOutcome(Session_.SaveAs(*name, AbsolutePath(*name)), *name, MsgCannotCreate))
+    return false;
+  ShowCurrentFile();
+  RememberRecentFile(Session_.Path());
+  return true;
+}
+
+// Only the selected bytes go, by the same safe save; the document keeps
+// its file, its bytes and its modified state.
+bool TFormMain::SaveSelectionAs() {
+  const std::optional<ByteRange> selection = Editor_.Selection();
+  if (!selection)
+    return false;
+  const std::optional<std::string> name = ChooseSaveName();
+  if (!name)
+    return false;
+  return ShowSaveOutcome(
+      Session_.SaveCopy(AbsolutePath(*name), Editor_.ContiguousBytes() + selection->First, size_t(selection->Length())),
+      *name, MsgCannotCreate);
+}
+
+std::optional<std::string> TFormMain::ChooseSaveName() {
   std::string name;
   for (;;) {
     const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, DisplayName(SaveDialogName));
     if (!chosen)
-      return false;
+      return std::nullopt;
     name = NameBytes(*chosen, SaveDialogName);
     SaveDialogName = name; // the dialog proposes its last choice next time
     // A link that leads nowhere counts as no file: the save makes its target.
@@ -154,11 +176,7 @@ bool TFormMain::SaveFileAs() {
                                     FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)
       break;
   }
-  if (!ShowSaveOutcome(Session_.SaveAs(name, AbsolutePath(name)), name, MsgCannotCreate))
-    return false;
-  ShowCurrentFile();
-  RememberRecentFile(Session_.Path());
-  return true;
+  return name;
 }
 
 bool TFormMain::CloseFile() {

@@ -75,7 +75,7 @@ bool TFormMain::GoToWithDialog() {
 
 bool TFormMain::GoTo(const QString& address) {
   LastAddress = address;
-  const GoToResult target = ParseGoTo(address.toStdString(), Editor_.Cursor / 2, Editor_.Buffer.Length);
+  const GoToResult target = ParseGoTo(address.toStdString(), Editor_.Cursor / 2, Editor_.Buffer.Length());
   if (!target.IsValid()) {
     ShowMessage(this, BoxKind::Error,
                 FmtMessage(target.Error == GoToError::OutOfRange ? MsgAddressOutOfRange : MsgAddressNotValid, address));
@@ -120,7 +120,7 @@ bool TFormMain::SearchFromCursor(FindCommand command) {
   const SearchStart start = StartFor(command, Editor_.Cursor / 2);
   int64_t found = -1;
   switch (RunSearch(*LastPattern, start, found)) {
-  case SearchOutcome::Found: Editor_.MoveToByte(found); return true;
+  case SearchOutcome::Found: Editor_.SelectBytes(found, found + LastPattern->Length() - 1); return true;
   case SearchOutcome::NotFound:
     ShowMessage(this, BoxKind::Information, FmtMessage(MsgNotFound, Choices.Patterns.constFirst()));
     break;
@@ -133,7 +133,7 @@ bool TFormMain::SearchFromCursor(FindCommand command) {
 // shows its progress with a Cancel button; meanwhile the window repaints, and
 // no key or click reaches the document, which must not change under the search.
 TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found) {
-  SearchRun run(Editor_.Buffer.Data, Editor_.Buffer.Length, pattern, start);
+  SearchRun run(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern, start);
   QElapsedTimer clock, sinceEvents;
   clock.start();
   sinceEvents.start();

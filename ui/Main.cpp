@@ -177,14 +177,17 @@ QWidget* TFormMain::CreateDataPanel(QWidget* parent) {
 // The hex pane's input, the wheel over any pane or the scroll bar, and the
 // scroll bar's own moves.
 void TFormMain::ConnectPanes() {
-  DataTable->OnKeyDown = [this](int key, bool ctrl) { DataTableKeyDown(key, ctrl); };
-  DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { DataTableMouseDown(x, y); };
-  DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) { DataTableMouseMove(x, y, buttons); };
-  DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons) { DataTableMouseUp(x, y); };
+  DataTable->OnKeyDown = [this](int key, bool ctrl, bool shift) { DataTableKeyDown(key, ctrl, shift); };
+  DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons, bool shift) { DataTableMouseDown(x, y, shift); };
+  DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons, bool) { DataTableMouseMove(x, y, buttons); };
+  DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons, bool) { DataTableMouseUp(x, y); };
   // A click in the character pane puts the cursor on that byte's high
   // nibble; the keys stay with the hex pane.
-  CharTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons) { Editor_.PointToCursor(x, y, Pane::Char); };
-  CharTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons) {
+  CharTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons, bool) {
+    Editor_.ClearSelection();
+    Editor_.PointToCursor(x, y, Pane::Char);
+  };
+  CharTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons, bool) {
     if (buttons.testFlag(Qt::LeftButton))
       Editor_.PointToCursor(x, y, Pane::Char);
   };

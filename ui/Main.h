@@ -27,6 +27,7 @@ class QTimer;
 class QMenu;
 class QScrollBar;
 class TFormAbout;
+class ToolBarStatus;
 class WindowNotice;
 
 class TFormMain : public QMainWindow, public EditorView {
@@ -49,6 +50,8 @@ public:
   bool NewWindow();
   bool SaveFile();
   bool SaveFileAs();
+  // Writes the selected bytes to a new file chosen in the save dialog.
+  bool SaveSelectionAs();
   // Asks about unsaved changes, then empties the window; false when the user cancelled.
   bool CloseFile();
 
@@ -65,6 +68,14 @@ public:
   bool WriteValueWithDialog();
   bool WriteValue(const WriteValueRequest& request);
 
+  // The clipboard: Copy offers the selected bytes raw and (up to 64 MiB)
+  // as hexadecimal text; Cut is Copy and a range delete, one step; Paste
+  // takes the raw bytes when offered, else the text read as hexadecimal.
+  // Each is false when it did nothing.
+  bool CopySelection();
+  bool CutSelection();
+  bool PasteClipboard();
+
   // For tests and the window's own wiring.
   Editor& Ed() { return Editor_; }
   const std::string& FileName() const { return Session_.Name(); }
@@ -77,6 +88,7 @@ public:
   QAction* Action(const char* name) const;
   EditJournal& Journal() { return Session_.Journal(); }
   WindowNotice& Notices() const { return *Notice; }
+  ToolBarStatus* StateLine() const { return Status; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -99,6 +111,8 @@ public:
   void SetPanelText(int panel, std::string_view text) override;
   void EnableDocumentActions(bool enabled) override;
   void EnableHistoryActions(bool canUndo, bool canRedo) override;
+  void ShowPageSelection(int firstByte, int count) override;
+  void ShowEditState(const EditState& state) override;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -131,6 +145,8 @@ private:
   // Asks whether to load the file afresh when another program changed it.
   void AskAboutChangedFile();
   void ReloadFile();
+  // Asks for a name to save under, and whether to replace a file there.
+  std::optional<std::string> ChooseSaveName();
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
   bool SearchFromCursor(FindCommand command);
@@ -145,6 +161,13 @@ private:
   void AFileExitExecute();
   void AEditUndoExecute();
   void AEditRedoExecute();
+  void AEditCutExecute();
+  void AEditCopyExecute();
+  void AEditPasteExecute();
+  void AEditSelectAllExecute();
+  void AEditSaveSelectionExecute();
+  // Paste is on while the clipboard holds something it can take.
+  void EnablePaste();
   void ASearchFindExecute();
   void ASearchNextExecute();
   void ASearchPreviousExecute();
@@ -158,11 +181,11 @@ private:
   // bar say so.
   void SetByteOrder(ByteOrder order);
   void AHelpAboutExecute();
-  void DataTableKeyDown(int virtualKey, bool ctrl);
+  void DataTableKeyDown(int virtualKey, bool ctrl, bool shift);
   // Runs an edit that may need memory; when there is none the document is
   // as it was, and the box says so.
   void TakeOutOfMemory(const std::function<void()>& edit);
-  void DataTableMouseDown(int xPx, int yPx);
+  void DataTableMouseDown(int xPx, int yPx, bool shift);
   void DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons);
   void DataTableMouseUp(int xPx, int yPx);
   void FormMouseWheel(int angleDelta);
@@ -209,6 +232,12 @@ private:
   QAction* AEditUndo = nullptr;
   QAction* AEditRedo = nullptr;
   QAction* AEditWriteValue = nullptr;
+  QAction* AEditCut = nullptr;
+  QAction* AEditCopy = nullptr;
+  QAction* AEditPaste = nullptr;
+  QAction* AEditSelectAll = nullptr;
+  QAction* AEditSaveSelection = nullptr;
+  ToolBarStatus* Status = nullptr;
   QAction* ASearchFind = nullptr;
   QAction* ASearchNext = nullptr;
   QAction* ASearchPrevious = nullptr;

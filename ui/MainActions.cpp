@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
@@ -34,6 +36,11 @@ void TFormMain::CreateActions() {
   AFileExit = make("AFileExit", FmtMessage(MsgActionExit), -1);
   AEditUndo = make("AEditUndo", FmtMessage(MsgActionUndo), -1);
   AEditRedo = make("AEditRedo", FmtMessage(MsgActionRedo), -1);
+  AEditCut = make("AEditCut", FmtMessage(MsgEditCut), 3);
+  AEditCopy = make("AEditCopy", FmtMessage(MsgEditCopy), 4);
+  AEditPaste = make("AEditPaste", FmtMessage(MsgEditPaste), 5);
+  AEditSelectAll = make("AEditSelectAll", FmtMessage(MsgEditSelectAll), -1);
+  AEditSaveSelection = make("AEditSaveSelection", FmtMessage(MsgEditSaveSelection), -1);
   AEditWriteValue = make("AEditWriteValue", FmtMessage(MsgWriteValueCommand), -1);
   ASearchFind = make("ASearchFind", FmtMessage(MsgActionFind), -1);
   ASearchNext = make("ASearchNext", FmtMessage(MsgActionFindNext), -1);
@@ -61,13 +68,19 @@ void TFormMain::CreateActions() {
   AFileExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
   AEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   AEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  AEditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  AEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  AEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  AEditSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   ASearchFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   ASearchNext->setShortcut(QKeySequence(Qt::Key_F3));
   ASearchPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   ASearchGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   AEditWriteValue->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   EnableHistoryActions(false, false);
-  for (QAction* action : {AFileNew, AFileOpen, AFileSave})
+  for (QAction* action : {AEditCut, AEditCopy, AEditSaveSelection, AEditSelectAll})
+    action->setEnabled(false);
+  for (QAction* action : {AFileNew, AFileOpen, AFileSave, AEditCut, AEditCopy, AEditPaste})
     action->setToolTip(ToolTipFor(*action));
 
   connect(AFileNew, &QAction::triggered, this, &TFormMain::AFileNewExecute);
@@ -79,6 +92,13 @@ void TFormMain::CreateActions() {
   connect(AEditUndo, &QAction::triggered, this, &TFormMain::AEditUndoExecute);
   connect(AEditRedo, &QAction::triggered, this, &TFormMain::AEditRedoExecute);
   connect(AEditWriteValue, &QAction::triggered, this, &TFormMain::AEditWriteValueExecute);
+  connect(AEditCut, &QAction::triggered, this, &TFormMain::AEditCutExecute);
+  connect(AEditCopy, &QAction::triggered, this, &TFormMain::AEditCopyExecute);
+  connect(AEditPaste, &QAction::triggered, this, &TFormMain::AEditPasteExecute);
+  connect(AEditSelectAll, &QAction::triggered, this, &TFormMain::AEditSelectAllExecute);
+  connect(AEditSaveSelection, &QAction::triggered, this, &TFormMain::AEditSaveSelectionExecute);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TFormMain::EnablePaste);
+  EnablePaste();
   connect(ASearchFind, &QAction::triggered, this, &TFormMain::ASearchFindExecute);
   connect(ASearchNext, &QAction::triggered, this, &TFormMain::ASearchNextExecute);
   connect(ASearchPrevious, &QAction::triggered, this, &TFormMain::ASearchPreviousExecute);
@@ -99,6 +119,10 @@ void TFormMain::CreateMenuAndToolBar() {
   QMenu* editMenu = menuBar()->addMenu(FmtMessage(MsgMenuEdit));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
   editMenu->addActions({AEditUndo, AEditRedo});
+  editMenu->addSeparator();
+  editMenu->addActions({AEditCut, AEditCopy, AEditPaste});
+  editMenu->addSeparator();
+  editMenu->addActions({AEditSelectAll, AEditSaveSelection});
   editMenu->addSeparator();
   editMenu->addAction(AEditWriteValue);
   QMenu* searchMenu = menuBar()->addMenu(FmtMessage(MsgMenuSearch));
@@ -124,8 +148,12 @@ void TFormMain::CreateMenuAndToolBar() {
   toolBar->setIconSize(QSize(16, 16));
   toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
   toolBar->addActions({AFileNew, AFileOpen, AFileSave});
-  auto* status = new ToolBarStatus(*toolBar);
-  ByteOrderLabel = status->AddLabel(QStringLiteral("ByteOrder"));
+  toolBar->addSeparator();
+  toolBar->addActions({AEditCut, AEditCopy, AEditPaste});
+  // The state line takes the bar's free right side: modified, the typing
+  // mode, the selection and the byte order, none of which moves a pane.
+  Status = new ToolBarStatus(*toolBar);
+  ByteOrderLabel = Status->AddLabel(QStringLiteral("ByteOrder"));
   ByteOrderLabel->setToolTip(FmtMessage(MsgByteOrderTip));
   // A notice stands at the very end, as tall as the buttons, so that showing
   // one moves nothing below the tool bar.
@@ -147,6 +175,11 @@ void TFormMain::AEditUndoExecute() {
 void TFormMain::AEditRedoExecute() {
   TakeOutOfMemory([this] { Editor_.Redo(); });
 }
+void TFormMain::AEditCutExecute() { CutSelection(); }
+void TFormMain::AEditCopyExecute() { CopySelection(); }
+void TFormMain::AEditPasteExecute() { PasteClipboard(); }
+void TFormMain::AEditSelectAllExecute() { Editor_.SelectAll(); }
+void TFormMain::AEditSaveSelectionExecute() { SaveSelectionAs(); }
 void TFormMain::ASearchFindExecute() { FindWithDialog(); }
 void TFormMain::ASearchNextExecute() { FindAgain(FindCommand::Next); }
 void TFormMain::ASearchPreviousExecute() { FindAgain(FindCommand::Previous); }

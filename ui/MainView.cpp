@@ -8,6 +8,7 @@
 #include "Positions.h"
 #include "Strings.h"
 #include "TextPane.h"
+#include "ToolBarStatus.h"
 #include "WindowManager.h"
 
 #include <QAction>
@@ -22,7 +23,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 void TFormMain::SetPaneText(Pane pane, std::string_view text) { PaneOf(pane)->SetText(text); }
 
@@ -64,6 +68,33 @@ void TFormMain::EnableHistoryActions(bool canUndo, bool canRedo) {
   AEditRedo->setEnabled(canRedo);
 }
 
+// Each selected run of a row, in the hex pane from its first digit to its
+// last, in the character pane over its characters.
+void TFormMain::ShowPageSelection(int firstByte, int count) {
+  std::vector<std::pair<int, int>> hex, chars;
+  for (int byte = firstByte; byte < firstByte + count;) {
+    const int row = byte / BytesPerLine;
+    const int first = byte % BytesPerLine;
+    const int last = std::min(BytesPerLine - 1, first + (firstByte + count - byte) - 1);
+    const int hexStart = row * HexRowStride + HexColumnOfByte(first);
+    hex.emplace_back(hexStart, row * HexRowStride + HexColumnOfByte(last) + 2 - hexStart);
+    const int charStart = row * CharRowStride + CharColumnOfByte(first);
+    chars.emplace_back(charStart, row * CharRowStride + CharColumnOfByte(last) + 1 - charStart);
+    byte += last - first + 1;
+  }
+  DataTable->Mark(std::move(hex));
+  CharTable->Mark(std::move(chars));
+}
+
+void TFormMain::ShowEditState(const EditState& state) {
+  if (!Status)
+    return; // the tool bar is made after the first document update
+  Status->Show(state);
+  for (QAction* action : {AEditCut, AEditCopy, AEditSaveSelection})
+    action->setEnabled(state.Selection.has_value());
+  AEditSelectAll->setEnabled(Editor_.Buffer.Length() != 0);
+}
+
 void TFormMain::TakeOutOfMemory(const std::function<void()>& edit) {
   try {
     edit();
@@ -72,20 +103,20 @@ void TFormMain::TakeOutOfMemory(const std::function<void()>& edit) {
   }
 }
 
-void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl) {
-  // An appended byte may find no memory.
-  TakeOutOfMemory([&] { Editor_.DataTableKeyDown(virtualKey, ctrl); });
+void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl, bool shift) {
+  // An appended or inserted byte may find no memory.
+  TakeOutOfMemory([&] { Editor_.DataTableKeyDown(virtualKey, ctrl, shift); });
 }
 
-void TFormMain::DataTableMouseDown(int xPx, int yPx) { Editor_.PointToCursor(xPx, yPx); }
+void TFormMain::DataTableMouseDown(int xPx, int yPx, bool shift) { Editor_.MousePress(xPx, yPx, shift); }
 
 // Dragging with the left button moves the cursor with the pointer.
 void TFormMain::DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons) {
   if (buttons.testFlag(Qt::LeftButton))
-    Editor_.PointToCursor(xPx, yPx);
+    Editor_.MouseDrag(xPx, yPx);
 }
 
-void TFormMain::DataTableMouseUp(int xPx, int yPx) { Editor_.PointToCursor(xPx, yPx); }
+void TFormMain::DataTableMouseUp(int xPx, int yPx) { Editor_.MouseDrag(xPx, yPx); }
 
 void TFormMain::FormMouseWheel(int angleDelta) { Editor_.MouseWheel(angleDelta); }
 

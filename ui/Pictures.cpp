@@ -23,12 +23,16 @@ QIcon IconFrom(std::initializer_list<const char*> paths) {
 QIcon ProgramIcon() { return IconFrom({":/icons/kelvane-16.xpm", ":/icons/kelvane-32.xpm"}); }
 
 QIcon ToolBarPicture(int index) {
-  static constexpr std::array<const char*, 3> kPaths = {
-      ":/icons/new.xpm",
-      ":/icons/open.xpm",
-      ":/icons/save.xpm",
+  static constexpr std::array<const char*, 6> kPaths = {
+      ":/icons/new.xpm", ":/icons/open.xpm", ":/icons/save.xpm",
+      ":/icons/cut.xpm", ":/icons/copy.xpm", ":/icons/paste.xpm",
   };
+  // Cut, copy and paste look as the desktop draws them elsewhere, when its
+  // icon theme has them.
+  static constexpr std::array<const char*, 6> kThemeNames = {"", "", "", "edit-cut", "edit-copy", "edit-paste"};
   if (index < 0 || index >= static_cast<int>(kPaths.size()))
     return QIcon();
-  return IconFrom({kPaths[static_cast<std::size_t>(index)]});
+  const QIcon own = IconFrom({kPaths[static_cast<std::size_t>(index)]});
+  const char* themeName = kThemeNames[static_cast<std::size_t>(index)];
+  return *themeName ? QIcon::fromTheme(QString::fromLatin1(themeName), own) : own;
 }

@@ -61,7 +61,37 @@ void TextPane::Flush() {
     return;
   }
   setPlainText(QString::fromLatin1(Shown.data(), qsizetype(Shown.size())));
+  ApplyMarks();
   ApplySelection();
+}
+
+void TextPane::Mark(std::vector<std::pair<int, int>> runs) {
+  if (runs == Marks)
+    return;
+  Marks = std::move(runs);
+  if (!TextPending)
+    ApplyMarks();
+}
+
+// Selected bytes take a lighter tone of the palette's selection colour, so
+// that the cursor, in the full colour, stands out on top of them.
+void TextPane::ApplyMarks() {
+  QList<QTextEdit::ExtraSelection> selections;
+  const int size = int(Shown.size());
+  const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor base = palette().color(QPalette::Active, QPalette::Base);
+  const QColor tone((highlight.red() + base.red()) / 2, (highlight.green() + base.green()) / 2,
+                    (highlight.blue() + base.blue()) / 2);
+  for (const auto& [start, length] : Marks) {
+    QTextEdit::ExtraSelection run;
+    run.cursor = QTextCursor(document());
+    run.cursor.setPosition(std::clamp(start, 0, size));
+    run.cursor.setPosition(std::clamp(start + length, 0, size), QTextCursor::KeepAnchor);
+    run.format.setBackground(tone);
+    run.format.setForeground(palette().color(QPalette::Active, QPalette::Text));
+    selections.append(run);
+  }
+  setExtraSelections(selections);
 }
 
 void TextPane::paintEvent(QPaintEvent* event) {
@@ -172,7 +202,7 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
   // (Alt+1, Super+C are some other program's keys, or a slip).
   const bool chord = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (OnKeyDown)
-    OnKeyDown(VirtualKeyOf(*event), chord);
+    OnKeyDown(VirtualKeyOf(*event), chord, event->modifiers().testFlag(Qt::ShiftModifier));
   event->accept(); // every key stops here: the pane's own caret never moves
 }
 
@@ -180,19 +210,21 @@ void TextPane::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 void TextPane::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown)
-    OnMouseDown(PixelX(*event), PixelY(*event), event->buttons() | event->button());
+    OnMouseDown(PixelX(*event), PixelY(*event), event->buttons() | event->button(),
+                event->modifiers().testFlag(Qt::ShiftModifier));
   event->accept();
 }
 
 void TextPane::mouseMoveEvent(QMouseEvent* event) {
   if (OnMouseMove)
-    OnMouseMove(PixelX(*event), PixelY(*event), event->buttons());
+    OnMouseMove(PixelX(*event), PixelY(*event), event->buttons(), event->modifiers().testFlag(Qt::ShiftModifier));
   event->accept();
 }
 
 void TextPane::mouseReleaseEvent(QMouseEvent* event) {
   if (OnMouseUp)
-    OnMouseUp(PixelX(*event), PixelY(*event), event->buttons() | event->button());
+    OnMouseUp(PixelX(*event), PixelY(*event), event->buttons() | event->button(),
+              event->modifiers().testFlag(Qt::ShiftModifier));
   event->accept();
 }
 
@@ -211,6 +243,8 @@ int VirtualKeyOf(const QKeyEvent& event) {
   const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
   switch (key) {
   case Qt::Key_Backspace: return VkBack;
+  case Qt::Key_Escape: return VkEscape;
+  case Qt::Key_Insert: return VkInsert;
   case Qt::Key_Delete: return VkDelete;
   case Qt::Key_PageUp: return VkPrior;
   case Qt::Key_PageDown: return VkNext;

@@ -8,14 +8,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class TextPane : public QPlainTextEdit {
 public:
   explicit TextPane(const QFont& font, QWidget* parent = nullptr);
 
   // ctrl: Ctrl, Alt or Super held with the key.
-  std::function<void(int virtualKey, bool ctrl)> OnKeyDown;
-  std::function<void(int xPx, int yPx, Qt::MouseButtons buttons)> OnMouseDown, OnMouseMove, OnMouseUp;
+  std::function<void(int virtualKey, bool ctrl, bool shift)> OnKeyDown;
+  std::function<void(int xPx, int yPx, Qt::MouseButtons buttons, bool shift)> OnMouseDown, OnMouseMove, OnMouseUp;
   std::function<void(int angleDelta)> OnWheel;
 
   // A text equal to the shown one is ignored, so the selection stays. A new
@@ -24,6 +26,9 @@ public:
   void SetText(std::string_view text);
   void Select(int start, int length);
   void ReplaceChar(int row, int column, char c, int rowStride);
+  // Runs of characters (start, length) drawn as selected bytes, beneath the
+  // cursor's highlight: at most one a row, so the cost is the page's.
+  void Mark(std::vector<std::pair<int, int>> runs);
   // Lays out a text still waiting for the next paint; for whoever reads the
   // pane's document directly.
   void Flush();
@@ -53,6 +58,7 @@ protected:
 private:
   void ApplySelection();
   void PaintCells();
+  void ApplyMarks();
 
   std::string Shown; // what the pane holds, to skip identical texts cheaply
   bool TextPending = false;
@@ -60,6 +66,7 @@ private:
   QString CellText;
   int SelectionStart = 0;
   int SelectionLength = 0;
+  std::vector<std::pair<int, int>> Marks;
 };
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.

@@ -1,8 +1,10 @@
 #pragma once
-// The right end of the tool bar: short labels telling how the window reads
-// and edits the document (the byte order of the value readings, and so on).
-// Each part adds its own label; none of them moves a pane, a panel or a row,
-// and the tool bar keeps its height.
+// The state line on the tool bar's free right side: whether the document is
+// modified, the typing mode and the selection, and further short labels
+// others add (the byte order of the value readings), none of which ever
+// moves a pane, a panel or a row, and the tool bar keeps its height.
+
+#include "EditorView.h"
 
 #include <QWidget>
 
@@ -14,9 +16,22 @@ public:
   // Placed at the right end of toolBar, after a stretch.
   explicit ToolBarStatus(QToolBar& toolBar);
 
+  void Show(const EditState& state);
   // A new label at the right of those already there.
   QLabel* AddLabel(const QString& objectName);
 
+  QLabel* ModifiedLabel() const { return Modified; }
+  QLabel* ModeLabel() const { return Mode; }
+  QLabel* SelectionLabel() const { return Selection; }
+
 private:
   int HeightPx;
+  QLabel* Modified = nullptr;
+  QLabel* Mode = nullptr;
+  QLabel* Selection = nullptr;
+  EditState Shown;
+  bool Drawn = false;
 };
+
+// "選択: 0000:0010 – 0000:001F (16 バイト)"
+QString SelectionText(const ByteRange& range);

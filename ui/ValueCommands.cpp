@@ -8,14 +8,18 @@
 #include "ValueWriting.h"
 
 #include <QLabel>
+#include <algorithm>
 
 bool TFormMain::WriteValueWithDialog() {
   const auto textAt = [this](ValueType type, ByteOrder order) {
     const int64_t at = Editor_.Cursor / 2;
-    if (at < 0 || at > Editor_.Buffer.Length)
+    if (at < 0 || at > Editor_.Buffer.Length())
       return QString(); // below the last line there are no bytes
-    return QString::fromStdString(
-        ValueText(Editor_.Buffer.Data + at, Editor_.Buffer.Length - at, type, order, Editor_.DecimalSeparator));
+    // A value is at most ten bytes: only those are read, without moving the gap.
+    unsigned char bytes[16];
+    const int64_t count = std::min<int64_t>(sizeof bytes, Editor_.Buffer.Length() - at);
+    Editor_.Buffer.Read(at, count, bytes);
+    return QString::fromStdString(ValueText(bytes, int32_t(count), type, order, Editor_.DecimalSeparator));
   };
   WriteValueDialog dialog(this, LastValueType, Editor_.Order, textAt,
                           [this](const WriteValueRequest& request) { return WriteValue(request); });

@@ -114,7 +114,7 @@ TEST(PointToCursor, ClickBelowTheLastLineRestsThereUntilTheNextMove) {
   EXPECT_EQ(f.Ed.Cursor, 10 * 32 + 2);
   EXPECT_EQ(f.View.Panels[0], "");
   f.Ed.EnterNibble(7);
-  EXPECT_EQ(f.Ed.Buffer.Length, 20);
+  EXPECT_EQ(f.Ed.Buffer.Length(), 20);
   f.Ed.DataTableKeyDown(VkLeft, false);
   EXPECT_EQ(f.Ed.Cursor, 32 + 1);
 }

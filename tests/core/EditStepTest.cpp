@@ -8,7 +8,21 @@
 
 namespace {
 
-std::vector<unsigned char> BytesOf(const AutoList& buffer) { return {buffer.Data, buffer.Data + buffer.Length}; }
+std::vector<unsigned char> BytesOf(const GapBuffer& buffer) {
+  std::vector<unsigned char> bytes(size_t(buffer.Length()));
+  buffer.Read(0, buffer.Length(), bytes.data());
+  return bytes;
+}
+
+// Bytes as a file loads them: the capacity exactly their length.
+GapBuffer BufferOf(const std::vector<unsigned char>& bytes) {
+  AutoList loaded;
+  GrowBuffer(loaded, int64_t(bytes.size()));
+  loaded.Length = int32_t(bytes.size());
+  if (!bytes.empty())
+    std::memcpy(loaded.Data, bytes.data(), bytes.size());
+  return GapBuffer(std::move(loaded));
+}
 
 // The editor's own key handling is the reference: a step made for the same
 // key at the same cursor, applied to the same bytes, must give the bytes
@@ -25,11 +39,7 @@ TEST(EditStep, MatchesTheEditorKeyForKey) {
     const int64_t cursor = int64_t(rng() % uint32_t(end + 6)) - 2; // a little outside on both sides
     f.Place(cursor);
     const std::vector<unsigned char> original = f.Bytes();
-    AutoList copy;
-    GrowBuffer(copy, f.Ed.Buffer.Length);
-    copy.Length = f.Ed.Buffer.Length;
-    if (copy.Length)
-      std::memcpy(copy.Data, f.Ed.Buffer.Data, size_t(copy.Length));
+    GapBuffer copy = BufferOf(original);
 
     const int kind = int(rng() % 3);
     const int value = int(rng() % 16);
@@ -55,11 +65,7 @@ TEST(EditStep, MatchesTheEditorKeyForKey) {
 }
 
 TEST(EditStep, KindsAndBytesOfEachKey) {
-  AutoList buffer;
-  GrowBuffer(buffer, 2);
-  buffer.Length = 2;
-  buffer.Data[0] = 0x12;
-  buffer.Data[1] = 0x34;
+  const GapBuffer buffer = BufferOf({0x12, 0x34});
   const struct {
     const char* Name;
     std::optional<EditStep> Step;
@@ -88,15 +94,11 @@ TEST(EditStep, KindsAndBytesOfEachKey) {
 
 // Re-inserting a byte into a full buffer grows it as typing at the end would.
 TEST(EditStep, RevertingADeleteGrowsAFullBuffer) {
-  AutoList buffer;
-  GrowBuffer(buffer, 2);
-  buffer.Length = 2; // Length == Capacity, as a file loads
-  buffer.Data[0] = 1;
-  buffer.Data[1] = 3;
+  GapBuffer buffer = BufferOf({1, 3}); // Length == Capacity, as a file loads
   const EditStep removedTwo{2, 2, 1, StepKind::Delete, 0x02, 0};
   RevertStep(buffer, removedTwo);
   EXPECT_EQ(BytesOf(buffer), (std::vector<unsigned char>{1, 2, 3}));
-  EXPECT_GE(buffer.Capacity, 3);
+  EXPECT_GE(buffer.Capacity(), 3);
 }
 
 } // namespace

@@ -46,18 +46,18 @@ TEST(EnterNibble, EighteenDigitsAtTheEndOfSevenBytes) {
   f.LoadSize(7);
   f.Ed.MoveCursor(14);
   f.Type("0123456789ABCDEF");
-  EXPECT_EQ(f.Ed.Buffer.Length, 15);
+  EXPECT_EQ(f.Ed.Buffer.Length(), 15);
   EXPECT_EQ(f.Ed.LineCount, 1);
   f.Type("1");
-  EXPECT_EQ(f.Ed.Buffer.Length, 16);
+  EXPECT_EQ(f.Ed.Buffer.Length(), 16);
   EXPECT_EQ(f.Ed.LineCount, 2);
   f.Type("2");
   EXPECT_EQ(f.Ed.Cursor, 32);
-  EXPECT_EQ(f.Ed.Buffer.Length, 16);
+  EXPECT_EQ(f.Ed.Buffer.Length(), 16);
   const std::vector<unsigned char> bytes = f.Bytes();
   const std::vector<unsigned char> tail(bytes.begin() + 7, bytes.end());
   EXPECT_EQ(tail, (std::vector<unsigned char>{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x12}));
-  EXPECT_EQ(f.Ed.Buffer.Capacity, 23); // 7, then grown by 16
+  EXPECT_EQ(f.Ed.Buffer.Capacity(), 23); // 7, then grown by 16
 }
 
 TEST(EnterNibble, OverwritePatchesTwoCellsAndReplacesNoPane) {
@@ -71,7 +71,8 @@ TEST(EnterNibble, OverwritePatchesTwoCellsAndReplacesNoPane) {
   EXPECT_EQ(f.View.CharPatches, patches + 2);
   // The patched page equals a fresh render.
   PageTexts fresh;
-  RenderPage(f.Ed.Buffer.Data, f.Ed.Buffer.Length, f.Ed.TopLine, f.Ed.VisibleRows, fresh);
+  RenderPage(f.Bytes().data() + f.Ed.TopLine * 16, f.Ed.Buffer.Length() - f.Ed.TopLine * 16, f.Ed.TopLine,
+             f.Ed.VisibleRows, fresh);
   EXPECT_EQ(f.View.Texts[Pane::Data], fresh.Data);
   EXPECT_EQ(f.View.Texts[Pane::Char], fresh.Char);
 }
@@ -103,13 +104,14 @@ TEST(EnterNibble, OutOfMemoryLeavesTheDocumentAlone) {
   EditorFixture f;
   f.LoadSize(5);
   // A full buffer at the largest capacity cannot take another byte.
-  GrowBuffer(EditorTestAccess::Buffer(f.Ed), MaxCapacity - f.Ed.Buffer.Capacity);
-  EditorTestAccess::Buffer(f.Ed).Length = f.Ed.Buffer.Capacity;
+  AutoList& whole = EditorTestAccess::Buffer(f.Ed).Closed();
+  GrowBuffer(whole, MaxCapacity - whole.Capacity);
+  whole.Length = whole.Capacity;
   f.Ed.UpdateDocument();
   f.Place(f.Ed.AppendPosition());
   EditorTestAccess::SetModified(f.Ed, false);
   EXPECT_THROW(f.Ed.EnterNibble(1), std::bad_alloc);
-  EXPECT_EQ(f.Ed.Buffer.Length, MaxCapacity);
+  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity);
   EXPECT_FALSE(f.Ed.Modified);
 }
 
@@ -147,7 +149,7 @@ TEST(Modified, IsSetBeforeAnyRedraw) {
     ASSERT_FALSE(f.Ed.Modified) << c.Name;
     f.View.FailNextPaneUpdate = true;
     EXPECT_THROW(f.Ed.DataTableKeyDown(c.Key, false), std::runtime_error) << c.Name;
-    EXPECT_EQ(f.Ed.Buffer.Length, c.LengthAfter) << c.Name;
+    EXPECT_EQ(f.Ed.Buffer.Length(), c.LengthAfter) << c.Name;
     EXPECT_TRUE(f.Ed.Modified) << c.Name;
   }
 }
@@ -178,7 +180,7 @@ TEST(DeleteByte, Table) {
     EXPECT_EQ(f.Bytes(), expected) << c.Name;
     EXPECT_EQ(f.Ed.Cursor, c.ExpectedCursor) << c.Name;
     EXPECT_EQ(f.Ed.Modified, c.RemovedOffset != None) << c.Name;
-    EXPECT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Buffer.Length)) << c.Name;
+    EXPECT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Buffer.Length())) << c.Name;
   }
 }
 
@@ -186,12 +188,12 @@ TEST(DeleteByte, OnlyByteDeletedKeepsTheActionsEnabled) {
   EditorFixture f;
   f.Load({0x42});
   f.Ed.DataTableKeyDown(VkDelete, false);
-  EXPECT_EQ(f.Ed.Buffer.Length, 0);
+  EXPECT_EQ(f.Ed.Buffer.Length(), 0);
   EXPECT_TRUE(f.View.ActionsEnabled);
   EXPECT_TRUE(f.Ed.HoldsDocument());
   EXPECT_TRUE(f.Ed.Modified);
   f.Type("1"); // the first byte again runs the document update
-  EXPECT_EQ(f.Ed.Buffer.Length, 1);
+  EXPECT_EQ(f.Ed.Buffer.Length(), 1);
   EXPECT_TRUE(f.View.ActionsEnabled);
 }
 

@@ -55,7 +55,11 @@ struct EditorFixture {
       Ed.DataTableKeyDown(c, false);
   }
 
-  std::vector<unsigned char> Bytes() const { return {Ed.Buffer.Data, Ed.Buffer.Data + Ed.Buffer.Length}; }
+  std::vector<unsigned char> Bytes() const {
+    std::vector<unsigned char> bytes(size_t(Ed.Buffer.Length()));
+    Ed.Buffer.Read(0, Ed.Buffer.Length(), bytes.data());
+    return bytes;
+  }
 
   void Resize(int rows) {
     View.HeightPx = rows * CellHeight + 2;

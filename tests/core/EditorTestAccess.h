@@ -10,5 +10,5 @@ struct EditorTestAccess {
     ed.SetTopLine(topLine);
   }
   static void SetModified(Editor& ed, bool modified) { ed.Modified_ = modified; }
-  static AutoList& Buffer(Editor& ed) { return ed.Buffer_; }
+  static GapBuffer& Buffer(Editor& ed) { return ed.Buffer_; }
 };

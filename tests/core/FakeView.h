@@ -36,6 +36,8 @@ public:
   bool ActionsEnabled = true;
   bool UndoEnabled = false;
   bool RedoEnabled = false;
+  FakeSelection PageSelection; // bytes from the page's first, as ShowPageSelection set them
+  EditState State;
   std::function<void(int)> OnScrollChange; // the scroll bar's change event, from the user
   // The next pane update (text, selection or character) throws, as a
   // redraw that runs out of memory would; the ones after it work again.
@@ -46,6 +48,8 @@ public:
   void SelectInPane(Pane pane, int start, int length) override;
   void ReplacePaneChar(Pane pane, int row, int column, char c) override;
   void RepaintDataTable() override {}
+  void ShowPageSelection(int firstByte, int count) override { PageSelection = {firstByte, count}; }
+  void ShowEditState(const EditState& state) override { State = state; }
   int DataTableHeightPx() const override { return HeightPx; }
   void SetScrollBar(int highest, int pageStep) override;
   void SetScrollPos(int position) override;

@@ -13,8 +13,12 @@ inline void ExpectMirrors(const EditHistory& live, const EditHistory& replayed) 
   const int64_t shift = live.DoneSteps() - replayed.DoneSteps();
   ASSERT_GE(shift, 0);
   ASSERT_LE(shift + replayed.StepCount(), live.StepCount());
-  for (int64_t i = 0; i < replayed.StepCount(); ++i)
+  for (int64_t i = 0; i < replayed.StepCount(); ++i) {
     ASSERT_EQ(replayed.StepAt(i), live.StepAt(shift + i)) << "step " << i;
+    ASSERT_TRUE(HistoryEvent::SameRange(replayed.RangeAt(i).get(), live.RangeAt(shift + i).get()))
+        << "step " << i << " of " << replayed.StepCount() << " kind " << int(replayed.StepAt(i).Kind) << " "
+        << bool(replayed.RangeAt(i)) << bool(live.RangeAt(shift + i));
+  }
   const std::optional<int64_t> saved = replayed.SavedPosition();
   EXPECT_EQ(live.SavedPosition(), saved ? std::optional<int64_t>(shift + *saved) : std::nullopt);
   EXPECT_EQ(live.IsAtSavedState(), replayed.IsAtSavedState());

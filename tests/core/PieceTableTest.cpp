@@ -40,7 +40,7 @@ TEST(PieceTable, MatchesAVectorAndWritesBackInPlace) {
       if (pick(40) == 0)
         spot = pick(length + 1);
       spot = std::min(spot, length);
-      const int kind = int(pick(10));
+      const int kind = int(pick(13));
       const unsigned char value = static_cast<unsigned char>(pick(256));
       if (kind < 4) { // insert at or just after the spot, or at the end
         const int64_t at = pick(5) == 0 ? length : std::min(length, spot + pick(2));
@@ -53,15 +53,36 @@ TEST(PieceTable, MatchesAVectorAndWritesBackInPlace) {
         table.Erase(at);
         model.erase(model.begin() + at);
         spot = at;
-      } else if (length > 0) {
+      } else if (kind < 10 && length > 0) {
         const int64_t at = std::min(length - 1, spot + pick(16));
         table.SetByteAt(at, value);
         model[size_t(at)] = value;
+      } else if (kind < 12) { // a run pasted at the spot, at one place or two
+        std::vector<unsigned char> run(size_t(pick(40)));
+        for (auto& b : run)
+          b = static_cast<unsigned char>(pick(256));
+        table.Reserve(int64_t(run.size()) * 2, int64_t(run.size()) * 2, 2);
+        const uint32_t start = table.AddBytes(run.data(), int64_t(run.size()));
+        table.InsertRun(spot, start, int64_t(run.size()));
+        model.insert(model.begin() + spot, run.begin(), run.end());
+        if (kind == 11) {
+          table.InsertRun(0, table.AddBytes(run.data(), int64_t(run.size())), int64_t(run.size()));
+          model.insert(model.begin(), run.begin(), run.end());
+        }
+      } else { // a range cut at the spot
+        const int64_t n = pick(length - spot + 1);
+        table.Reserve(0);
+        table.Erase(spot, n);
+        model.erase(model.begin() + spot, model.begin() + spot + n);
       }
       ASSERT_EQ(table.Length(), int64_t(model.size()));
       for (int probe = 0; probe < 4 && !model.empty(); ++probe) {
         const int64_t at = pick(int64_t(model.size()));
         ASSERT_EQ(table.ByteAt(at), model[size_t(at)]) << "at " << at;
+        const int64_t n = pick(int64_t(model.size()) - at + 1);
+        std::vector<unsigned char> read(static_cast<size_t>(n));
+        table.Read(at, n, read.data());
+        ASSERT_EQ(read, std::vector<unsigned char>(model.begin() + at, model.begin() + at + n)) << "at " << at;
       }
       if (pick(60) == 0) { // written back after a few edits or after many
         table.Materialize();

@@ -122,9 +122,9 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
     }
 
     SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
-    ASSERT_GE(f.Ed.Buffer.Length, 0);
-    ASSERT_LE(f.Ed.Buffer.Length, f.Ed.Buffer.Capacity);
-    ASSERT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Buffer.Length));
+    ASSERT_GE(f.Ed.Buffer.Length(), 0);
+    ASSERT_LE(f.Ed.Buffer.Length(), f.Ed.Buffer.Capacity());
+    ASSERT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Buffer.Length()));
     ASSERT_EQ(f.Bytes(), model.Bytes());
     ASSERT_EQ(f.Ed.Modified, model.Modified());
     ASSERT_EQ(f.View.UndoEnabled, model.Done > 0);
@@ -141,7 +141,9 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
     }
     if (redrawn) {
       PageTexts fresh;
-      RenderPage(f.Ed.Buffer.Data, f.Ed.Buffer.Length, f.Ed.TopLine, f.Ed.VisibleRows, fresh);
+      const std::vector<unsigned char> all = f.Bytes();
+      const int64_t first = std::min<int64_t>(int64_t{f.Ed.TopLine} * 16, int64_t(all.size()));
+      RenderPage(all.data() + first, int64_t(all.size()) - first, f.Ed.TopLine, f.Ed.VisibleRows, fresh);
       ASSERT_EQ(f.View.Texts[Pane::Data], fresh.Data);
       ASSERT_EQ(f.View.Texts[Pane::Char], fresh.Char);
       ASSERT_EQ(f.View.Texts[Pane::Addr], fresh.Addr);

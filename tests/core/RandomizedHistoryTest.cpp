@@ -66,7 +66,7 @@ TEST(RandomizedHistory, SnapshotsAfterEveryStep) {
     const int kind = pick(100);
     auto runLength = [&] { return growing ? 1 : pick(30) == 0 ? 1 + pick(3000) : 1 + pick(3); };
     if (kind < (growing ? 85 : 55)) { // a key at a cursor near the bytes, often at the end
-      const int64_t end = s.Buffer.Length * 2;
+      const int64_t end = s.Buffer.Length() * 2;
       s.Cursor = pick(4) == 0 ? end : int64_t(pick(int(end) + 4)) - 1;
       const int key = pick(10) < 6 ? 0 : pick(2) + 1;
       const int value = pick(16);
@@ -113,7 +113,7 @@ TEST(RandomizedHistory, SnapshotsAfterEveryStep) {
     ASSERT_EQ(s.History.DoneSteps(), done);
     ASSERT_EQ(s.History.StepCount(), int64_t(states.size()) - 1);
     ASSERT_EQ(s.History.SavedPosition().value_or(-1), saved);
-    ASSERT_LE(s.Buffer.Length, s.Buffer.Capacity);
+    ASSERT_LE(s.Buffer.Length(), s.Buffer.Capacity());
   }
   // The run must have crossed block boundaries both ways to mean anything.
   EXPECT_GT(longest, 2 * EditHistory::BlockSteps);

@@ -25,7 +25,10 @@ void ReplayAll(const EditSession& s, Replayed& r) {
     std::memcpy(r.Buffer.Data, s.JournalBase.data(), s.JournalBase.size());
   StepReplayer replayer(r.Buffer, r.History);
   for (size_t i = 0; i < s.Events.size(); ++i)
-    ASSERT_EQ(replayer.Replay(s.Events[i]), ReplayOutcome::Applied) << "event " << i;
+    ASSERT_EQ(replayer.Replay(s.Events[i]), ReplayOutcome::Applied)
+        << "event " << i << " of " << s.Events.size() << " action " << int(s.Events[i].Action) << " kind "
+        << int(s.Events[i].Step.Kind) << " offset " << s.Events[i].Step.ByteOffset << " cursors "
+        << s.Events[i].Step.CursorBefore << " " << s.Events[i].Step.CursorAfter << " length " << replayer.Length();
   replayer.Finish();
   r.Cursor = replayer.Cursor();
 }
@@ -51,9 +54,13 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
     const size_t events = s.Events.size();
     const int kind = pick(100);
     if (kind < 60) {
-      const int64_t end = s.Buffer.Length * 2;
+      const int64_t end = s.Buffer.Length() * 2;
       s.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
-      kind < 30 ? s.Type(pick(16)) : kind < 36 ? s.Write(RandomBytes(rng)) : kind < 48 ? s.Delete() : s.Backspace();
+      kind < 20   ? s.RandomRangeEdit(rng)
+      : kind < 30 ? s.Type(pick(16))
+      : kind < 36 ? s.Write(RandomBytes(rng))
+      : kind < 48 ? s.Delete()
+                  : s.Backspace();
     } else if (kind < 78) {
       for (int n = 1 + (pick(6) == 0 ? pick(30) : 0); n > 0; --n)
         s.Undo();
@@ -118,9 +125,9 @@ TEST(StepReplayer, UndoOfManyStepsFromBeforeTheJournal) {
 TEST(StepReplayer, TypingIntoAnEmptyFileThatHasNoMemoryYet) {
   EditSession s;
   s.Load({});
-  ASSERT_EQ(s.Buffer.Data, nullptr);
+  ASSERT_FALSE(s.Buffer.HoldsMemory());
   for (int digit : {0xC, 0xA, 0xF, 0xE, 0x0, 0x1}) {
-    s.Cursor = s.Buffer.Length * 2;
+    s.Cursor = s.Buffer.Length() * 2;
     s.Type(digit);
     s.Type(digit);
   }

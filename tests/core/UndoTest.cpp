@@ -93,14 +93,13 @@ TEST(Undo, AWrittenValueIsOneUserStep) {
   EXPECT_EQ(f.Bytes(), written);
   EXPECT_EQ(f.Ed.Cursor, 9); // stays on the value's first byte
   EXPECT_TRUE(ShowsAsAFreshRedraw(f));
-  ASSERT_EQ(events.size(), 5u);
-  const StepKind kinds[] = {StepKind::Overwrite, StepKind::Overwrite, StepKind::Append, StepKind::Append};
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(events[1 + i].Action, HistoryAction::Edit);
-    EXPECT_EQ(events[1 + i].Step.Kind, kinds[i]);
-    EXPECT_EQ(events[1 + i].Step.ByteOffset, int32_t(4 + i));
-    EXPECT_EQ(events[1 + i].Step.JoinsPrevious, i > 0);
-  }
+  ASSERT_EQ(events.size(), 2u); // one step over two bytes, growing by two
+  EXPECT_EQ(events[1].Action, HistoryAction::Edit);
+  EXPECT_EQ(events[1].Step.Kind, StepKind::Range);
+  ASSERT_TRUE(events[1].Range);
+  EXPECT_EQ(events[1].Range->Offsets, std::vector<int32_t>{4});
+  EXPECT_EQ(events[1].Range->RemovedLength, 2);
+  EXPECT_EQ(events[1].Range->InsertedLength(), 4);
 
   events.clear();
   f.Ed.Undo();
@@ -108,19 +107,15 @@ TEST(Undo, AWrittenValueIsOneUserStep) {
   EXPECT_EQ(f.Ed.Cursor, 9);
   EXPECT_TRUE(f.View.UndoEnabled); // the typed digit is still there to undo
   EXPECT_TRUE(ShowsAsAFreshRedraw(f));
-  ASSERT_EQ(events.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) { // last step first
-    EXPECT_EQ(events[i].Action, HistoryAction::Undo);
-    EXPECT_EQ(events[i].Step.ByteOffset, int32_t(7 - i));
-  }
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Action, HistoryAction::Undo);
 
   events.clear();
   f.Ed.Redo();
   EXPECT_EQ(f.Bytes(), written);
   EXPECT_FALSE(f.View.RedoEnabled);
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0].Step.ByteOffset, 4);
-  EXPECT_EQ(events[3].Action, HistoryAction::Redo);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Action, HistoryAction::Redo);
 
   f.Ed.Undo();
   f.Ed.Undo();

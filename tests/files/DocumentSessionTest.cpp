@@ -55,7 +55,11 @@ struct Window {
     Ed.OnBeforeEdit = [this] { Session.Journal().BeforeEdit(); };
     Ed.ApplyLayout();
   }
-  std::string Bytes() const { return Text(Ed.Buffer.Data, size_t(Ed.Buffer.Length)); }
+  std::string Bytes() const {
+    std::string bytes(size_t(Ed.Buffer.Length()), '\0');
+    Ed.Buffer.Read(0, Ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+    return bytes;
+  }
   void Type(const char* digits) {
     for (const char* d = digits; *d; ++d)
       Ed.EnterNibble(*d <= '9' ? *d - '0' : *d - 'A' + 10);
@@ -76,7 +80,11 @@ struct Seen {
   bool Modified;
   bool operator==(const Seen&) const = default;
 };
-Seen StateOf(const Editor& ed) { return {Text(ed.Buffer.Data, size_t(ed.Buffer.Length)), ed.Cursor, ed.Modified}; }
+Seen StateOf(const Editor& ed) {
+  std::string bytes(size_t(ed.Buffer.Length()), '\0');
+  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+  return {bytes, ed.Cursor, ed.Modified};
+}
 
 void PrintTo(const Seen& seen, std::ostream* out) {
   *out << seen.Bytes.size() << " bytes, cursor " << seen.Cursor << (seen.Modified ? ", modified" : "");

@@ -116,11 +116,11 @@ TEST(Journal, ResumedAfterAReplay) {
   JournalWriter resumed;
   JournalHeader other = r.Header;
   other.Identity.Inode += 1;
-  EXPECT_FALSE(resumed.Resume(w.J.JournalPath, other, r.Result.Records));
-  ASSERT_TRUE(resumed.Resume(w.J.JournalPath, r.Header, r.Result.Records));
+  EXPECT_FALSE(resumed.Resume(w.J.JournalPath, other, r.Result.Records, r.Result.RecordBytes));
+  ASSERT_TRUE(resumed.Resume(w.J.JournalPath, r.Header, r.Result.Records, r.Result.RecordBytes));
   const size_t before = w.J.S.Events.size();
   for (int digit = 0; digit < 10; ++digit) { // typed at the end after the replay
-    w.J.S.Cursor = w.J.S.Buffer.Length * 2;
+    w.J.S.Cursor = w.J.S.Buffer.Length() * 2;
     w.J.S.Type(digit);
   }
   for (size_t i = before; i < w.J.S.Events.size(); ++i)
@@ -149,7 +149,7 @@ TEST(Journal, AResumeAfterDamageCutsTheOldTail) {
   ASSERT_EQ(r.Result.Records, 10);
 
   JournalWriter resumed;
-  ASSERT_TRUE(resumed.Resume(w.J.JournalPath, r.Header, r.Result.Records));
+  ASSERT_TRUE(resumed.Resume(w.J.JournalPath, r.Header, r.Result.Records, r.Result.RecordBytes));
   const HistoryEvent typed{HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, r.Bytes()[0], 0x5A}};
   resumed.Append(typed);
   ASSERT_TRUE(resumed.Flush());

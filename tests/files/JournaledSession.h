@@ -21,6 +21,7 @@ struct JournaledSession {
   std::vector<std::vector<unsigned char>> After; // the bytes after each journaled event
   size_t Appended = 0;                           // events handed to the writer
   int64_t EventCursor = 0;                       // where the last event left the cursor
+  bool WithRanges = false;                       // random commands include the edits of a selection
 
   explicit JournaledSession(std::string journalPath) : JournalPath(std::move(journalPath)) {}
 
@@ -33,7 +34,7 @@ struct JournaledSession {
   void Save() {
     S.Save();
     Writer->Remove();
-    Identity.Size = S.Buffer.Length;
+    Identity.Size = S.Buffer.Length();
     Identity.ModifiedNs += 1000;
     Restart();
   }
@@ -53,16 +54,18 @@ struct JournaledSession {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     const size_t events = S.Events.size();
     const int kind = pick(100);
-    if (kind < 65) {
-      const int64_t end = S.Buffer.Length * 2;
+    if (WithRanges && kind < 30) {
+      S.RandomRangeEdit(rng);
+    } else if (kind < 65) {
+      const int64_t end = S.Buffer.Length() * 2;
       S.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
-      if (kind < 34) {
+      if (kind < 34 || (kind < 40 && !WithRanges)) {
         S.Type(pick(16));
-      } else if (kind < 40) {
+      } else if (kind < 40) { // a value written is a Range step too
         std::vector<unsigned char> value(size_t(1 + pick(10)));
         for (unsigned char& b : value)
           b = static_cast<unsigned char>(pick(256));
-        S.Write(value); // several events, one user step
+        S.Write(value); // one Range step
       } else {
         kind < 52 ? S.Delete() : S.Backspace();
       }
@@ -71,11 +74,10 @@ struct JournaledSession {
     } else {
       S.Redo();
     }
-    // A user step of several events leaves bytes between them too.
-    for (size_t i = events; i < S.Events.size(); ++i)
-      After.push_back(BytesAfter(After.empty() ? S.JournalBase : After.back(), S.Events[i]));
-    if (S.Events.size() != events)
+    if (S.Events.size() != events) {
+      After.push_back(S.Bytes());
       EventCursor = S.Cursor;
+    }
     Journal();
   }
 
@@ -103,18 +105,6 @@ struct JournaledSession {
   }
 
 private:
-  static std::vector<unsigned char> BytesAfter(std::vector<unsigned char> bytes, const HistoryEvent& event) {
-    const EditStep& step = event.Step;
-    const bool revert = event.Action == HistoryAction::Undo;
-    const auto at = bytes.begin() + step.ByteOffset;
-    switch (step.Kind) {
-    case StepKind::Overwrite: *at = revert ? step.OldByte : step.NewByte; break;
-    case StepKind::Append: revert ? bytes.pop_back() : bytes.push_back(step.NewByte); break;
-    case StepKind::Delete: revert ? void(bytes.insert(at, step.OldByte)) : void(bytes.erase(at)); break;
-    }
-    return bytes;
-  }
-
   void Restart() {
     Appended = 0;
     After.clear();

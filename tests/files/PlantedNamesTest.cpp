@@ -47,7 +47,7 @@ TEST_F(PlantedNamesTest, AJournalIsNeverWrittenThroughWhatStandsAtItsName) {
     writer.Append(Digit);
     EXPECT_FALSE(writer.Flush());
     JournalHeader header{"/doc", {1, 2, 3, 4}, {5, 6}};
-    EXPECT_FALSE(JournalWriter().Resume(journal, header, 0));
+    EXPECT_FALSE(JournalWriter().Resume(journal, header, 0, 0));
     EXPECT_TRUE(SameBytes(Read(victim), "the user's own bytes"));
     EXPECT_NE(access((victim + ".new").c_str(), F_OK), 0);
     // Setting it aside moves the name, never what it leads to.

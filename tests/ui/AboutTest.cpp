@@ -192,7 +192,10 @@ void AboutTest::toolBarPictures_data() {
   QTest::newRow("new") << 0 << true;
   QTest::newRow("open") << 1 << true;
   QTest::newRow("save") << 2 << true;
-  QTest::newRow("past the last") << 3 << false;
+  QTest::newRow("cut") << 3 << true;
+  QTest::newRow("copy") << 4 << true;
+  QTest::newRow("paste") << 5 << true;
+  QTest::newRow("past the last") << 6 << false;
 }
 
 void AboutTest::toolBarPictures() {
@@ -201,8 +204,9 @@ void AboutTest::toolBarPictures() {
 
   const QIcon icon = ToolBarPicture(index);
   QCOMPARE(!icon.isNull(), present);
-  if (present)
-    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+  // Cut, copy and paste may come from the desktop's icon theme, in its sizes.
+  if (present && QIcon::themeName().isEmpty())
+    QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
 }
 
 void AboutTest::closesWithAccepted_data() {

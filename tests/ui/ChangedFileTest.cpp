@@ -80,8 +80,8 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Confirmation);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNo);
     QCOMPARE(dialogs.Boxes[0].Text, Question.arg(QString::fromStdString(path)));
-    QCOMPARE(form.Ed().Buffer.Length, 2000);
-    QCOMPARE(form.Ed().Buffer.Data[0], 'b');
+    QCOMPARE(form.Ed().Buffer.Length(), 2000);
+    QCOMPARE(form.Ed().Buffer.At(0), 'b');
     QVERIFY(!form.Ed().Modified);
     QCOMPARE(form.Ed().Cursor, 1700 * 2);
     QCOMPARE(form.Ed().TopLine, 100);
@@ -90,7 +90,7 @@ private slots:
     dialogs.Answers = {Answer::Yes};
     Replace(path, std::string(100, 'c'));
     QTRY_COMPARE(dialogs.Boxes.size(), 2);
-    QCOMPARE(form.Ed().Buffer.Length, 100);
+    QCOMPARE(form.Ed().Buffer.Length(), 100);
     QCOMPARE(form.Ed().Cursor, form.Ed().AppendPosition());
   }
 
@@ -108,7 +108,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNoDefaultNo);
     QCOMPARE(dialogs.Boxes[0].Text, Question.arg(QString::fromStdString(path)) + Lost);
     QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Data[0], 0x90);
+    QCOMPARE(form.Ed().Buffer.At(0), 0x90);
     QCOMPARE(ReadBytes(path), std::string("other"));
 
     dialogs.Answers = {Answer::No};
@@ -122,8 +122,8 @@ private slots:
     Replace(path, "third");
     QTRY_COMPARE(dialogs.Boxes.size(), 3);
     QVERIFY(!form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Length, 5);
-    QCOMPARE(form.Ed().Buffer.Data[0], 't');
+    QCOMPARE(form.Ed().Buffer.Length(), 5);
+    QCOMPARE(form.Ed().Buffer.At(0), 't');
   }
 
   // A removed file asks nothing; the next save makes it again.
@@ -166,7 +166,7 @@ private slots:
     }
     QTest::qWait(300);
     QCOMPARE(dialogs.Boxes.size(), 1);
-    QCOMPARE(form.Ed().Buffer.Length, 4);
+    QCOMPARE(form.Ed().Buffer.Length(), 4);
 
     dialogs.Answers = {Answer::No};
     Replace(path, "again");

@@ -89,7 +89,7 @@ private slots:
     QTest::mouseClick(chars->viewport(), Qt::LeftButton, {}, QPoint(1 + 11 * cw + 2, 1 + 1 * ch + ch / 2));
     QCOMPARE(form.Ed().Cursor, 32 + 2 * 9); // row 1, column 11: byte 9 of the line
     QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("7"));
-    QCOMPARE(form.Ed().Buffer.Data[16 + 9], 0x71);
+    QCOMPARE(form.Ed().Buffer.At(16 + 9), 0x71);
     QCOMPARE(form.Ed().Cursor, 32 + 2 * 9 + 1);
   }
 };

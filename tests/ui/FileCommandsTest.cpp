@@ -143,7 +143,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form;
     QVERIFY(form.OpenFileAt(Bytes(MakeFile(QStringLiteral("at.bin"), QByteArray(64, 'a'))), address));
-    QCOMPARE(form.Ed().Buffer.Length, 64);
+    QCOMPARE(form.Ed().Buffer.Length(), 64);
     QCOMPARE(form.Ed().Cursor, byte * 2);
     QCOMPARE(dialogs.Boxes.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
@@ -236,7 +236,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgSaveChanges, QString()));
     QCOMPARE(dialogs.Proposals, QStringList{QStringLiteral("無題")});
     QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Length, 1);
+    QCOMPARE(form.Ed().Buffer.Length(), 1);
   }
 
   void exitWithCancelKeepsTheWindow() {
@@ -247,7 +247,7 @@ private slots:
     form.Action("AFileExit")->trigger();
     QVERIFY(form.isVisible());
     QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Data[0], 0x70);
+    QCOMPARE(form.Ed().Buffer.At(0), 0x70);
     dialogs.Answers = {Answer::No};
     form.Action("AFileExit")->trigger();
     QVERIFY(!form.isVisible());
@@ -360,7 +360,7 @@ private slots:
     QCOMPARE(launches.Launches.size(), 1);
     QCOMPARE(launches.Launches[0].Arguments, Names{Bytes(other)});
     QCOMPARE(form.FileName(), Bytes(first));
-    QCOMPARE(form.Ed().Buffer.Length, 10);
+    QCOMPARE(form.Ed().Buffer.Length(), 10);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 

@@ -122,7 +122,7 @@ private slots:
     InFolder in(Dir.filePath(folder));
     ScriptedDialogs dialogs;
     TFormMain form(name.replace(QLatin1Char('@'), Dir.path()).toStdString());
-    QCOMPARE(form.Ed().Buffer.Length, 8);
+    QCOMPARE(form.Ed().Buffer.Length(), 8);
     Type(form, "0");
     const QString expected = Dir.filePath(file);
     dialogs.FileNames = {expected};  // Enter on the proposal
@@ -144,7 +144,7 @@ private slots:
     {
       TFormMain form(raw);
       QCOMPARE(form.windowTitle(), QStringLiteral("col\uFFFD.bin - Kelvane"));
-      QCOMPARE(std::string(reinterpret_cast<char*>(form.Ed().Buffer.Data), 9), std::string("raw bytes"));
+      QCOMPARE(std::string(reinterpret_cast<const char*>(form.Ed().ContiguousBytes()), 9), std::string("raw bytes"));
       Type(form, "5");
       QVERIFY(form.SaveFile());
       QCOMPARE(ReadBytes(raw), std::string("Raw bytes"));

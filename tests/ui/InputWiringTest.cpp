@@ -75,11 +75,11 @@ private slots:
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right);
     QTest::keyClick(form.Table(Pane::Data), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(!ed.Modified);
-    QCOMPARE(ed.Buffer.Length, 64);
-    QCOMPARE(ed.Buffer.Data[1], 1);
+    QCOMPARE(ed.Buffer.Length(), 64);
+    QCOMPARE(ed.Buffer.At(1), 1);
     QCOMPARE(ed.Cursor, 2);
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_A); // the same key alone still types
-    QCOMPARE(ed.Buffer.Data[1], 0xA1);
+    QCOMPARE(ed.Buffer.At(1), 0xA1);
   }
   void keysMoveAndTypeAndAreConsumed() {
     ScriptedDialogs dialogs;
@@ -91,8 +91,8 @@ private slots:
     QCOMPARE(ed.Cursor, 33);
     QTest::keyClick(data, Qt::Key_C, Qt::ShiftModifier);
     QTest::keyClick(data, Qt::Key_7, Qt::KeypadModifier);
-    QCOMPARE(ed.Buffer.Data[16], 0x1C);
-    QCOMPARE(ed.Buffer.Data[17], 0x71);
+    QCOMPARE(ed.Buffer.At(16), 0x1C);
+    QCOMPARE(ed.Buffer.At(17), 0x71);
     QVERIFY(ed.Modified);
     QCOMPARE(data->document()->findBlockByNumber(1).text().mid(1, 5), QStringLiteral("1C 71"));
     QTest::keyClick(data, Qt::Key_End, Qt::ControlModifier);
@@ -105,7 +105,7 @@ private slots:
     QCOMPARE(ed.Cursor, 32 * 32);
     QCOMPARE(form.ScrollBar()->value(), 32);
     QTest::keyClick(data, Qt::Key_Delete);
-    QCOMPARE(ed.Buffer.Length, 4095);
+    QCOMPARE(ed.Buffer.Length(), 4095);
   }
 
   void keysCountByPositionWhereTheCharacterIsNoDigit() {
@@ -117,7 +117,7 @@ private slots:
     QApplication::sendEvent(data, &shiftOne);
     QKeyEvent frenchC(QEvent::KeyPress, Qt::Key_Ccedilla, Qt::NoModifier, 54, 0, 0, QStringLiteral("ç"));
     QApplication::sendEvent(data, &frenchC);
-    QCOMPARE(form.Ed().Buffer.Data[0], 0x1C);
+    QCOMPARE(form.Ed().Buffer.At(0), 0x1C);
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 0, 0, 0, QStringLiteral("!"));
     QApplication::sendEvent(data, &other);
     QCOMPARE(form.Ed().Cursor, 2);
@@ -200,7 +200,7 @@ private slots:
     QCOMPARE(drop.dropAction(), Qt::CopyAction); // the file manager never deletes the original
     QCOMPARE(form.FileName(), std::string());    // not while the file manager waits for the drop
     QTRY_COMPARE(form.FileName(), path.toStdString());
-    QCOMPARE(form.Ed().Buffer.Length, 20);
+    QCOMPARE(form.Ed().Buffer.Length(), 20);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 
@@ -212,21 +212,22 @@ private slots:
     // cheap. The bytes are changed behind the window's back, so whatever
     // reads them first finishes.
     form.Journal().BeforeEdit();
-    GrowBuffer(EditorTestAccess::Buffer(ed), MaxCapacity - ed.Buffer.Capacity);
-    EditorTestAccess::Buffer(ed).Length = ed.Buffer.Capacity;
+    AutoList& whole = EditorTestAccess::Buffer(ed).Closed();
+    GrowBuffer(whole, MaxCapacity - whole.Capacity);
+    whole.Length = whole.Capacity;
     ed.UpdateDocument();
     ed.MoveCursor(ed.AppendPosition());
     EditorTestAccess::SetModified(ed, false);
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_1);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("メモリが足りません"));
-    QCOMPARE(ed.Buffer.Length, MaxCapacity);
+    QCOMPARE(ed.Buffer.Length(), MaxCapacity);
     QVERIFY(!ed.Modified);
     // The key handler itself takes the failure: nothing reaches whoever
     // delivered the key.
-    form.Table(Pane::Data)->OnKeyDown(VkNumpad0 + 2, false);
+    form.Table(Pane::Data)->OnKeyDown(VkNumpad0 + 2, false, false);
     QCOMPARE(dialogs.Boxes.size(), 2);
-    QCOMPARE(ed.Buffer.Length, MaxCapacity);
+    QCOMPARE(ed.Buffer.Length(), MaxCapacity);
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(ed.Cursor, 0);
   }

@@ -163,7 +163,7 @@ private slots:
     TFormMain form("-platform");
     QDir::setCurrent(before);
     QCOMPARE(form.windowTitle(), QStringLiteral("-platform - Kelvane"));
-    QCOMPARE(form.Ed().Buffer.Length, 2);
+    QCOMPARE(form.Ed().Buffer.Length(), 2);
   }
 
   void toolButtonsTellTheCommandAndItsShortcut() {
@@ -174,7 +174,8 @@ private slots:
       if (button->defaultAction())
         tips << button->toolTip();
     QCOMPARE(tips, (QStringList{QStringLiteral("新規作成 (Ctrl+N)"), QStringLiteral("開く (Ctrl+O)"),
-                                QStringLiteral("上書き保存 (Ctrl+S)")}));
+                                QStringLiteral("上書き保存 (Ctrl+S)"), QStringLiteral("切り取り (Ctrl+X)"),
+                                QStringLiteral("コピー (Ctrl+C)"), QStringLiteral("貼り付け (Ctrl+V)")}));
   }
 
   // A bare Alt tap leaves the keys with the hex pane: what is typed next
@@ -196,7 +197,7 @@ private slots:
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(QApplication::focusWidget(), data);
-    QCOMPARE(form.Ed().Buffer.Data[0], 0x10);
+    QCOMPARE(form.Ed().Buffer.At(0), 0x10);
     QCOMPARE(form.Ed().Cursor, 32 + 1);
 
     for (const auto& [letter, menu] : {std::pair{Qt::Key_F, "FileMenu"}, std::pair{Qt::Key_H, "Help1"}}) {

@@ -122,6 +122,34 @@ private slots:
     row("edits will be lost", MsgEditsWillBeLost, 61605, "未保存の変更は失われます。", "未保存の変更は失われます。");
     row("recent files", MsgRecentFiles, 61606, "最近使ったファイル(&R)", "最近使ったファイル(&R)");
     row("clear recent files", MsgClearRecent, 61607, "履歴を消去(&C)", "履歴を消去(&C)");
+    row("cut", MsgEditCut, 61301, "切り取り(&T)", "切り取り(&T)");
+    row("copy", MsgEditCopy, 61302, "コピー(&C)", "コピー(&C)");
+    row("paste", MsgEditPaste, 61303, "貼り付け(&P)", "貼り付け(&P)");
+    row("select all", MsgEditSelectAll, 61304, "すべて選択(&A)", "すべて選択(&A)");
+    row("save selection", MsgEditSaveSelection, 61305, "選択範囲を保存(&S)...", "選択範囲を保存(&S)...");
+    row("modified", MsgStateModified, 61306, "変更あり", "変更あり");
+    row("overwrite mode", MsgStateOverwrite, 61307, "上書き", "上書き");
+    row("insert mode", MsgStateInsert, 61308, "挿入", "挿入");
+    row("selection", MsgStateSelection, 61309, "選択: %s – %s (%s バイト)", "選択: a b.bin – %s (%s バイト)");
+    row("paste bad character", MsgPasteBadCharacter, 61310,
+        "クリップボードの「%s」は16進数として貼り付けられません。使えるのは 0～9、A～F と空白、タブ、改行、コンマ、0x "
+        "です。",
+        "クリップボードの「a b.bin」は16進数として貼り付けられません。使えるのは 0～9、A～F "
+        "と空白、タブ、改行、コンマ、"
+        "0x です。");
+    row("paste odd digits", MsgPasteOddDigits, 61311,
+        "クリップボードの16進数の桁数が奇数です。1バイトは2桁で表してください。",
+        "クリップボードの16進数の桁数が奇数です。1バイトは2桁で表してください。");
+    row("paste too large", MsgPasteTooLarge, 61312,
+        "貼り付けるとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、貼り付けられません。",
+        "貼り付けるとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、貼り付けられません。");
+    row("copied raw only", MsgCopiedRawOnly, 61313,
+        "選択範囲が 64 MiB "
+        "を超えるため、クリップボードにはバイナリのまま置きました。16進数のテキストとしては貼り付けられ"
+        "ません。",
+        "選択範囲が 64 MiB "
+        "を超えるため、クリップボードにはバイナリのまま置きました。16進数のテキストとしては貼り付けられ"
+        "ません。");
   }
   // Writing a value, the readings' tips and byte order, the character pane's encoding.
   void valueTexts_data() {

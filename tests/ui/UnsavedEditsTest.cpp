@@ -33,7 +33,9 @@
 namespace {
 
 std::string Bytes(const Editor& ed) {
-  return {reinterpret_cast<const char*>(ed.Buffer.Data), size_t(ed.Buffer.Length)};
+  std::string bytes(size_t(ed.Buffer.Length()), '\0');
+  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+  return bytes;
 }
 
 void Type(TFormMain& form, const char* keys) { QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(keys)); }

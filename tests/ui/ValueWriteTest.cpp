@@ -38,7 +38,9 @@ void WhenUp(const std::function<void(QDialog*)>& act) {
 }
 
 std::string Bytes(const Editor& ed) {
-  return {reinterpret_cast<const char*>(ed.Buffer.Data), size_t(ed.Buffer.Length)};
+  std::string bytes(size_t(ed.Buffer.Length()), '\0');
+  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+  return bytes;
 }
 
 } // namespace

@@ -1,0 +1,239 @@
+// kelvane_range_bench: selections and the clipboard at 1 GiB through the
+// editing core, each beside a baseline measured in the same run: select all
+// and Delete and its undo against a memcpy of 1 GiB; a 256 MiB paste in
+// insert mode at the middle against a memmove of the tail and a memcpy; a
+// 64 MiB copy in both forms against a plain hex loop; 200 digits typed in
+// insert mode, 200 Deletes, and the undo of each, at offset 0, against one
+// memmove of 1 GiB; a page drawn with all of 1 GiB selected against one
+// drawn with nothing selected. Times are medians of alternating rounds; each
+// round frees its gigabytes before the next.
+#include "ClipboardText.h"
+#include "Compare.h"
+#include "KeyMap.h"
+#include "NullView.h"
+#include "PlainRead.h"
+#include "RowFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int64_t MiB = int64_t{1} << 20;
+constexpr int64_t GiB = int64_t{1} << 30;
+
+// Memory the system has not handed out yet, as a new copy of bytes gets it.
+std::unique_ptr<unsigned char[]> Fresh(int64_t n) { return std::make_unique_for_overwrite<unsigned char[]>(size_t(n)); }
+
+std::unique_ptr<unsigned char[]> Filled(int64_t n) {
+  auto bytes = Fresh(n);
+  for (int64_t i = 0; i < n; ++i)
+    bytes[size_t(i)] = static_cast<unsigned char>((uint64_t(i) * 2654435761u) >> 24);
+  return bytes;
+}
+
+// A memcpy of n bytes into fresh memory with huge pages, as the document's
+// own memory is had: what a copy kept for undo needs at least.
+double TimedFreshCopy(int64_t n) {
+  const auto source = Filled(n);
+  PrimeMemory(size_t(n));
+  unsigned char* target = MapFresh(size_t(n), Pages::Huge);
+  const double start = NowNs();
+  std::memcpy(target, source.get(), size_t(n));
+  const double elapsed = NowNs() - start;
+  benchmark::DoNotOptimize(target[size_t(n / 2)]);
+  munmap(target, size_t(n));
+  return elapsed;
+}
+
+// One memmove of n bytes by one byte, in memory already touched.
+double TimedMove(int64_t n) {
+  const auto bytes = Filled(n + 1);
+  const double start = NowNs();
+  std::memmove(bytes.get() + 1, bytes.get(), size_t(n));
+  const double elapsed = NowNs() - start;
+  benchmark::DoNotOptimize(bytes[0]);
+  return elapsed;
+}
+
+void SelectAllDeleteRows() {
+  std::vector<double> removed, undone, copies;
+  for (int round = 0; round < 3; ++round) {
+    {
+      BenchEditor b;
+      b.Fill(int32_t(GiB));
+      PrimeMemory(size_t(GiB)); // see PrimeMemory: the baseline is primed too
+      double start = NowNs();
+      b.Ed.SelectAll();
+      b.Ed.DeleteSelection();
+      removed.push_back(NowNs() - start);
+      start = NowNs();
+      b.Ed.Undo();
+      undone.push_back(NowNs() - start);
+      if (b.Ed.Buffer.Length() != GiB)
+        removed.back() = undone.back() = -1;
+    }
+    copies.push_back(TimedFreshCopy(GiB));
+  }
+  const double copy = Median(copies);
+  PrintTimeRow("Select all + Delete, 1 GiB", Median(removed), "memcpy 1 GiB", copy, 1.5);
+  PrintTimeRow("Its undo", Median(undone), "memcpy 1 GiB", copy, 1.5);
+}
+
+void PasteInsertRow() {
+  constexpr int64_t Pasted = 256 * MiB;
+  std::vector<double> pastes, plains;
+  for (int round = 0; round < 3; ++round) {
+    {
+      std::shared_ptr<const unsigned char[]> clip = Filled(Pasted); // held as the clipboard holds it
+      BenchEditor b;
+      b.Fill(int32_t(GiB));
+      b.Ed.ToggleInsertMode();
+      b.Ed.MoveToByte(GiB / 2);
+      PrimeMemory(size_t(2 * Pasted));
+      const double start = NowNs();
+      b.Ed.Paste(ByteBlock::Borrowed(clip.get(), size_t(Pasted), clip));
+      pastes.push_back(NowNs() - start);
+      if (b.Ed.Buffer.Length() != GiB + Pasted || b.Ed.Buffer.At(GiB / 2) != clip[0])
+        pastes.back() = -1;
+    }
+    {
+      // A flat array with room after it: the tail moves up, the bytes go in.
+      const auto clip = Filled(Pasted);
+      AutoList plain;
+      GrowBuffer(plain, GiB + Pasted);
+      std::memcpy(plain.Data, Filled(GiB).get(), size_t(GiB));
+      PrimeMemory(size_t(2 * Pasted));
+      const double start = NowNs();
+      std::memmove(plain.Data + GiB / 2 + Pasted, plain.Data + GiB / 2, size_t(GiB / 2));
+      std::memcpy(plain.Data + GiB / 2, clip.get(), size_t(Pasted));
+      plains.push_back(NowNs() - start);
+      benchmark::DoNotOptimize(plain.Data[GiB]);
+    }
+  }
+  PrintTimeRow("Paste 256 MiB in insert mode at the middle of 1 GiB", Median(pastes),
+               "memmove 512 MiB + memcpy 256 MiB", Median(plains), 1.5);
+}
+
+void CopyRow() {
+  constexpr int64_t Copied = 64 * MiB;
+  std::vector<double> copies, loops;
+  BenchEditor b;
+  b.Fill(int32_t(Copied));
+  b.Ed.SelectAll();
+  for (int round = 0; round < 7; ++round) {
+    {
+      // What the window puts on the clipboard: the raw bytes and their text.
+      PrimeMemory(size_t(4 * Copied));
+      const double start = NowNs();
+      const ByteRange selection = *b.Ed.Selection();
+      auto raw = Fresh(selection.Length());
+      b.Ed.Buffer.Read(selection.First, selection.Length(), raw.get());
+      auto text = std::make_unique_for_overwrite<char[]>(HexPairsLength(size_t(selection.Length())));
+      FormatHexPairs(raw.get(), size_t(selection.Length()), text.get());
+      copies.push_back(NowNs() - start);
+      benchmark::DoNotOptimize(text[100]);
+    }
+    {
+      const auto source = Filled(Copied);
+      PrimeMemory(size_t(4 * Copied));
+      const double start = NowNs();
+      auto text = std::make_unique_for_overwrite<char[]>(size_t(3 * Copied));
+      for (int64_t i = 0; i < Copied; ++i) {
+        const unsigned char byte = source[size_t(i)];
+        text[size_t(3 * i)] = HexDigits[byte >> 4];
+        text[size_t(3 * i + 1)] = HexDigits[byte & 15];
+        text[size_t(3 * i + 2)] = ' ';
+      }
+      loops.push_back(NowNs() - start);
+      benchmark::DoNotOptimize(text[100]);
+    }
+  }
+  PrintTimeRow("Copy 64 MiB, raw and hexadecimal text", Median(copies), "plain hex loop", Median(loops), 2.0);
+}
+
+// 200 keys at offset 0 of 1 GiB, then 200 undos, through the editor's keys.
+void TypingRows() {
+  std::vector<double> typed, typedUndone, deleted, deletedUndone, moves;
+  for (int round = 0; round < 3; ++round) {
+    {
+      BenchEditor b;
+      b.Fill(int32_t(GiB));
+      b.Ed.ToggleInsertMode();
+      PrimeMemory(size_t(64 * MiB)); // the gap's room
+      double start = NowNs();
+      for (int i = 0; i < 200; ++i)
+        b.Ed.DataTableKeyDown(Vk0 + i % 10, false);
+      typed.push_back(NowNs() - start);
+      const bool grew = b.Ed.Buffer.Length() == GiB + 100; // a new byte every second digit
+      start = NowNs();
+      for (int i = 0; i < 200; ++i)
+        b.Ed.Undo();
+      typedUndone.push_back(NowNs() - start);
+      if (!grew || b.Ed.Buffer.Length() != GiB)
+        typed.back() = -1;
+    }
+    {
+      BenchEditor b;
+      b.Fill(int32_t(GiB));
+      double start = NowNs();
+      for (int i = 0; i < 200; ++i)
+        b.Ed.DataTableKeyDown(VkDelete, false);
+      deleted.push_back(NowNs() - start);
+      start = NowNs();
+      for (int i = 0; i < 200; ++i)
+        b.Ed.Undo();
+      deletedUndone.push_back(NowNs() - start);
+      if (b.Ed.Buffer.Length() != GiB)
+        deleted.back() = -1;
+    }
+    moves.push_back(TimedMove(GiB));
+  }
+  const double move = Median(moves);
+  PrintTimeRow("200 digits in insert mode at offset 0 of 1 GiB", Median(typed), "memmove 1 GiB", move, 2.0);
+  PrintTimeRow("Their 200 undos", Median(typedUndone), "memmove 1 GiB", move, 2.0);
+  PrintTimeRow("200 Deletes at offset 0 of 1 GiB", Median(deleted), "memmove 1 GiB", move, 2.0);
+  PrintTimeRow("Their 200 undos", Median(deletedUndone), "memmove 1 GiB", move, 2.0);
+}
+
+// The page, the highlight and the panels drawn again and again, with the
+// whole of 1 GiB selected and with nothing selected, the view on line 0.
+void DrawRow() {
+  BenchEditor b;
+  b.Fill(int32_t(GiB));
+  // The cursor stands where Select all puts it in both, off the page.
+  auto draws = [&] {
+    b.Ed.ScrollTo(0);
+    const double start = NowNs();
+    for (int i = 0; i < 5000; ++i) {
+      b.Ed.DrawTables();
+      b.Ed.UpdateStatus();
+    }
+    return (NowNs() - start) / 5000;
+  };
+  std::vector<double> selected, plain;
+  for (int round = 0; round < 15; ++round) {
+    b.Ed.SelectAll();
+    b.Ed.ClearSelection();
+    plain.push_back(draws());
+    b.Ed.SelectAll();
+    selected.push_back(draws());
+  }
+  PrintTimeRow("Page drawn with all of 1 GiB selected", Median(selected), "nothing selected", Median(plain), 1.1);
+}
+
+} // namespace
+
+// kelvane_range_bench [draw]: every row, or only the drawing one.
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "draw") != 0) {
+    SelectAllDeleteRows();
+    PasteInsertRow();
+    CopyRow();
+    TypingRows();
+  }
+  DrawRow();
+  return 0;
+}

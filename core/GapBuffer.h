@@ -1,0 +1,83 @@
+#pragma once
+// The document's bytes, held so that edits repeated at one place cost what
+// they touch: the bytes lie in one AutoList with a gap of free room at the
+// place of the last insert or delete. Inserting there fills the gap,
+// deleting there widens it; only an edit somewhere else moves the gap, by a
+// memmove of the bytes between the two places.
+//
+//   Store: [ bytes before the gap | gap | bytes after the gap | free capacity ]
+//
+// Readers of a page (drawing, the value panels, the clipboard) copy through
+// Read, which never moves anything. Readers that need the whole document in
+// one piece (Find, save, the journal's hash) call Contiguous, which closes
+// the gap first: one memmove of the bytes after it, and nothing while it is
+// closed. A closed gap is a plain AutoList: its free capacity is the room
+// that typing at the end grows into, by AutoList's rules.
+
+#include "AutoList.h"
+
+#include <cstdint>
+#include <utility>
+
+class GapBuffer {
+public:
+  GapBuffer() = default;
+  // The loaded bytes become the document, with no gap.
+  explicit GapBuffer(AutoList&& bytes) : Store(std::move(bytes)) {}
+
+  int32_t Length() const { return Store.Length - GapLength; }
+  // The length the document may grow to without taking more memory.
+  int32_t Capacity() const { return Store.Capacity - GapLength; }
+  // Whether memory has been taken (an empty loaded file takes none).
+  bool HoldsMemory() const { return Store.Data != nullptr; }
+
+  unsigned char At(int64_t offset) const { return Store.Data[offset < GapStart ? offset : offset + GapLength]; }
+  // Copies n bytes from offset on (all inside the document) to out.
+  void Read(int64_t offset, int64_t n, unsigned char* out) const;
+
+  // The whole document in one piece, valid until the next edit. Closes the
+  // gap when it is open.
+  const unsigned char* Contiguous();
+  // Closes the gap and hands over the plain array, for whole-document work
+  // (a journal replayed onto the loaded bytes, tests that set up a size).
+  AutoList& Closed();
+
+  void Release();
+
+  // Makes room for moreBytes more bytes, so that edits that grow the
+  // document by that much cannot fail. Throws std::bad_alloc with the bytes
+  // unchanged when the memory cannot be had or the document would pass
+  // MaxCapacity.
+  void Reserve(int64_t moreBytes);
+
+  void Set(int64_t offset, unsigned char value) { Store.Data[offset < GapStart ? offset : offset + GapLength] = value; }
+  // Overwrites n bytes from offset on (all inside the document); nothing moves.
+  void Write(int64_t offset, const unsigned char* bytes, int64_t n);
+  // Replaces removeCount bytes at offset by the n bytes at bytes (which must
+  // not point into this buffer). Throws std::bad_alloc, unchanged, only when
+  // it grows the document and Reserve was not called for it.
+  void Replace(int64_t offset, int64_t removeCount, const unsigned char* bytes, int64_t n);
+  void Insert(int64_t offset, const unsigned char* bytes, int64_t n) { Replace(offset, 0, bytes, n); }
+  void Erase(int64_t offset, int64_t n) { Replace(offset, n, nullptr, 0); }
+
+  // Puts a gap of at least n bytes at offset, for edits that then work
+  // leftward from there without widening it again (a change at many
+  // places). Reserve must have made room for n more bytes.
+  void OpenGap(int64_t offset, int64_t n) {
+    MoveGapTo(offset);
+    WidenGap(n);
+  }
+
+  // Where the gap stands and how wide it is, for tests of its costs.
+  int64_t GapOffset() const { return GapStart; }
+  int64_t GapBytes() const { return GapLength; }
+
+private:
+  void MoveGapTo(int64_t offset);
+  // A gap of at least n bytes at the gap's place.
+  void WidenGap(int64_t n);
+
+  AutoList Store; // Length counts the gap too
+  int32_t GapStart = 0;
+  int32_t GapLength = 0; // 0: closed, the bytes are Store's first Length()
+};

@@ -1,0 +1,239 @@
+// Pastes, cuts and range deletes through the editor: where the bytes go,
+// where the cursor lands, undo and redo, the clipboard's text form and the
+// 2 GiB limit.
+#include "ClipboardText.h"
+#include "EditorFixture.h"
+#include "KeyMap.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct PasteCase {
+  const char* Name;
+  size_t Length;  // of the document, bytes 0x00, 0x01, ...
+  int64_t Cursor; // nibbles
+  std::optional<ByteRange> Selected;
+  bool InsertMode;
+  Bytes Clip;
+  Bytes After;
+  int64_t CursorAfter;
+};
+
+Bytes Counting(size_t n) {
+  Bytes bytes(n);
+  for (size_t i = 0; i < n; ++i)
+    bytes[i] = static_cast<unsigned char>(i);
+  return bytes;
+}
+
+TEST(Paste, WhereTheBytesGoAndTheCursorLands) {
+  const PasteCase cases[] = {
+      {"overwrite inside", 6, 4, {}, false, {0xA, 0xB}, {0, 1, 0xA, 0xB, 4, 5}, 8},
+      {"overwrite from a low nibble takes the whole byte", 6, 5, {}, false, {0xA}, {0, 1, 0xA, 3, 4, 5}, 6},
+      {"overwrite reaching past the end grows", 4, 6, {}, false, {0xA, 0xB, 0xC}, {0, 1, 2, 0xA, 0xB, 0xC}, 12},
+      {"at the append position appends", 3, 6, {}, false, {0xA, 0xB}, {0, 1, 2, 0xA, 0xB}, 10},
+      {"insert mode at the append position", 3, 6, {}, true, {0xA}, {0, 1, 2, 0xA}, 8},
+      {"insert mode goes in before the byte", 4, 2, {}, true, {0xA, 0xB}, {0, 0xA, 0xB, 1, 2, 3}, 6},
+      {"into an empty document", 0, 0, {}, false, {0xA, 0xB}, {0xA, 0xB}, 4},
+      {"over a selection, more bytes", 6, 2, ByteRange{1, 2}, false, {7, 8, 9, 10}, {0, 7, 8, 9, 10, 3, 4, 5}, 10},
+      {"over a selection, fewer bytes", 6, 2, ByteRange{1, 4}, false, {7}, {0, 7, 5}, 4},
+      {"over a selection in insert mode too", 6, 2, ByteRange{1, 4}, true, {7}, {0, 7, 5}, 4},
+      {"over a selection reaching the end", 6, 2, ByteRange{3, 5}, false, {7, 8}, {0, 1, 2, 7, 8}, 10},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EditorFixture f;
+    f.Load(Counting(c.Length));
+    if (c.InsertMode)
+      f.Ed.ToggleInsertMode();
+    if (c.Selected)
+      f.Ed.SelectBytes(c.Selected->First, c.Selected->Last);
+    else
+      f.Ed.MoveCursor(c.Cursor);
+    const int64_t before = f.Ed.Cursor;
+    ASSERT_EQ(f.Ed.Paste(c.Clip.data(), int64_t(c.Clip.size())), Editor::PasteOutcome::Pasted);
+    EXPECT_EQ(f.Bytes(), c.After);
+    EXPECT_EQ(f.Ed.Cursor, c.CursorAfter);
+    EXPECT_FALSE(f.Ed.Selection());
+    EXPECT_TRUE(f.Ed.Modified);
+    PageTexts fresh; // the page shows the new bytes
+    RenderPage(c.After.data(), int64_t(c.After.size()), 0, f.Ed.VisibleRows, fresh);
+    EXPECT_EQ(f.View.Texts[Pane::Data], fresh.Data);
+    f.Ed.Undo();
+    EXPECT_EQ(f.Bytes(), Counting(c.Length));
+    EXPECT_EQ(f.Ed.Cursor, before);
+    EXPECT_FALSE(f.Ed.Modified);
+    f.Ed.Redo();
+    EXPECT_EQ(f.Bytes(), c.After);
+    EXPECT_EQ(f.Ed.Cursor, c.CursorAfter);
+  }
+}
+
+TEST(Paste, NothingHappensWithoutBytesOrPastTheAppendPosition) {
+  EditorFixture f;
+  f.Load(Counting(3));
+  const unsigned char one = 1;
+  EXPECT_EQ(f.Ed.Paste(&one, 0), Editor::PasteOutcome::Nothing);
+  f.Place(7); // the low nibble after the append position
+  EXPECT_EQ(f.Ed.Paste(&one, 1), Editor::PasteOutcome::Nothing);
+  EXPECT_EQ(f.Bytes(), Counting(3));
+  EXPECT_FALSE(f.View.UndoEnabled);
+}
+
+// A document of 2 GiB - 3 bytes, mapped but never touched: a paste that
+// would reach 2 GiB is refused before anything changes.
+TEST(Paste, TwoGibibytesAreRefused) {
+  EditorFixture f;
+  f.LoadSize(4);
+  AutoList& whole = EditorTestAccess::Buffer(f.Ed).Closed();
+  GrowBuffer(whole, MaxCapacity - whole.Capacity);
+  whole.Length = int32_t(MaxCapacity - 3);
+  f.Ed.UpdateDocument();
+  f.Ed.MoveToByte(MaxCapacity - 3);
+  const Bytes four = {1, 2, 3, 4}, three = {5, 6, 7};
+  EXPECT_EQ(f.Ed.Paste(four.data(), 4), Editor::PasteOutcome::TooLarge);
+  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity - 3);
+  EXPECT_FALSE(f.Ed.Modified);
+  f.Ed.MoveToByte(MaxCapacity - 4); // overwriting the last byte and adding three
+  EXPECT_EQ(f.Ed.Paste(four.data(), 4), Editor::PasteOutcome::Pasted);
+  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity);
+  EXPECT_EQ(f.Ed.Paste(three.data(), 3), Editor::PasteOutcome::TooLarge);
+  EXPECT_EQ(f.Ed.Buffer.At(MaxCapacity - 1), 4);
+}
+
+TEST(RangeDelete, DeleteAndBackspaceRemoveTheSelection) {
+  for (int key : {VkDelete, VkBack}) {
+    EditorFixture f;
+    f.Load(Counting(40));
+    f.Ed.MoveCursor(2 * 5 + 1);
+    f.Ed.DataTableKeyDown(VkDown, false, true); // Shift+Down twice: bytes 5 to 37
+    f.Ed.DataTableKeyDown(VkDown, false, true);
+    ASSERT_EQ(f.Ed.Selection(), (ByteRange{5, 37}));
+    f.Ed.DataTableKeyDown(key, false);
+    Bytes left = Counting(5);
+    left.insert(left.end(), {38, 39});
+    EXPECT_EQ(f.Bytes(), left);
+    EXPECT_EQ(f.Ed.Cursor, 10);
+    EXPECT_FALSE(f.Ed.Selection());
+    f.Ed.Undo();
+    EXPECT_EQ(f.Bytes(), Counting(40));
+    EXPECT_EQ(f.Ed.Cursor, 32 * 2 + 11);
+  }
+}
+
+TEST(Selection, KeysMouseAndWhatClearsIt) {
+  EditorFixture f;
+  f.Load(Counting(100));
+  f.Ed.MoveCursor(2 * 10);
+  f.Ed.DataTableKeyDown(VkRight, false, true);
+  EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 10})); // the cursor's byte is selected with the anchor's
+  f.Ed.DataTableKeyDown(VkRight, false, true);
+  EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 11}));
+  f.Ed.DataTableKeyDown(VkEnd, true, true); // Ctrl+Shift+End
+  EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 99}));
+  EXPECT_EQ(f.View.State.Selection, (ByteRange{10, 99}));
+  f.Ed.DataTableKeyDown(VkLeft, false);
+  EXPECT_FALSE(f.Ed.Selection());
+
+  // A press and release on one byte selects nothing; a drag selects.
+  f.Ed.ScrollTo(0);                                // Ctrl+End took the view along
+  const int y = 1 + 2 * EditorFixture::CellHeight; // row 2
+  const int x = 1 + 4 * EditorFixture::CellWidth;  // byte 1's high digit
+  f.Ed.MousePress(x, y, false);
+  f.Ed.MouseDrag(x + EditorFixture::CellWidth, y); // its low digit: the same byte
+  EXPECT_FALSE(f.Ed.Selection());
+  f.Ed.MouseDrag(x + 6 * EditorFixture::CellWidth, y); // byte 3
+  EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 35}));
+  f.Ed.MouseDrag(x, y); // back on the anchor's byte
+  EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 33}));
+  f.Ed.MousePress(x, y + EditorFixture::CellHeight, true); // Shift+press extends
+  EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 49}));
+  f.Ed.DataTableKeyDown(VkEscape, false);
+  EXPECT_FALSE(f.Ed.Selection());
+  EXPECT_EQ(f.View.PageSelection, (FakeSelection{}));
+
+  f.Ed.SelectAll();
+  EXPECT_EQ(f.Ed.Selection(), (ByteRange{0, 99}));
+  EXPECT_EQ(f.Ed.Cursor, 199);
+  f.Ed.MoveToByte(3); // Go to
+  EXPECT_FALSE(f.Ed.Selection());
+  f.Ed.SelectBytes(20, 23); // a Find hit
+  EXPECT_EQ(f.Ed.Cursor, 40);
+  EXPECT_EQ(f.View.PageSelection, (FakeSelection{20, 4}));
+  f.Type("7");
+  EXPECT_FALSE(f.Ed.Selection());
+  EditorFixture empty;
+  empty.Ed.SelectAll();
+  EXPECT_FALSE(empty.Ed.Selection());
+}
+
+TEST(InsertMode, DigitsGoInBeforeHighNibbles) {
+  EditorFixture f;
+  f.Load({0x11, 0x22});
+  f.Ed.DataTableKeyDown(VkInsert, false);
+  EXPECT_TRUE(f.View.State.InsertMode);
+  f.Type("ABC"); // A on a high nibble: a new byte; B its low nibble; C a new byte again
+  EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0xC0, 0x11, 0x22}));
+  EXPECT_EQ(f.Ed.Cursor, 3);
+  f.Ed.MoveCursor(f.Ed.AppendPosition());
+  f.Type("D"); // at the end: appends as always
+  EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0xC0, 0x11, 0x22, 0xD0}));
+  f.Ed.Undo();
+  f.Ed.Undo();
+  EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0x11, 0x22}));
+  EXPECT_EQ(f.Ed.Cursor, 2);
+  f.Ed.DataTableKeyDown(VkInsert, false);
+  f.Type("5"); // overwrite again
+  EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0x51, 0x22}));
+}
+
+TEST(ClipboardText, PairsOutAndIn) {
+  const Bytes bytes = {0x4B, 0x65, 0x6C, 0x76, 0x00, 0xFF};
+  std::string text(HexPairsLength(bytes.size()), '?');
+  FormatHexPairs(bytes.data(), bytes.size(), text.data());
+  EXPECT_EQ(text, "4B 65 6C 76 00 FF");
+  EXPECT_EQ(HexPairsLength(0), 0u);
+  EXPECT_EQ(ParseHexText(text).Bytes, bytes);
+
+  const struct {
+    const char* Text;
+    Bytes Expected;
+  } accepted[] = {
+      {"4b656C76", {0x4B, 0x65, 0x6C, 0x76}},
+      {"0x4B, 0x65,\t0X6c\r\n76", {0x4B, 0x65, 0x6C, 0x76}},
+      {"4B\xE3\x80\x80"
+       "65",
+       {0x4B, 0x65}}, // an ideographic space
+      {"4 B", {0x4B}},
+      {"000x01", {0x00, 0x01}}, // "0x" where a pair starts
+      {"", {}},
+      {" \n", {}},
+  };
+  for (const auto& c : accepted) {
+    const HexTextResult r = ParseHexText(c.Text);
+    EXPECT_TRUE(r.IsValid()) << c.Text;
+    EXPECT_EQ(r.Bytes, c.Expected) << c.Text;
+  }
+  const struct {
+    const char* Text;
+    HexTextResult::Problem Problem;
+    const char* Refused;
+  } refused[] = {
+      {"4B 6G", HexTextResult::Problem::BadCharacter, "G"},
+      {"4B;65", HexTextResult::Problem::BadCharacter, ";"},
+      {"4B \xE3\x81\x82", HexTextResult::Problem::BadCharacter, "\xE3\x81\x82"}, // a whole Japanese character
+      {"\xF0\x9F\x98\x80", HexTextResult::Problem::BadCharacter, "\xF0\x9F\x98\x80"},
+      {"0x", HexTextResult::Problem::None, ""},
+      {"4B 6", HexTextResult::Problem::OddDigits, ""},
+      {"x4B", HexTextResult::Problem::BadCharacter, "x"},
+      {"4 0x5", HexTextResult::Problem::BadCharacter, "x"}, // "0x" inside a pair is no prefix
+  };
+  for (const auto& c : refused) {
+    const HexTextResult r = ParseHexText(c.Text);
+    EXPECT_EQ(r.Error, c.Problem) << c.Text;
+    EXPECT_EQ(r.Refused, c.Refused) << c.Text;
+  }
+}
+
+} // namespace

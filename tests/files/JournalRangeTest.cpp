@@ -1,0 +1,139 @@
+// Journals that hold the steps of a selection: digits inserted, ranges
+// replaced, changes at many places; read back whole, torn anywhere in a
+// record of any length, and damaged in a record's head or payload.
+#include "HistoryMirror.h"
+#include "JournalFormat.h"
+#include "JournaledSession.h"
+#include "StepReplayer.h"
+#include "TempFolder.h"
+#include "WrittenJournal.h"
+
+namespace {
+
+using Replayed = JournaledSession::Replayed;
+
+TEST(JournalRanges, ReplayToTheLiveBytesCursorAndHistory) {
+  TempFolder dir;
+  const unsigned seed = 1818;
+  std::mt19937 rng(seed);
+  JournaledSession j(dir / "doc.journal");
+  j.WithRanges = true;
+  j.Load(Pattern(48));
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+    for (int n = 0; n < 120; ++n) {
+      j.RandomCommand(rng);
+      if (rng() % 40 == 0 && j.Writer->IsOn()) {
+        ASSERT_TRUE(j.Writer->Flush());
+      }
+    }
+    ASSERT_TRUE(j.Writer->Flush());
+    Replayed r;
+    JournaledSession::Replay(j.JournalPath, j.S.JournalBase, r);
+    ASSERT_EQ(r.Opened, JournalOpen::Opened);
+    EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+    EXPECT_EQ(r.Result.Records, int64_t(j.S.Events.size()));
+    EXPECT_EQ(r.Result.RecordBytes,
+              int64_t(ReadWhole(j.JournalPath).size() - JournalHeaderBytes(j.DocumentPath.size())));
+    EXPECT_EQ(r.Bytes(), j.S.Bytes());
+    EXPECT_EQ(r.Result.Cursor, j.EventCursor);
+    ExpectMirrors(j.S.History, r.History);
+    if (round % 3 == 2)
+      j.Save();
+  }
+}
+
+// A journal of range steps, with where each record starts.
+struct RangeJournal {
+  TempFolder Dir;
+  JournaledSession J{Dir / "doc.journal"};
+  std::string File;
+  std::vector<size_t> Starts; // of each record, and the end
+
+  RangeJournal() {
+    J.Load(Pattern(40));
+    J.S.Cursor = 4;
+    J.S.Replace(2, 3, {1, 2, 3, 4, 5, 6, 7}); // a paste over a selection, growing
+    J.S.Cursor = 10;
+    J.S.Insert(0xA);                      // a digit inserted
+    J.S.Replace(20, 9, {});               // a range deleted
+    J.S.ReplaceAt({1, 9, 17}, 2, {0xEE}); // many places, shrinking
+    J.S.Undo();                           // an undo carries the removed bytes
+    J.S.Undo();
+    J.S.Redo();
+    J.S.Replace(0, 0, std::vector<unsigned char>(70000, 0x5A)); // more than the reader reads ahead
+    J.S.Replace(5, 2, {0x11});
+    J.Journal();
+    EXPECT_TRUE(J.Writer->Flush());
+    File = ReadWhole(J.JournalPath);
+    // Where each record starts, from the encoding itself.
+    std::vector<unsigned char> encoded;
+    const uint64_t seed = JournalSeed(EncodeJournalHeader({J.DocumentPath, J.Identity, {}}));
+    size_t at = JournalHeaderBytes(J.DocumentPath.size());
+    for (size_t i = 0; i < J.S.Events.size(); ++i) {
+      Starts.push_back(at);
+      encoded.clear();
+      EncodeJournalRecord(J.S.Events[i], seed, i, encoded);
+      at += encoded.size();
+    }
+    Starts.push_back(at);
+    EXPECT_EQ(at, File.size());
+  }
+
+  // The bytes after the first n events, as the live session had them.
+  std::vector<unsigned char> BytesAfter(size_t n) const {
+    EditSession s;
+    s.Load(J.S.JournalBase);
+    {
+      EditHistory history;
+      StepReplayer replayer(s.Buffer.Closed(), history);
+      for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(replayer.Replay(J.S.Events[i]), ReplayOutcome::Applied);
+    }
+    return s.Bytes();
+  }
+  void ReplayAltered(const std::string& bytes, Replayed& r) {
+    const std::string path = Dir / "altered.journal";
+    WriteWhole(path, bytes);
+    JournaledSession::Replay(path, J.S.JournalBase, r);
+  }
+};
+
+TEST(JournalRanges, ATornRecordIsIgnoredWhereverTheCut) {
+  RangeJournal w;
+  const size_t records = w.Starts.size() - 1;
+  for (size_t record = 0; record < records; ++record) {
+    const std::vector<unsigned char> before = w.BytesAfter(record);
+    for (size_t cut = w.Starts[record]; cut < w.Starts[record + 1]; cut += 1 + (cut - w.Starts[record]) / 7) {
+      SCOPED_TRACE("record " + std::to_string(record) + " cut at " + std::to_string(cut));
+      Replayed r;
+      w.ReplayAltered(w.File.substr(0, cut), r);
+      EXPECT_EQ(r.Result.Stop, cut == w.Starts[record] ? ReplayStop::Complete : ReplayStop::TornTail);
+      EXPECT_EQ(r.Result.Records, int64_t(record));
+      EXPECT_EQ(r.Result.RecordBytes, int64_t(w.Starts[record] - w.Starts[0]));
+      ASSERT_EQ(r.Bytes(), before);
+    }
+  }
+}
+
+TEST(JournalRanges, ADamagedHeadOrPayloadEndsTheReplayBeforeIt) {
+  RangeJournal w;
+  const size_t records = w.Starts.size() - 1;
+  for (size_t record = 0; record + 1 < records; ++record) {
+    const size_t length = w.Starts[record + 1] - w.Starts[record];
+    for (size_t byte : {size_t{1}, size_t{5}, size_t{33}, length / 2, length - 9, length - 1}) {
+      if (byte >= length)
+        continue;
+      SCOPED_TRACE("record " + std::to_string(record) + " byte " + std::to_string(byte));
+      std::string bytes = w.File;
+      bytes[w.Starts[record] + byte] ^= 0x04;
+      Replayed r;
+      w.ReplayAltered(bytes, r);
+      EXPECT_NE(r.Result.Stop, ReplayStop::Complete);
+      EXPECT_EQ(r.Result.Records, int64_t(record));
+      ASSERT_EQ(r.Bytes(), w.BytesAfter(record));
+    }
+  }
+}
+
+} // namespace

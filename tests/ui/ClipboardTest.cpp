@@ -1,0 +1,267 @@
+// Selection, clipboard and insert mode through the real window, offscreen:
+// the Edit menu and its keys, both clipboard forms, pastes refused with a
+// box, the selection drawn in the panes, the state line on the tool bar,
+// and Save selection through the safe save.
+#include "Application.h"
+#include "ClipboardText.h"
+#include "EditorTestAccess.h"
+#include "Main.h"
+#include "Positions.h"
+#include "PrivateStateFolder.h"
+#include "ScriptedDialogs.h"
+#include "TextPane.h"
+#include "ToolBarStatus.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+class ClipboardTest : public QObject {
+  Q_OBJECT
+
+  PrivateStateFolder State;
+  QTemporaryDir Dir;
+
+  QString MakeFile(const QByteArray& bytes, const char* name = "f.bin") {
+    const QString path = Dir.filePath(QLatin1String(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+  }
+  static QByteArray Counting(int n) {
+    QByteArray bytes(n, '\0');
+    for (int i = 0; i < n; ++i)
+      bytes[i] = char(i);
+    return bytes;
+  }
+  static QByteArray Document(Editor& ed) {
+    QByteArray bytes(ed.Buffer.Length(), '\0');
+    ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+    return bytes;
+  }
+  static void SetClipboard(const QString& format, const QByteArray& data) {
+    auto* mime = new QMimeData;
+    mime->setData(format, data);
+    QGuiApplication::clipboard()->setMimeData(mime);
+  }
+
+private slots:
+  void init() { State.Renew(); }
+
+  void theEditMenuHoldsTheCommandsWithTheirKeys() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    const struct {
+      const char* Name;
+      const char* Caption;
+      QKeySequence Shortcut;
+    } actions[] = {
+        {"AEditCut", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"AEditCopy", "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"AEditPaste", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"AEditSelectAll", "すべて選択(&A)", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"AEditSaveSelection", "選択範囲を保存(&S)...", QKeySequence()},
+    };
+    const QList<QAction*> menu = form.menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"))->actions();
+    for (const auto& a : actions) {
+      QAction* action = form.Action(a.Name);
+      QVERIFY2(action, a.Name);
+      QCOMPARE(action->text(), QString::fromUtf8(a.Caption));
+      QCOMPARE(action->shortcut(), a.Shortcut);
+      QVERIFY(menu.contains(action));
+    }
+  }
+
+  // Cut, Copy and Save selection act on a selection; Select all on bytes.
+  void commandsAreEnabledOnlyWhenTheyCanAct() {
+    ScriptedDialogs dialogs;
+    TFormMain form;
+    QVERIFY(!form.Action("AEditSelectAll")->isEnabled());
+    QVERIFY(form.OpenFile(MakeFile(Counting(64)).toStdString()));
+    for (const char* name : {"AEditCut", "AEditCopy", "AEditSaveSelection"})
+      QVERIFY2(!form.Action(name)->isEnabled(), name);
+    QVERIFY(form.Action("AEditSelectAll")->isEnabled());
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right, Qt::ShiftModifier);
+    for (const char* name : {"AEditCut", "AEditCopy", "AEditSaveSelection"})
+      QVERIFY2(form.Action(name)->isEnabled(), name);
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Escape);
+    QVERIFY(!form.Action("AEditCopy")->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!form.Action("AEditPaste")->isEnabled());
+    SetClipboard(QStringLiteral("text/plain"), "00");
+    QVERIFY(form.Action("AEditPaste")->isEnabled());
+  }
+
+  void copyOffersRawBytesAndHexText() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(QByteArray("Kelvane\xff", 8)).toStdString());
+    form.Ed().SelectBytes(0, 7);
+    form.Action("AEditCopy")->trigger();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(mime->data(QStringLiteral("application/octet-stream")), QByteArray("Kelvane\xff", 8));
+    QCOMPARE(mime->text(), QStringLiteral("4B 65 6C 76 61 6E 65 FF"));
+    QVERIFY(dialogs.Boxes.isEmpty());
+  }
+
+  // Above 64 MiB the text would be three times as large: raw only, and a box says so.
+  void aLargeCopyIsRawOnlyAndSaysSo() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(QByteArray(int(MaxCopyAsTextBytes) + 1, 'k')).toStdString());
+    form.Action("AEditSelectAll")->trigger();
+    form.Action("AEditCopy")->trigger();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(mime->data(QStringLiteral("application/octet-stream")).size(), MaxCopyAsTextBytes + 1);
+    QVERIFY(!mime->hasText());
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Information);
+    QVERIFY(dialogs.Boxes[0].Text.contains(QStringLiteral("64 MiB")));
+    form.Ed().SelectBytes(0, MaxCopyAsTextBytes - 1); // exactly 64 MiB still goes as text too
+    form.Action("AEditCopy")->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());
+    QCOMPARE(dialogs.Boxes.size(), 1);
+  }
+
+  void pasteTakesRawBytesOrHexTextAndRefusesOtherText_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("after"); // the document of 4 bytes 00 01 02 03, pasted at byte 1
+    QTest::addColumn<QString>("box");      // the error box's text, empty for none
+    const QByteArray unchanged = Counting(4);
+    const QString raw = QStringLiteral("application/octet-stream"), text = QStringLiteral("text/plain");
+    QTest::newRow("raw") << raw << QByteArray("\xAA\xBB", 2) << QByteArray("\x00\xAA\xBB\x03", 4) << QString();
+    QTest::newRow("hex text") << text << QByteArray("0xAA, bb") << QByteArray("\x00\xAA\xBB\x03", 4) << QString();
+    QTest::newRow("grows at the end") << text << QByteArray("AA BB CC DD") << QByteArray("\x00\xAA\xBB\xCC\xDD", 5)
+                                      << QString();
+    QTest::newRow("empty") << text << QByteArray() << unchanged << QString();
+    QTest::newRow("not hexadecimal")
+        << text << QByteArray("AA \xe3\x81\x82") << unchanged
+        << QStringLiteral("クリップボードの「あ」は16進数として貼り付けられません。使えるのは 0～9、A～F と空白、タブ、"
+                          "改行、コンマ、0x です。");
+    QTest::newRow("half a byte") << text << QByteArray("AA B") << unchanged
+                                 << QStringLiteral(
+                                        "クリップボードの16進数の桁数が奇数です。1バイトは2桁で表してください。");
+  }
+  void pasteTakesRawBytesOrHexTextAndRefusesOtherText() {
+    QFETCH(QString, format);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, box);
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(4)).toStdString());
+    form.Ed().MoveToByte(1);
+    SetClipboard(format, data);
+    form.Action("AEditPaste")->trigger();
+    QCOMPARE(Document(form.Ed()), after);
+    QCOMPARE(dialogs.Boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) {
+      QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+      QCOMPARE(dialogs.Boxes[0].Text, box);
+    }
+  }
+
+  void cutIsCopyAndOneUndoStep() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(20)).toStdString());
+    form.Ed().SelectBytes(2, 5);
+    form.Action("AEditCut")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), QStringLiteral("02 03 04 05"));
+    QCOMPARE(Document(form.Ed()), Counting(2) + Counting(20).mid(6));
+    QCOMPARE(form.Ed().Cursor, 4);
+    form.Action("AEditUndo")->trigger();
+    QCOMPARE(Document(form.Ed()), Counting(20));
+    QCOMPARE(form.Ed().Cursor, 4);
+    QVERIFY(!form.Ed().Modified);
+  }
+
+  // Selected cells are drawn row by row, whatever the selection's size, and
+  // the cursor's own highlight stays on top; nothing moves.
+  void theSelectionIsDrawnAndTheStateLineShown() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(4096)).toStdString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TextPane* data = form.Table(Pane::Data);
+    const QRect dataPlace = data->geometry();
+    const QRect panelPlace = form.StatusPanel(0)->geometry();
+    ToolBarStatus* status = form.StateLine();
+    QCOMPARE(status->ModeLabel()->text(), QStringLiteral("上書き"));
+    QCOMPARE(status->ModifiedLabel()->text(), QString());
+    QCOMPARE(status->SelectionLabel()->text(), QString());
+
+    form.Ed().SelectBytes(0x10, 0x1F);
+    QCOMPARE(status->SelectionLabel()->text(), QStringLiteral("選択: 0000:0010 – 0000:001F (16 バイト)"));
+    QCOMPARE(form.Table(Pane::Data)->extraSelections().size(), 1);
+    QCOMPARE(form.Table(Pane::Char)->extraSelections().size(), 1);
+    form.Action("AEditSelectAll")->trigger();
+    // A run for each row of the page with bytes (the append line has none), not 4096 bytes' worth.
+    QCOMPARE(form.Table(Pane::Data)->extraSelections().size(),
+             std::min<int64_t>(form.Ed().VisibleRows, form.Ed().LineCount - 1 - form.Ed().TopLine));
+    QCOMPARE(status->SelectionLabel()->text(), QStringLiteral("選択: 0000:0000 – 0000:0FFF (4096 バイト)"));
+    QVERIFY(data->textCursor().hasSelection()); // the cursor's highlight is still there
+
+    QTest::keyClick(data, Qt::Key_Insert);
+    QCOMPARE(status->ModeLabel()->text(), QStringLiteral("挿入"));
+    QTest::keyClick(data, Qt::Key_Escape);
+    QCOMPARE(form.Table(Pane::Data)->extraSelections().size(), 0);
+    QTest::keyClick(data, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(data, Qt::Key_7);
+    QCOMPARE(status->ModifiedLabel()->text(), QStringLiteral("変更あり"));
+    QCOMPARE(Document(form.Ed()).left(3), QByteArray("\x70\x00\x01", 3)); // inserted before byte 0
+    QCOMPARE(data->geometry(), dataPlace);
+    QCOMPARE(form.StatusPanel(0)->geometry(), panelPlace);
+  }
+
+  void shiftArrowsSelectThroughTheWindow() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(64)).toStdString());
+    TextPane* data = form.Table(Pane::Data);
+    QTest::keyClick(data, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(data, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(data, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(form.Ed().Selection(), (ByteRange{0, 17}));
+    QTest::keyClick(data, Qt::Key_Delete);
+    QCOMPARE(Document(form.Ed()), Counting(64).mid(18));
+  }
+
+  // The selected bytes go to a new file by the safe save; the document
+  // keeps its name, bytes and modified state.
+  void saveSelectionWritesOnlyTheSelectedBytes() {
+    ScriptedDialogs dialogs;
+    const QString source = MakeFile(Counting(32), "source.bin");
+    TFormMain form(source.toStdString());
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_5); // modified
+    form.Ed().SelectBytes(4, 9);
+    const QString target = Dir.filePath(QStringLiteral("part.bin"));
+    dialogs.FileNames = {target};
+    form.Action("AEditSaveSelection")->trigger();
+    QFile part(target);
+    QVERIFY(part.open(QIODevice::ReadOnly));
+    QCOMPARE(part.readAll(), Counting(10).mid(4));
+    QCOMPARE(QString::fromStdString(form.FileName()), source);
+    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.StateLine()->ModifiedLabel()->text() == QStringLiteral("変更あり"));
+    // An existing file is replaced only when the user says so.
+    dialogs.FileNames = {target};
+    dialogs.Answers = {Answer::No};
+    dialogs.FileNames.append(QString()); // then cancel
+    form.Ed().SelectBytes(0, 1);
+    form.Action("AEditSaveSelection")->trigger();
+    QVERIFY(part.seek(0));
+    QCOMPARE(part.readAll(), Counting(10).mid(4));
+  }
+};
+
+int main(int argc, char** argv) {
+  Application app(argc, argv);
+  ClipboardTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ClipboardTest.moc"

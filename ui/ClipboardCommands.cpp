@@ -1,0 +1,88 @@
+// Cut, copy and paste between the document and the desktop's clipboard.
+#include "Main.h"
+
+#include "ClipboardText.h"
+#include "Dialogs.h"
+#include "Messages.h"
+#include "Strings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <memory>
+#include <new>
+
+namespace {
+
+const QString RawFormat = QStringLiteral("application/octet-stream");
+const QString TextFormat = QStringLiteral("text/plain");
+
+} // namespace
+
+bool TFormMain::CopySelection() {
+  const std::optional<ByteRange> selection = Editor_.Selection();
+  if (!selection)
+    return false;
+  const int64_t n = selection->Length();
+  const bool asText = n <= MaxCopyAsTextBytes;
+  try {
+    auto mime = std::make_unique<QMimeData>();
+    QByteArray raw(qsizetype(n), Qt::Uninitialized);
+    Editor_.Buffer.Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));
+    if (asText) {
+      // The text goes out as its bytes: pure ASCII, no conversion on the way.
+      QByteArray text(qsizetype(HexPairsLength(size_t(n))), Qt::Uninitialized);
+      FormatHexPairs(reinterpret_cast<const unsigned char*>(raw.constData()), size_t(n), text.data());
+      mime->setData(TextFormat, text);
+    }
+    mime->setData(RawFormat, raw);
+    QGuiApplication::clipboard()->setMimeData(mime.release());
+  } catch (const std::bad_alloc&) {
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+    return false;
+  }
+  if (!asText)
+    ShowMessage(this, BoxKind::Information, FmtMessage(MsgCopiedRawOnly));
+  return true;
+}
+
+bool TFormMain::CutSelection() {
+  if (!CopySelection())
+    return false;
+  bool cut = false;
+  TakeOutOfMemory([&] { cut = Editor_.DeleteSelection(); });
+  return cut;
+}
+
+bool TFormMain::PasteClipboard() {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime)
+    return false;
+  QByteArray bytes;
+  if (mime->hasFormat(RawFormat)) {
+    bytes = mime->data(RawFormat);
+  } else if (mime->hasText()) {
+    const HexTextResult parsed = ParseHexText(mime->text().toStdString());
+    switch (parsed.Error) {
+    case HexTextResult::Problem::None: break;
+    case HexTextResult::Problem::BadCharacter:
+      ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteBadCharacter, QString::fromStdString(parsed.Refused)));
+      return false;
+    case HexTextResult::Problem::OddDigits:
+      ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteOddDigits));
+      return false;
+    }
+    bytes = QByteArray(reinterpret_cast<const char*>(parsed.Bytes.data()), qsizetype(parsed.Bytes.size()));
+  }
+  Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
+  TakeOutOfMemory(
+      [&] { outcome = Editor_.Paste(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()); });
+  if (outcome == Editor::PasteOutcome::TooLarge)
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteTooLarge));
+  return outcome == Editor::PasteOutcome::Pasted;
+}
+
+void TFormMain::EnablePaste() {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  AEditPaste->setEnabled(mime && (mime->hasFormat(RawFormat) || mime->hasText()));
+}
