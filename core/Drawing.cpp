@@ -66,8 +66,9 @@ void Editor::UpdateStatus() {
 
   // The panels read at most ten bytes, copied out from either side of the gap.
   unsigned char values[10];
-  const int64_t available = std::clamp<int64_t>(Buffer_.Length() - Cursor / 2, 0, int64_t{sizeof values});
-  Buffer_.Read(Cursor / 2, available, values);
+  const int64_t at = Cursor / 2;
+  const int64_t available = at < 0 ? 0 : std::clamp<int64_t>(Buffer_.Length() - at, 0, int64_t{sizeof values});
+  Buffer_.Read(at, available, values);
   const PanelTexts panels = ReadValues(values, int32_t(available), 0, DecimalSeparator, Order);
   for (int panel = PanelCount - 1; panel >= 0; --panel)
     View.SetPanelText(panel, panels[panel]);

@@ -9,7 +9,7 @@ void Editor::EnterNibble(int value) {
   const std::optional<EditStep> step =
       InsertMode_ ? InsertNibbleStep(Buffer_, Cursor, value) : NibbleStep(Buffer_, Cursor, value);
   if (!step)
-    return; // past the append position nothing can be typed
+    return ClearSelection(); // past the append position nothing can be typed, but the digit ends a selection
   BeforeEdit();
   DoStep(Buffer_, History, *step); // throws with the document unchanged when an append finds no memory
   FollowSavedPoint();              // before any redraw, which could fail with the byte already there

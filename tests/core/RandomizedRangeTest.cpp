@@ -49,6 +49,7 @@ struct Model {
   // The cursor a digit leaves, or nothing when it cannot be typed.
   std::optional<int64_t> Digit(int64_t cursor, int value) {
     const int64_t end = Length() * 2;
+    Anchor = -1; // typed or not, a digit ends a selection
     if (cursor < 0 || cursor > end)
       return std::nullopt;
     if (InsertMode && cursor % 2 == 0 && cursor < end) {
