@@ -47,7 +47,7 @@ void CtrlEndHome(benchmark::State& state) {
   b.Fill(int32_t(state.range(0)));
   bool toEnd = true;
   for (auto _ : state) {
-    b.Ed.DataTableKeyDown(toEnd ? VkEnd : VkHome, true);
+    b.Ed.KeyDown(toEnd ? VkEnd : VkHome, true);
     toEnd = !toEnd;
   }
   benchmark::DoNotOptimize(b.View.Seen);

@@ -158,7 +158,7 @@ void UndoRedoRows() {
 void EditorUndoRedoRows() {
   BenchEditor b;
   b.Fill(int32_t(GiB - 1));
-  b.Ed.DataTableKeyDown(VkDelete, false);
+  b.Ed.KeyDown(VkDelete, false);
   AutoList plain;
   LoadPattern(plain, GiB - 1);
   std::vector<double> undo, redo, up, down;
@@ -209,8 +209,8 @@ void JournalSessionRow(const std::string& folder) {
     }
     const double start = NowNs();
     for (int i = 0; i < 200; ++i) {
-      b.Ed.DataTableKeyDown(VkNext, false);
-      b.Ed.DataTableKeyDown(Vk0 + i % 10, false);
+      b.Ed.KeyDown(VkNext, false);
+      b.Ed.KeyDown(Vk0 + i % 10, false);
     }
     const double elapsed = NowNs() - start;
     if (journaled && !writer.Flush())

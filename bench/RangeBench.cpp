@@ -165,7 +165,7 @@ void TypingRows() {
       PrimeMemory(size_t(64 * MiB)); // the gap's room
       double start = NowNs();
       for (int i = 0; i < 200; ++i)
-        b.Ed.DataTableKeyDown(Vk0 + i % 10, false);
+        b.Ed.KeyDown(Vk0 + i % 10, false);
       typed.push_back(NowNs() - start);
       const bool grew = b.Ed.Buffer.Length() == GiB + 100; // a new byte every second digit
       start = NowNs();
@@ -180,7 +180,7 @@ void TypingRows() {
       b.Fill(int32_t(GiB));
       double start = NowNs();
       for (int i = 0; i < 200; ++i)
-        b.Ed.DataTableKeyDown(VkDelete, false);
+        b.Ed.KeyDown(VkDelete, false);
       deleted.push_back(NowNs() - start);
       start = NowNs();
       for (int i = 0; i < 200; ++i)

@@ -51,7 +51,7 @@ void Editor::MoveToByte(int64_t byteOffset) {
   MoveCursor(byteOffset * 2);
 }
 
-void Editor::DataTableKeyDown(int virtualKey, bool ctrl, bool shift) {
+void Editor::KeyDown(int virtualKey, bool ctrl, bool shift) {
   const KeyAction action = MapKey(virtualKey, ctrl);
   const int64_t page = int64_t{NibblesPerLine} * ScrollPage;
   const int64_t lineStart = Cursor - NibbleInLine(Cursor);

@@ -108,11 +108,15 @@ public:
   void MoveToByte(int64_t byteOffset);
   void ScrollTo(int64_t line);
   // A click at a pixel of the hex pane, or of the character pane, which puts
-  // the cursor on the high nibble of the byte there.
+  // the cursor on the high nibble of the byte there. (The routine has had
+  // this name from the program's first design; it knows pixels and cells,
+  // not widgets.)
   void PointToCursor(int xPx, int yPx, Pane pane = Pane::Data);
-  // Shift with a movement key moves the cursor as without it and selects
-  // from where the cursor stood before the first such move.
-  void DataTableKeyDown(int virtualKey, bool ctrl, bool shift = false);
+  // A key of the document: the window's DataTableKeyDown hands every key the
+  // hex pane gets here. Shift with a movement key moves the cursor as
+  // without it and selects from where the cursor stood before the first
+  // such move.
+  void KeyDown(int virtualKey, bool ctrl, bool shift = false);
   // The left button: a press puts the cursor on the digit under the
   // pointer and the anchor on its byte (with Shift, the anchor stays);
   // a drag selects once the cursor has left the anchor's byte.

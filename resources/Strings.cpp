@@ -112,13 +112,14 @@ constexpr std::pair<int, std::string_view> Table[] = {
                "      --version       バージョンを表示して終了します\n"
                "      --goto ADDRESS  ファイルを開き、カーソルを ADDRESS に置きます\n"
                "                      (「指定位置へ移動」と同じ書き方: 12345、0x12345、\n"
-               "                      0001:2340、#74565)\n"
+               "                      0001:2340、#74565、カーソルからの +10、-10)\n"
                "  --                  これより後はすべてファイル名です\n"
                "\n"
                "ファイル名は一つの引数ならそのまま使い、いくつかに分かれていれば空白で\n"
                "つないで一つの名前にします。\n"},
     {MsgUnknownOption, "kelvane: オプション %s はありません"},
     {MsgGoToWithoutFile, "kelvane: --goto には開くファイルが必要です"},
+    {MsgGoToWithoutAddress, "kelvane: --goto にはアドレスが必要です"},
     {MsgConfirmTitle, "確認"},
     {MsgChangedReload, "ファイル %s は他のプログラムによって変更されました。再読み込みしますか？"},
     {MsgEditsWillBeLost, "未保存の変更は失われます。"},

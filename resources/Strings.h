@@ -110,9 +110,10 @@ enum MessageId : int {
   MsgGoToWithoutFile = 61602, // --goto and no file
   MsgConfirmTitle = 61603,    // the title of a question that is no warning
   MsgChangedReload = 61604, // "ファイル %s は他のプログラムによって変更されました。再読み込みしますか？"
-  MsgEditsWillBeLost = 61605, // after the question above, when there are unsaved edits
-  MsgRecentFiles = 61606,     // the submenu of recent files
-  MsgClearRecent = 61607,     // the command that empties it
+  MsgEditsWillBeLost = 61605,    // after the question above, when there are unsaved edits
+  MsgRecentFiles = 61606,        // the submenu of recent files
+  MsgClearRecent = 61607,        // the command that empties it
+  MsgGoToWithoutAddress = 61608, // "--goto=" with nothing after it
   // Selection, clipboard and insert mode.
   MsgEditCut = 61301,           // "切り取り(&T)"
   MsgEditCopy = 61302,          // "コピー(&C)"

@@ -105,7 +105,7 @@ void TFormMain::TakeOutOfMemory(const std::function<void()>& edit) {
 
 void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl, bool shift) {
   // An appended or inserted byte may find no memory.
-  TakeOutOfMemory([&] { Editor_.DataTableKeyDown(virtualKey, ctrl, shift); });
+  TakeOutOfMemory([&] { Editor_.KeyDown(virtualKey, ctrl, shift); });
 }
 
 void TFormMain::DataTableMouseDown(int xPx, int yPx, bool shift) { Editor_.MousePress(xPx, yPx, shift); }

@@ -42,12 +42,16 @@ bool TFormMain::WriteValue(const WriteValueRequest& request) {
     return false;
   }
   LastValueType = request.Type;
-  bool outOfMemory = true;
+  bool outOfMemory = true, written = false;
   TakeOutOfMemory([&] {
-    Editor_.WriteBytes(value.Bytes.data(), value.Size); // below the last line nothing is written
+    written = Editor_.WriteBytes(value.Bytes.data(), value.Size);
     outOfMemory = false;
   });
-  return !outOfMemory;
+  // Below the last line no byte can be written: said so, never taken as done.
+  if (!outOfMemory && !written)
+    ShowMessage(this, BoxKind::Error,
+                FmtMessage(MsgAddressOutOfRange, QString::number(Editor_.Cursor / 2, 16).toUpper()));
+  return !outOfMemory && written;
 }
 
 namespace {

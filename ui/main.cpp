@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
   case CommandLine::Action::GoToWithoutFile:
     Print(stderr, FmtMessage(MsgGoToWithoutFile) + QStringLiteral("\n\n") + FmtMessage(MsgUsage));
     return 2;
+  case CommandLine::Action::GoToWithoutAddress:
+    Print(stderr, FmtMessage(MsgGoToWithoutAddress) + QStringLiteral("\n\n") + FmtMessage(MsgUsage));
+    return 2;
   case CommandLine::Action::Open: break;
   }
 

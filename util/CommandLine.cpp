@@ -60,6 +60,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return line;
   }
   line.GoTo = options.Parser.value(options.GoTo);
+  if (options.Parser.isSet(options.GoTo) && line.GoTo.isEmpty()) {
+    line.What = CommandLine::Action::GoToWithoutAddress; // not a file opened as if none had been asked for
+    return line;
+  }
 
   // The file name by the rule that held before options: the name words as
   // the program's arguments.

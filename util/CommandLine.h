@@ -9,8 +9,9 @@
 
 struct CommandLine {
   // UnknownOption: a word that begins with "--", is none of the options and
-  // names no file; GoToWithoutFile: an address with no file to go to in.
-  enum class Action { Open, Help, Version, UnknownOption, GoToWithoutFile };
+  // names no file; GoToWithoutFile: an address with no file to go to in;
+  // GoToWithoutAddress: "--goto=" with nothing after it.
+  enum class Action { Open, Help, Version, UnknownOption, GoToWithoutFile, GoToWithoutAddress };
   Action What = Action::Open;
   std::string File; // the name's bytes as given; empty for none
   QString GoTo;     // empty when not asked for

@@ -42,7 +42,7 @@ TEST(MoveCursor, KeysClampAndScroll) {
     f.LoadSize(c.Length);
     f.Place(c.Cursor, c.TopLine);
     f.Ed.RefreshAll();
-    f.Ed.DataTableKeyDown(c.Key, c.Ctrl);
+    f.Ed.KeyDown(c.Key, c.Ctrl);
     EXPECT_EQ(f.Ed.Cursor, c.ExpectedCursor) << c.Name;
     EXPECT_EQ(f.Ed.TopLine, c.ExpectedTop) << c.Name;
     EXPECT_EQ(f.View.ScrollPosition, f.Ed.TopLine) << c.Name;
@@ -54,9 +54,9 @@ TEST(MoveCursor, CtrlEndThenCtrlHome) {
   f.LoadSize(16 * 1000);
   f.Place(5 * 32);
   f.Ed.RefreshAll();
-  f.Ed.DataTableKeyDown(VkEnd, true);
+  f.Ed.KeyDown(VkEnd, true);
   EXPECT_EQ(LineOfNibble(f.Ed.Cursor) - f.Ed.TopLine, 5); // the last data line on screen row 5
-  f.Ed.DataTableKeyDown(VkHome, true);
+  f.Ed.KeyDown(VkHome, true);
   EXPECT_EQ(f.Ed.Cursor, 0);
   EXPECT_EQ(f.Ed.TopLine, 0);
 }
@@ -66,10 +66,10 @@ TEST(MoveCursor, PageDownTowardTheEndScrollsUntilTheLastLineIsOnTop) {
   f.LoadSize(40 * 16 - 1);
   f.Place(35 * 32, 4); // on the bottom row
   f.Ed.RefreshAll();
-  f.Ed.DataTableKeyDown(VkNext, false);
+  f.Ed.KeyDown(VkNext, false);
   EXPECT_EQ(f.Ed.Cursor, 39 * 32);
   EXPECT_EQ(f.Ed.TopLine, 36);
-  f.Ed.DataTableKeyDown(VkNext, false);
+  f.Ed.KeyDown(VkNext, false);
   EXPECT_EQ(f.Ed.TopLine, 39);
   EXPECT_EQ(f.View.Row(Pane::Addr, 1), " 0000:0280"); // past the end: address, blank data
   EXPECT_EQ(f.View.Row(Pane::Data, 1), std::string(HexRowChars, ' '));
@@ -78,7 +78,7 @@ TEST(MoveCursor, PageDownTowardTheEndScrollsUntilTheLastLineIsOnTop) {
 TEST(MoveCursor, EmptyDocumentBehavesLikeOneLine) {
   EditorFixture f;
   for (int key : {VkDown, VkNext, VkPrior, VkUp, VkRight, VkLeft})
-    f.Ed.DataTableKeyDown(key, false);
+    f.Ed.KeyDown(key, false);
   EXPECT_EQ(f.Ed.TopLine, 0);
   EXPECT_EQ(LineOfNibble(f.Ed.Cursor), 0);
   f.Ed.MouseWheel(-120);
@@ -115,7 +115,7 @@ TEST(PointToCursor, ClickBelowTheLastLineRestsThereUntilTheNextMove) {
   EXPECT_EQ(f.View.Panels[0], "");
   f.Ed.EnterNibble(7);
   EXPECT_EQ(f.Ed.Buffer.Length(), 20);
-  f.Ed.DataTableKeyDown(VkLeft, false);
+  f.Ed.KeyDown(VkLeft, false);
   EXPECT_EQ(f.Ed.Cursor, 32 + 1);
 }
 

@@ -26,7 +26,7 @@ TEST(EnterNibble, OverwritesHighThenLowNibble) {
   EXPECT_EQ(f.Bytes()[1], 0x94);
   f.Type("E");
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x12, 0x9E, 0x56}));
-  f.Ed.DataTableKeyDown(VkNumpad0 + 7, false);
+  f.Ed.KeyDown(VkNumpad0 + 7, false);
   EXPECT_EQ(f.Bytes()[2], 0x76);
   EXPECT_EQ(f.Ed.Cursor, 5);
 }
@@ -148,7 +148,7 @@ TEST(Modified, IsSetBeforeAnyRedraw) {
     f.Ed.MoveCursor(c.Cursor);
     ASSERT_FALSE(f.Ed.Modified) << c.Name;
     f.View.FailNextPaneUpdate = true;
-    EXPECT_THROW(f.Ed.DataTableKeyDown(c.Key, false), std::runtime_error) << c.Name;
+    EXPECT_THROW(f.Ed.KeyDown(c.Key, false), std::runtime_error) << c.Name;
     EXPECT_EQ(f.Ed.Buffer.Length(), c.LengthAfter) << c.Name;
     EXPECT_TRUE(f.Ed.Modified) << c.Name;
   }
@@ -176,7 +176,7 @@ TEST(DeleteByte, Table) {
       expected.erase(expected.begin() + std::ptrdiff_t(c.RemovedOffset));
     f.Place(c.Cursor);
     f.Ed.RefreshAll();
-    f.Ed.DataTableKeyDown(c.Key, false);
+    f.Ed.KeyDown(c.Key, false);
     EXPECT_EQ(f.Bytes(), expected) << c.Name;
     EXPECT_EQ(f.Ed.Cursor, c.ExpectedCursor) << c.Name;
     EXPECT_EQ(f.Ed.Modified, c.RemovedOffset != None) << c.Name;
@@ -187,7 +187,7 @@ TEST(DeleteByte, Table) {
 TEST(DeleteByte, OnlyByteDeletedKeepsTheActionsEnabled) {
   EditorFixture f;
   f.Load({0x42});
-  f.Ed.DataTableKeyDown(VkDelete, false);
+  f.Ed.KeyDown(VkDelete, false);
   EXPECT_EQ(f.Ed.Buffer.Length(), 0);
   EXPECT_TRUE(f.View.ActionsEnabled);
   EXPECT_TRUE(f.Ed.HoldsDocument());
@@ -201,9 +201,9 @@ TEST(DeleteByte, SeventeenToFifteenRemovesALine) {
   EditorFixture f;
   f.LoadSize(17);
   EXPECT_EQ(f.Ed.LineCount, 2);
-  f.Ed.DataTableKeyDown(VkDelete, false);
+  f.Ed.KeyDown(VkDelete, false);
   EXPECT_EQ(f.Ed.LineCount, 2);
-  f.Ed.DataTableKeyDown(VkDelete, false);
+  f.Ed.KeyDown(VkDelete, false);
   EXPECT_EQ(f.Ed.LineCount, 1);
   EXPECT_EQ(f.View.Row(Pane::Data, 1), std::string(HexRowChars, ' '));
   EXPECT_EQ(f.View.Row(Pane::Data, 0).substr(46, 3), "   ");

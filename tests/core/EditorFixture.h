@@ -52,7 +52,7 @@ struct EditorFixture {
   // Hex digits as keys; '0'-'9' and 'A'-'F' are their own key codes.
   void Type(const std::string& digits) {
     for (char c : digits)
-      Ed.DataTableKeyDown(c, false);
+      Ed.KeyDown(c, false);
   }
 
   std::vector<unsigned char> Bytes() const {

@@ -100,8 +100,8 @@ TEST(Layout, TallerWindowShowsMoreRowsAndPageStepFollowsTheRange) {
   f.Resize(100);
   EXPECT_EQ(f.Ed.ScrollPage, 71); // never beyond the maximum + 1
   f.Resize(32);
-  f.Ed.DataTableKeyDown(VkEnd, true);
-  f.Ed.DataTableKeyDown(VkNext, false);
+  f.Ed.KeyDown(VkEnd, true);
+  f.Ed.KeyDown(VkNext, false);
   EXPECT_EQ(f.Ed.TopLine, 39);
   // Taller again: the thumb no longer reaches the view's line, and the view
   // stays where it is.

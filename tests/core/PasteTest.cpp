@@ -107,10 +107,10 @@ TEST(RangeDelete, DeleteAndBackspaceRemoveTheSelection) {
     EditorFixture f;
     f.Load(Counting(40));
     f.Ed.MoveCursor(2 * 5 + 1);
-    f.Ed.DataTableKeyDown(VkDown, false, true); // Shift+Down twice: bytes 5 to 37
-    f.Ed.DataTableKeyDown(VkDown, false, true);
+    f.Ed.KeyDown(VkDown, false, true); // Shift+Down twice: bytes 5 to 37
+    f.Ed.KeyDown(VkDown, false, true);
     ASSERT_EQ(f.Ed.Selection(), (ByteRange{5, 37}));
-    f.Ed.DataTableKeyDown(key, false);
+    f.Ed.KeyDown(key, false);
     Bytes left = Counting(5);
     left.insert(left.end(), {38, 39});
     EXPECT_EQ(f.Bytes(), left);
@@ -126,14 +126,14 @@ TEST(Selection, KeysMouseAndWhatClearsIt) {
   EditorFixture f;
   f.Load(Counting(100));
   f.Ed.MoveCursor(2 * 10);
-  f.Ed.DataTableKeyDown(VkRight, false, true);
+  f.Ed.KeyDown(VkRight, false, true);
   EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 10})); // the cursor's byte is selected with the anchor's
-  f.Ed.DataTableKeyDown(VkRight, false, true);
+  f.Ed.KeyDown(VkRight, false, true);
   EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 11}));
-  f.Ed.DataTableKeyDown(VkEnd, true, true); // Ctrl+Shift+End
+  f.Ed.KeyDown(VkEnd, true, true); // Ctrl+Shift+End
   EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 99}));
   EXPECT_EQ(f.View.State.Selection, (ByteRange{10, 99}));
-  f.Ed.DataTableKeyDown(VkLeft, false);
+  f.Ed.KeyDown(VkLeft, false);
   EXPECT_FALSE(f.Ed.Selection());
 
   // A press and release on one byte selects nothing; a drag selects.
@@ -149,7 +149,7 @@ TEST(Selection, KeysMouseAndWhatClearsIt) {
   EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 33}));
   f.Ed.MousePress(x, y + EditorFixture::CellHeight, true); // Shift+press extends
   EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 49}));
-  f.Ed.DataTableKeyDown(VkEscape, false);
+  f.Ed.KeyDown(VkEscape, false);
   EXPECT_FALSE(f.Ed.Selection());
   EXPECT_EQ(f.View.PageSelection, (FakeSelection{}));
 
@@ -171,7 +171,7 @@ TEST(Selection, KeysMouseAndWhatClearsIt) {
 TEST(InsertMode, DigitsGoInBeforeHighNibbles) {
   EditorFixture f;
   f.Load({0x11, 0x22});
-  f.Ed.DataTableKeyDown(VkInsert, false);
+  f.Ed.KeyDown(VkInsert, false);
   EXPECT_TRUE(f.View.State.InsertMode);
   f.Type("ABC"); // A on a high nibble: a new byte; B its low nibble; C a new byte again
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0xC0, 0x11, 0x22}));
@@ -183,7 +183,7 @@ TEST(InsertMode, DigitsGoInBeforeHighNibbles) {
   f.Ed.Undo();
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0x11, 0x22}));
   EXPECT_EQ(f.Ed.Cursor, 2);
-  f.Ed.DataTableKeyDown(VkInsert, false);
+  f.Ed.KeyDown(VkInsert, false);
   f.Type("5"); // overwrite again
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0x51, 0x22}));
 }

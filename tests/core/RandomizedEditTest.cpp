@@ -88,13 +88,13 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
       const int value = pick(16);
       const int64_t at = f.Ed.Cursor;
       moved = model.Nibble(at, value); // accepted digits move on
-      f.Ed.DataTableKeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
+      f.Ed.KeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
     } else if (kind < 40) {
       redrawn = model.Delete(cursor, false);
-      f.Ed.DataTableKeyDown(VkDelete, false);
+      f.Ed.KeyDown(VkDelete, false);
     } else if (kind < 48) {
       redrawn = moved = model.Delete(cursor, true);
-      f.Ed.DataTableKeyDown(VkBack, false);
+      f.Ed.KeyDown(VkBack, false);
     } else if (kind < 55) {
       expectedCursor = model.Undo();
       f.Ed.Undo();
@@ -109,7 +109,7 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
     } else if (kind < 80) {
       const int key = moveKeys[pick(8)];
       const bool ctrl = pick(8) == 0;
-      f.Ed.DataTableKeyDown(key, ctrl);
+      f.Ed.KeyDown(key, ctrl);
       moved = !ctrl || key == VkHome || key == VkEnd;
     } else if (kind < 88) {
       f.Ed.PointToCursor(pick(500) - 50, pick(600) - 50);

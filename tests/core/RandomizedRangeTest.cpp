@@ -144,12 +144,12 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
       // Only an inserted byte redraws; the others patch their cells.
       redrawn = model.InsertMode && f.Ed.Cursor % 2 == 0 && f.Ed.Cursor < f.Ed.AppendPosition();
       expectedCursor = model.Digit(f.Ed.Cursor, value);
-      f.Ed.DataTableKeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
+      f.Ed.KeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
     } else if (kind < 20) {
       const bool backspace = pick(2) == 0;
       expectedCursor = model.Delete(cursor, backspace);
       redrawn = expectedCursor.has_value();
-      f.Ed.DataTableKeyDown(backspace ? VkBack : VkDelete, false);
+      f.Ed.KeyDown(backspace ? VkBack : VkDelete, false);
     } else if (kind < 38) {
       const bool shift = pick(3) != 0;
       const bool ctrl = pick(8) == 0;
@@ -158,7 +158,7 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
         model.Anchor = -1;
       else if (model.Anchor < 0)
         model.Anchor = cursor / 2, model.AwaitingDrag = false;
-      f.Ed.DataTableKeyDown(key, ctrl, shift);
+      f.Ed.KeyDown(key, ctrl, shift);
     } else if (kind < 44) {
       const bool shift = pick(3) == 0;
       const int x = pick(450), y = pick(8 * 13 + 20);
@@ -183,7 +183,7 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
         expectedCursor = model.Length() * 2 - 1;
       }
     } else if (kind < 53) {
-      f.Ed.DataTableKeyDown(VkEscape, false);
+      f.Ed.KeyDown(VkEscape, false);
       model.Anchor = -1;
     } else if (kind < 58) { // copy, as the window takes the selected bytes
       if (model.Selection(cursor))
@@ -207,7 +207,7 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
       const Editor::PasteOutcome outcome = f.Ed.Paste(clip.data(), int64_t(clip.size()));
       ASSERT_EQ(outcome == Editor::PasteOutcome::Pasted, expectedCursor.has_value());
     } else if (kind < 76) {
-      f.Ed.DataTableKeyDown(VkInsert, false);
+      f.Ed.KeyDown(VkInsert, false);
       model.InsertMode = !model.InsertMode;
     } else if (kind < 86) {
       expectedCursor = model.Undo();

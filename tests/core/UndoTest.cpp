@@ -52,7 +52,7 @@ TEST(Undo, EachKindOfStepComesBackExactly) {
     const int32_t linesBefore = f.Ed.LineCount;
     f.Ed.MoveCursor(c.Cursor);
     if (c.Keys == "D" || c.Keys == "B")
-      f.Ed.DataTableKeyDown(c.Keys == "D" ? VkDelete : VkBack, false);
+      f.Ed.KeyDown(c.Keys == "D" ? VkDelete : VkBack, false);
     else
       f.Type(c.Keys);
     const std::vector<unsigned char> after = f.Bytes();
@@ -192,17 +192,17 @@ TEST(Undo, EveryChangeIsAnnouncedBeforeItHappens) {
     ++announcements;
   };
   const std::function<void()> changes[] = {
-      [&] { f.Ed.DataTableKeyDown(Vk0 + 7, false); },
-      [&] { f.Ed.DataTableKeyDown(VkDelete, false); },
+      [&] { f.Ed.KeyDown(Vk0 + 7, false); },
+      [&] { f.Ed.KeyDown(VkDelete, false); },
       [&] {
         f.Ed.MoveCursor(6);
-        f.Ed.DataTableKeyDown(VkBack, false);
+        f.Ed.KeyDown(VkBack, false);
       },
       [&] { f.Ed.Undo(); },
       [&] { f.Ed.Redo(); },
       [&] {
         f.Ed.MoveCursor(f.Ed.AppendPosition());
-        f.Ed.DataTableKeyDown(VkA, false);
+        f.Ed.KeyDown(VkA, false);
       },
   };
   for (const auto& change : changes) {
@@ -212,7 +212,7 @@ TEST(Undo, EveryChangeIsAnnouncedBeforeItHappens) {
     EXPECT_EQ(announcements, count + 1);
     EXPECT_EQ(announced, before);
   }
-  f.Ed.DataTableKeyDown(VkRight, false); // no change, no announcement
+  f.Ed.KeyDown(VkRight, false); // no change, no announcement
   EXPECT_EQ(announcements, int(std::size(changes)));
 }
 

@@ -110,6 +110,14 @@ private slots:
     QCOMPARE(line.GoTo, address);
   }
 
+  // "--goto=" names no address: it must not open the file as if no
+  // address had been asked for.
+  void anEmptyAddressIsNotIgnored() {
+    const char* argv[] = {"kelvane", "--goto=", "a.bin"};
+    const CommandLine line = ParseCommandLine(3, argv);
+    QVERIFY(!(line.What == CommandLine::Action::Open && line.GoTo.isEmpty()));
+  }
+
   // A name's bytes pass through untouched, also those that are no UTF-8.
   void aNameAfterOptionsKeepsItsBytes() {
     const char* argv[] = {"kelvane", "--goto", "2", "caf\xe9.bin"};

@@ -105,7 +105,7 @@ private slots:
         "      --version       バージョンを表示して終了します\n"
         "      --goto ADDRESS  ファイルを開き、カーソルを ADDRESS に置きます\n"
         "                      (「指定位置へ移動」と同じ書き方: 12345、0x12345、\n"
-        "                      0001:2340、#74565)\n"
+        "                      0001:2340、#74565、カーソルからの +10、-10)\n"
         "  --                  これより後はすべてファイル名です\n"
         "\n"
         "ファイル名は一つの引数ならそのまま使い、いくつかに分かれていれば空白で\n"
@@ -115,6 +115,8 @@ private slots:
         "kelvane: オプション a b.bin はありません");
     row("--goto without a file", MsgGoToWithoutFile, 61602, "kelvane: --goto には開くファイルが必要です",
         "kelvane: --goto には開くファイルが必要です");
+    row("--goto without an address", MsgGoToWithoutAddress, 61608, "kelvane: --goto にはアドレスが必要です",
+        "kelvane: --goto にはアドレスが必要です");
     row("confirmation title", MsgConfirmTitle, 61603, "確認", "確認");
     row("changed, reload", MsgChangedReload, 61604,
         "ファイル %s は他のプログラムによって変更されました。再読み込みしますか？",

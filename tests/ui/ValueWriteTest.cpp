@@ -192,6 +192,17 @@ private slots:
     form.WriteValueWithDialog();
   }
 
+  // A click below the last line puts the cursor where no byte can be
+  // written; Enter must not close the dialog as if the value were written.
+  void aValueThatCannotBeWrittenIsNotTakenAsWritten() {
+    ScriptedDialogs dialogs;
+    TFormMain form(Make("past.bin", std::string(4, '\0')));
+    form.Ed().MoveCursor(2 * 6); // two bytes past the append position
+    QVERIFY(!form.WriteValue({ValueType::Int8, ByteOrder::LittleEndian, QStringLiteral("5")}));
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(Bytes(form.Ed()), std::string(4, '\0'));
+  }
+
   // Each panel names its reading and the byte order in force, as does the
   // tool bar, and both follow the 表示 menu.
   void panelsAndToolBarSayWhatTheyRead() {
