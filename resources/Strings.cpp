@@ -104,6 +104,8 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgBigEndian, "ビッグエンディアン"},
     {MsgByteOrderTip, "値の表示と書き込みのバイト順"},
     {MsgCharEncodingMenu, "文字コード(&C)"},
+    {MsgLittleEndianShort, "LE"},
+    {MsgBigEndianShort, "BE"},
     {MsgUsage, "使い方: kelvane [オプション] [ファイル]\n"
                "ファイルを16進数で表示し、編集します。\n"
                "\n"

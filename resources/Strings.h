@@ -104,6 +104,8 @@ enum MessageId : int {
   MsgBigEndian = 61521,          //
   MsgByteOrderTip = 61522,       // what the tool bar's byte order says
   MsgCharEncodingMenu = 61523,   // 表示 menu: the character pane's encoding
+  MsgLittleEndianShort = 61524,  // the byte order as the tool bar's state line shows it
+  MsgBigEndianShort = 61525,     //
   // The command line, recent files, a file changed under the window.
   MsgUsage = 61600,           // what --help prints
   MsgUnknownOption = 61601,   // an option that is none of the program's

@@ -154,7 +154,6 @@ void TFormMain::CreateMenuAndToolBar() {
   // mode, the selection and the byte order, none of which moves a pane.
   Status = new ToolBarStatus(*toolBar);
   ByteOrderLabel = Status->AddLabel(QStringLiteral("ByteOrder"));
-  ByteOrderLabel->setToolTip(FmtMessage(MsgByteOrderTip));
   // A notice stands at the very end, as tall as the buttons, so that showing
   // one moves nothing below the tool bar.
   const int buttonHeight = toolBar->widgetForAction(AFileNew)->sizeHint().height();

@@ -29,9 +29,10 @@ ToolBarStatus::ToolBarStatus(QToolBar& toolBar) : QWidget(&toolBar), HeightPx(to
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 4, 0);
   row->setSpacing(10);
-  auto* stretch = new QWidget(&toolBar);
-  stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  toolBar.addWidget(stretch);
+  // The line takes all the bar's free width itself, its labels at the right:
+  // a label that grows then never finds the bar's width already given away.
+  row->addStretch(1);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   toolBar.addWidget(this);
   // No taller than the buttons' pictures, so the tool bar keeps its height.
   setFixedHeight(HeightPx);

@@ -13,7 +13,7 @@ class QToolBar;
 
 class ToolBarStatus : public QWidget {
 public:
-  // Placed at the right end of toolBar, after a stretch.
+  // Placed at the end of toolBar, taking its free width, labels at the right.
   explicit ToolBarStatus(QToolBar& toolBar);
 
   void Show(const EditState& state);

@@ -71,5 +71,8 @@ void TFormMain::SetByteOrder(ByteOrder order) {
   const QString orderName = FmtMessage(order == ByteOrder::BigEndian ? MsgBigEndian : MsgLittleEndian);
   for (int panel = 0; panel < PanelCount; ++panel)
     Panels[size_t(panel)]->setToolTip(FmtMessage(MsgPanelTip, {PanelReading(panel), orderName}));
-  ByteOrderLabel->setText(orderName);
+  // Short on the tool bar, where the selection's line needs the room; whole
+  // in the tip.
+  ByteOrderLabel->setText(FmtMessage(order == ByteOrder::BigEndian ? MsgBigEndianShort : MsgLittleEndianShort));
+  ByteOrderLabel->setToolTip(orderName + QStringLiteral(": ") + FmtMessage(MsgByteOrderTip));
 }

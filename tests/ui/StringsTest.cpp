@@ -184,6 +184,8 @@ private slots:
     row("big-endian", MsgBigEndian, 61521, "ビッグエンディアン");
     row("byte order tip", MsgByteOrderTip, 61522, "値の表示と書き込みのバイト順");
     row("encoding menu", MsgCharEncodingMenu, 61523, "文字コード(&C)");
+    row("little-endian, short", MsgLittleEndianShort, 61524, "LE");
+    row("big-endian, short", MsgBigEndianShort, 61525, "BE");
   }
   void valueTexts() {
     QFETCH(int, id);

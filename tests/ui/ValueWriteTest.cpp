@@ -214,11 +214,16 @@ private slots:
                               "4バイト浮動小数点数",
                               "8バイト浮動小数点数",
                               "10バイト浮動小数点数"};
-    for (const char* order : {"リトルエンディアン", "ビッグエンディアン"}) {
+    const struct {
+      const char* Order;
+      const char* Short;
+    } orders[] = {{"リトルエンディアン", "LE"}, {"ビッグエンディアン", "BE"}};
+    for (const auto& [order, shortName] : orders) {
       for (int panel = 0; panel < PanelCount; ++panel)
         QCOMPARE(form.StatusPanel(panel)->toolTip(),
                  QString::fromUtf8(readings[panel]) + QLatin1Char(' ') + QString::fromUtf8(order));
-      QCOMPARE(form.ByteOrderIndicator()->text(), QString::fromUtf8(order));
+      QCOMPARE(form.ByteOrderIndicator()->text(), QString::fromUtf8(shortName));
+      QVERIFY(form.ByteOrderIndicator()->toolTip().startsWith(QString::fromUtf8(order)));
       form.Action("AViewBigEndian")->trigger();
     }
     QVERIFY(form.findChild<QToolBar*>(QStringLiteral("ToolBar"))->isAncestorOf(form.ByteOrderIndicator()));
