@@ -1,7 +1,9 @@
 #include "ClipboardText.h"
 
 #include "RowFormat.h"
+#include "TextRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -16,29 +18,6 @@ struct PairTable {
   }
 };
 constexpr PairTable Table;
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
-// Bytes of the UTF-8 character that starts with lead (1 for a stray byte).
-size_t CharacterBytes(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8)
-    return 4;
-  if (lead >= 0xE0)
-    return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0)
-    return 2;
-  return 1;
-}
-
-constexpr std::string_view IdeographicSpace = "\xE3\x80\x80";
 
 } // namespace
 
@@ -58,22 +37,24 @@ HexTextResult ParseHexText(std::string_view text) {
   int high = -1; // the first digit of a pair under way
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',') {
-      ++i;
+    if (const size_t blank = BlankAt(text, i)) {
+      i += blank;
       continue;
     }
-    if (text.substr(i, IdeographicSpace.size()) == IdeographicSpace) {
-      i += IdeographicSpace.size();
+    if (c == ',') {
+      ++i;
       continue;
     }
     if (high < 0 && c == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
       i += 2;
       continue;
     }
-    const int value = DigitValue(c);
+    const int value = HexDigitValue(c);
     if (value < 0) {
       result.Error = HexTextResult::Problem::BadCharacter;
-      result.Refused = std::string(text.substr(i, CharacterBytes(static_cast<unsigned char>(c))));
+      // The character whole; a stray byte alone.
+      result.Refused =
+          std::string(text.substr(i, std::max<size_t>(1, Utf8SequenceLength(static_cast<unsigned char>(c)))));
       result.Bytes.clear();
       return result;
     }
