@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -289,7 +290,9 @@ void ReplaceAllRows() {
                  "Find's scan + memcpy 1 GiB", baseline, limit);
     PrintTimeRow("Its undo", Median(undone), "Find's scan + memcpy 1 GiB", baseline, limit);
     PrintTimeRow("Its redo", Median(redone), "Find's scan + memcpy 1 GiB", baseline, limit);
-    PrintRow("History kept a place, " + what, Bytes(perPlace), "16 B", Ratio(perPlace / 16), "<= 1x",
+    char perPlaceText[32];
+    std::snprintf(perPlaceText, sizeof perPlaceText, "%.1f B", perPlace);
+    PrintRow("History kept a place, " + what, perPlaceText, "16 B", Ratio(perPlace / 16), "<= 1x",
              perPlace > 0 && perPlace <= 16);
   }
 }
