@@ -135,7 +135,8 @@ bool TFormMain::SearchFromCursor(FindCommand command) {
 // no key or click reaches the document, which must not change under the search.
 TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found) {
   SearchRun run(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern, start);
-  if (!RunSliced([&] { return run.Step(SliceBytes) != SearchState::Running; }, [&] { return run.Progress(); }))
+  if (!RunSliced([&] { return run.Step(SliceBytes) != SearchState::Running; }, [&] { return run.Progress(); },
+                 MsgFindTitle))
     return SearchOutcome::Cancelled;
   if (run.State() == SearchState::NotFound)
     return SearchOutcome::NotFound;
@@ -143,7 +144,8 @@ TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, Sear
   return SearchOutcome::Found;
 }
 
-bool TFormMain::RunSliced(const std::function<bool()>& step, const std::function<double()>& progressShare) {
+bool TFormMain::RunSliced(const std::function<bool()>& step, const std::function<double()>& progressShare,
+                          int titleId) {
   QElapsedTimer clock, sinceEvents;
   clock.start();
   sinceEvents.start();
@@ -152,7 +154,7 @@ bool TFormMain::RunSliced(const std::function<bool()>& step, const std::function
     if (!progress && clock.elapsed() >= ProgressDelayMs) {
       progress =
           std::make_unique<QProgressDialog>(FmtMessage(MsgSearching), FmtMessage(MsgButtonCancel), 0, 1000, this);
-      progress->setWindowTitle(FmtMessage(MsgFindTitle));
+      progress->setWindowTitle(FmtMessage(titleId));
       progress->setWindowModality(Qt::ApplicationModal);
       progress->setMinimumDuration(0);
       progress->setAutoClose(false);
@@ -261,7 +263,7 @@ bool TFormMain::ReplaceAll(const FindRequest& request) {
   try {
     // Nothing changes until the scan has ended: a cancel leaves every byte.
     HitScan scan(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern);
-    if (!RunSliced([&] { return scan.Step(SliceBytes); }, [&] { return scan.Progress(); }))
+    if (!RunSliced([&] { return scan.Step(SliceBytes); }, [&] { return scan.Progress(); }, MsgReplaceTitle))
       return false;
     hits = scan.TakeHits();
   } catch (const std::bad_alloc&) {

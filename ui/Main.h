@@ -159,7 +159,7 @@ private:
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
   // Steps a scan in slices until step says it is done, with progress and
   // キャンセル after a third of a second; false when cancelled.
-  bool RunSliced(const std::function<bool()>& step, const std::function<double()>& progress);
+  bool RunSliced(const std::function<bool()>& step, const std::function<double()>& progress, int titleId);
   // The Replace dialog's fields as bytes, after a box for the first that
   // is wrong, naming it; remembers both entries for the run.
   bool ParseReplace(const FindRequest& request, SearchPattern& pattern, std::vector<unsigned char>& replacement);
