@@ -6,16 +6,22 @@
 // insert mode, 200 Deletes, and the undo of each, at offset 0, against one
 // memmove of 1 GiB; a page drawn with all of 1 GiB selected against one
 // drawn with nothing selected. Times are medians of alternating rounds; each
-// round frees its gigabytes before the next.
+// round frees its gigabytes before the next. Replace All of a 4-byte
+// pattern at 1,000,000 places of 1 GiB, by 4 bytes and by 2, with its undo
+// and redo, against Find's scan of 1 GiB plus a memcpy of 1 GiB, and the
+// history it keeps per place.
 #include "ClipboardText.h"
 #include "Compare.h"
 #include "KeyMap.h"
 #include "NullView.h"
 #include "PlainRead.h"
+#include "ReplaceAll.h"
 #include "RowFormat.h"
+#include "SearchRun.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -224,15 +230,87 @@ void DrawRow() {
   PrintTimeRow("Page drawn with all of 1 GiB selected", Median(selected), "nothing selected", Median(plain), 1.1);
 }
 
+// Replace All of "4B 31 65 32" at 1,000,000 evenly spread places of 1 GiB,
+// timed from the scan to the step made, then its undo and its redo.
+void ReplaceAllRows() {
+  constexpr int64_t Places = 1000000;
+  const unsigned char needle[4] = {0x4B, 0x31, 0x65, 0x32};
+  SearchPattern pattern;
+  for (unsigned char b : needle)
+    pattern.Add(b, ExactByte);
+  for (const int replacementLength : {4, 2}) {
+    const std::vector<unsigned char> replacement = {0xA0, 0xA1, 0xA2, 0xA3};
+    std::vector<double> replaced, undone, redone, baselines;
+    double perPlace = 0;
+    int64_t hits = 0;
+    for (int round = 0; round < 3; ++round) {
+      {
+        BenchEditor b;
+        b.Fill(int32_t(GiB));
+        unsigned char* data = EditorTestAccess::Buffer(b.Ed).Closed().Data;
+        for (int64_t i = 0; i < Places; ++i)
+          std::memcpy(data + i * (GiB / Places), needle, 4);
+        std::shared_ptr<const RangeChange> kept;
+        b.Ed.OnHistoryEvent = [&](const HistoryEvent& event) { kept = event.Range; };
+        PrimeMemory(size_t(64 * MiB));
+        double start = NowNs();
+        HitScan scan(b.Ed.ContiguousBytes(), b.Ed.Buffer.Length(), pattern);
+        scan.Finish();
+        hits = int64_t(scan.Hits().size());
+        b.Ed.ReplaceAt(scan.TakeHits(), 4, ByteBlock(replacement.data(), size_t(replacementLength)));
+        replaced.push_back(NowNs() - start);
+        perPlace = kept ? double(kept->MemoryUsed()) / double(hits) : -1;
+        const int64_t length = b.Ed.Buffer.Length();
+        start = NowNs();
+        b.Ed.Undo();
+        undone.push_back(NowNs() - start);
+        const bool back = b.Ed.Buffer.Length() == GiB && b.Ed.Buffer.At(0) == needle[0];
+        start = NowNs();
+        b.Ed.Redo();
+        redone.push_back(NowNs() - start);
+        if (hits < Places || length != GiB - hits * (4 - replacementLength) || !back || b.Ed.Buffer.Length() != length)
+          replaced.back() = undone.back() = redone.back() = -1;
+      }
+      {
+        // Find's scan of 1 GiB for bytes that are not there, then a memcpy.
+        const auto document = Filled(GiB);
+        SearchPattern absent = pattern;
+        absent.Values[0] = 0x00;
+        absent.Values[1] = 0x00; // "00 00 65 32": rare in the filled bytes
+        const double start = NowNs();
+        benchmark::DoNotOptimize(FindMatch(document.get(), GiB, absent, {0, SearchDirection::Forward}));
+        const double scan = NowNs() - start;
+        baselines.push_back(scan + TimedFreshCopy(GiB));
+      }
+    }
+    const double baseline = Median(baselines);
+    const double limit = replacementLength == 4 ? 1.5 : 2.0;
+    const std::string what = replacementLength == 4 ? "by 4 bytes" : "by 2 bytes (shrinking)";
+    PrintTimeRow("Replace All, 4 bytes " + what + ", 1,000,000 places in 1 GiB", Median(replaced),
+                 "Find's scan + memcpy 1 GiB", baseline, limit);
+    PrintTimeRow("Its undo", Median(undone), "Find's scan + memcpy 1 GiB", baseline, limit);
+    PrintTimeRow("Its redo", Median(redone), "Find's scan + memcpy 1 GiB", baseline, limit);
+    char perPlaceText[32];
+    std::snprintf(perPlaceText, sizeof perPlaceText, "%.1f B", perPlace);
+    PrintRow("History kept a place, " + what, perPlaceText, "16 B", Ratio(perPlace / 16), "<= 1x",
+             perPlace > 0 && perPlace <= 16);
+  }
+}
+
 } // namespace
 
-// kelvane_range_bench [draw]: every row, or only the drawing one.
+// kelvane_range_bench [draw|replace]: every row, or only the drawing one.
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "replace") == 0) {
+    ReplaceAllRows();
+    return 0;
+  }
   if (argc < 2 || std::strcmp(argv[1], "draw") != 0) {
     SelectAllDeleteRows();
     PasteInsertRow();
     CopyRow();
     TypingRows();
+    ReplaceAllRows();
   }
   DrawRow();
   return 0;

@@ -70,7 +70,41 @@ bool Editor::WriteBytes(const unsigned char* bytes, int count) {
 }
 
 void Editor::ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter) {
-  std::shared_ptr<const RangeChange> change = OnePlaceChange(Buffer_, offset, removeCount, std::move(bytes));
+  MakeRangeStep(OnePlaceChange(Buffer_, offset, removeCount, std::move(bytes)), cursorAfter);
+}
+
+Editor::ReplaceOutcome Editor::ReplaceAt(std::vector<int32_t> offsets, int64_t removeLength, ByteBlock bytes) {
+  if (offsets.empty() || (removeLength == 0 && bytes.empty()))
+    return ReplaceOutcome::Nothing;
+  const int64_t places = int64_t(offsets.size());
+  const int64_t growthEach = int64_t(bytes.size()) - removeLength;
+  const int64_t newLength = int64_t{Buffer_.Length()} + places * growthEach;
+  if (newLength > MaxCapacity)
+    return ReplaceOutcome::TooLarge;
+  auto change = std::make_shared<RangeChange>();
+  change->RemovedLength = int32_t(removeLength);
+  change->Removed.resize(size_t(places * removeLength));
+  for (int64_t i = 0; i < places; ++i)
+    Buffer_.Read(offsets[size_t(i)], removeLength, change->Removed.data() + i * removeLength);
+  change->Inserted = std::move(bytes);
+  // The cursor's byte after the change: the places wholly before it moved
+  // it; a place it stood in takes it to that place's start.
+  const int64_t cursorByte = Cursor / 2;
+  const auto firstAfter = std::upper_bound(offsets.begin(), offsets.end(), cursorByte);
+  int64_t before = firstAfter - offsets.begin();
+  int64_t cursorAfter = Cursor;
+  if (before > 0 && cursorByte < int64_t{offsets[size_t(before - 1)]} + removeLength) {
+    --before; // inside place before - 1
+    cursorAfter = (int64_t{offsets[size_t(before)]} + before * growthEach) * 2;
+  } else {
+    cursorAfter = Cursor + before * growthEach * 2;
+  }
+  change->Offsets = std::move(offsets);
+  MakeRangeStep(std::move(change), std::clamp<int64_t>(cursorAfter, 0, newLength * 2));
+  return ReplaceOutcome::Replaced;
+}
+
+void Editor::MakeRangeStep(std::shared_ptr<const RangeChange> change, int64_t cursorAfter) {
   const EditStep step = RangeStep(*change, Cursor, cursorAfter);
   BeforeEdit();
   DoStep(Buffer_, History, step, change); // throws with the document unchanged

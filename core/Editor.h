@@ -161,6 +161,16 @@ public:
   PasteOutcome Paste(const unsigned char* bytes, int64_t n) {
     return Paste(ByteBlock(bytes, size_t(std::max<int64_t>(n, 0))));
   }
+  enum class ReplaceOutcome { Replaced, Nothing, TooLarge };
+  // Replace All: removeLength bytes at every offset (ascending, none
+  // overlapping the next) replaced by bytes, as one step whose history
+  // keeps the places, the removed bytes and bytes once. The cursor stays on
+  // its byte, follows it where the bytes before it grew or shrank, goes to
+  // the start of a place it stood in, and is clamped to the append
+  // position. Nothing for no offsets; TooLarge, with nothing changed, when
+  // the document would reach 2 GiB. Throws std::bad_alloc with nothing
+  // changed when the memory cannot be had.
+  ReplaceOutcome ReplaceAt(std::vector<int32_t> offsets, int64_t removeLength, ByteBlock bytes);
   // One step back or forward along the history: the bytes change, the
   // cursor goes where it was before (undo) or after (redo) that step, and the
   // page is redrawn. Nothing when there is nothing to undo or redo. Throws
@@ -196,6 +206,7 @@ private:
   void ForgetHistory();
   // One Range step: removeCount bytes at offset replaced by bytes.
   void ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter);
+  void MakeRangeStep(std::shared_ptr<const RangeChange> change, int64_t cursorAfter);
   // The anchor goes; the page and the window show it at the next refresh.
   void DropSelection();
   void ShowSelection();

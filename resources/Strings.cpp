@@ -142,6 +142,19 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgPasteTooLarge, "貼り付けるとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、貼り付けられません。"},
     {MsgCopiedRawOnly, "選択範囲が 64 MiB を超えるため、クリップボードにはバイナリのまま置きました。"
                        "16進数のテキストとしては貼り付けられません。"},
+    {MsgActionReplace, "置換(&R)..."},
+    {MsgReplaceTitle, "置換"},
+    {MsgReplaceWithLabel, "置換後の文字列(&W):"},
+    {MsgReplaceFindNext, "次を検索(&F)"},
+    {MsgReplaceButton, "置換(&R)"},
+    {MsgReplaceAllButton, "すべて置換(&A)"},
+    {MsgButtonClose, "閉じる"},
+    {MsgReplacedCount, "%d 個の箇所を置換しました。"},
+    {MsgReplaceTooLarge, "置換するとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、置換できません。"},
+    {MsgFieldProblem, "%s: %s"},
+    {MsgPatternField, "検索する文字列"},
+    {MsgReplacementField, "置換後の文字列"},
+    {MsgReplacementWildcard, "置換後の文字列に ?? は使えません。書き込むバイトを16進数で入力してください。"},
 };
 
 } // namespace

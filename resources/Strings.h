@@ -130,6 +130,20 @@ enum MessageId : int {
   MsgPasteOddDigits = 61311,    // clipboard digits that do not make whole bytes
   MsgPasteTooLarge = 61312,     // a paste would make the document 2 GiB or more
   MsgCopiedRawOnly = 61313,     // a copy above 64 MiB offers no text form
+  // Replace.
+  MsgActionReplace = 61400,       // 検索 menu: the Replace dialog
+  MsgReplaceTitle = 61401,        // the Replace dialog's caption
+  MsgReplaceWithLabel = 61402,    // the replacement's field
+  MsgReplaceFindNext = 61403,     // the Replace dialog's default button
+  MsgReplaceButton = 61404,       // replaces the selected hit
+  MsgReplaceAllButton = 61405,    // replaces every hit
+  MsgButtonClose = 61406,         // closes a dialog that stays open between commands
+  MsgReplacedCount = 61407,       // after Replace All; %d is the count
+  MsgReplaceTooLarge = 61408,     // a replace would make the document 2 GiB or more
+  MsgFieldProblem = 61409,        // a field of the Replace dialog and what is wrong in it
+  MsgPatternField = 61410,        // the pattern's field, named in a problem
+  MsgReplacementField = 61411,    // the replacement's field, named in a problem
+  MsgReplacementWildcard = 61412, // ?? in a replacement
 };
 
 // The text of a message; empty for a number the table does not hold.

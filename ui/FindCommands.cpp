@@ -7,6 +7,7 @@
 #include "GoToDialog.h"
 #include "HexPattern.h"
 #include "Messages.h"
+#include "ReplaceAll.h"
 #include "SearchRun.h"
 #include "Strings.h"
 #include "TextRules.h"
@@ -134,15 +135,26 @@ bool TFormMain::SearchFromCursor(FindCommand command) {
 // no key or click reaches the document, which must not change under the search.
 TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found) {
   SearchRun run(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern, start);
+  if (!RunSliced([&] { return run.Step(SliceBytes) != SearchState::Running; }, [&] { return run.Progress(); },
+                 MsgFindTitle))
+    return SearchOutcome::Cancelled;
+  if (run.State() == SearchState::NotFound)
+    return SearchOutcome::NotFound;
+  found = run.FoundAt();
+  return SearchOutcome::Found;
+}
+
+bool TFormMain::RunSliced(const std::function<bool()>& step, const std::function<double()>& progressShare,
+                          int titleId) {
   QElapsedTimer clock, sinceEvents;
   clock.start();
   sinceEvents.start();
   std::unique_ptr<QProgressDialog> progress;
-  while (run.Step(SliceBytes) == SearchState::Running) {
+  while (!step()) {
     if (!progress && clock.elapsed() >= ProgressDelayMs) {
       progress =
           std::make_unique<QProgressDialog>(FmtMessage(MsgSearching), FmtMessage(MsgButtonCancel), 0, 1000, this);
-      progress->setWindowTitle(FmtMessage(MsgFindTitle));
+      progress->setWindowTitle(FmtMessage(titleId));
       progress->setWindowModality(Qt::ApplicationModal);
       progress->setMinimumDuration(0);
       progress->setAutoClose(false);
@@ -152,14 +164,128 @@ TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, Sear
     if (sinceEvents.elapsed() < EventsEveryMs)
       continue;
     if (progress)
-      progress->setValue(int(run.Progress() * 1000));
+      progress->setValue(int(progressShare() * 1000));
     QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (progress && progress->wasCanceled())
-      return SearchOutcome::Cancelled;
+      return false;
     sinceEvents.restart();
   }
-  if (run.State() == SearchState::NotFound)
-    return SearchOutcome::NotFound;
-  found = run.FoundAt();
-  return SearchOutcome::Found;
+  return true;
+}
+
+bool TFormMain::ReplaceWithDialog() {
+  const ReplaceHandlers handlers{[this](const FindRequest& request) { return ReplaceOne(request); },
+                                 [this](const FindRequest& request) { return ReplaceAll(request); }};
+  FindDialog dialog(
+      this, Choices, [this](const FindRequest& request) { return FindForReplace(request); }, &handlers);
+  dialog.exec();
+  const FindRequest last = dialog.Request();
+  Choices.Hex = last.Hex;
+  Choices.Encoding = last.Encoding;
+  Choices.IgnoreCase = last.IgnoreCase;
+  return true;
+}
+
+bool TFormMain::ParseReplace(const FindRequest& request, SearchPattern& pattern,
+                             std::vector<unsigned char>& replacement) {
+  const auto refuse = [this](int field, const QString& problem) {
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgFieldProblem, {FmtMessage(field), problem}));
+    return false;
+  };
+  const PatternResult compiled =
+      request.Hex ? ParseHexPattern(request.Pattern.toStdString())
+                  : EncodeTextPattern(request.Pattern.toStdString(), request.Encoding, request.IgnoreCase);
+  if (!compiled.IsValid())
+    return refuse(MsgPatternField, PatternProblem(request, compiled));
+  // The replacement is written as given: exact bytes, no wildcard, no case.
+  FindRequest asPattern = request;
+  asPattern.Pattern = request.Replacement;
+  const PatternResult bytes = request.Hex
+                                  ? ParseHexPattern(request.Replacement.toStdString())
+                                  : EncodeTextPattern(request.Replacement.toStdString(), request.Encoding, false);
+  if (bytes.Error != PatternError::Empty) { // nothing to write deletes what is found
+    if (!bytes.IsValid())
+      return refuse(MsgReplacementField, PatternProblem(asPattern, bytes));
+    for (unsigned char mask : bytes.Pattern.Masks)
+      if (mask != ExactByte)
+        return refuse(MsgReplacementField, FmtMessage(MsgReplacementWildcard));
+  }
+  pattern = compiled.Pattern;
+  replacement = bytes.IsValid() ? bytes.Pattern.Values : std::vector<unsigned char>{};
+  Choices.Patterns.removeAll(request.Pattern);
+  Choices.Patterns.prepend(request.Pattern);
+  Choices.Replacements.removeAll(request.Replacement);
+  Choices.Replacements.prepend(request.Replacement);
+  LastPattern = compiled.Pattern; // F3 goes on with it
+  return true;
+}
+
+bool TFormMain::FindForReplace(const FindRequest& request) {
+  SearchPattern pattern;
+  std::vector<unsigned char> replacement;
+  return ParseReplace(request, pattern, replacement) && SearchFromCursor(FindCommand::FromCursor);
+}
+
+bool TFormMain::ReplaceOne(const FindRequest& request) {
+  SearchPattern pattern;
+  std::vector<unsigned char> replacement;
+  if (!ParseReplace(request, pattern, replacement))
+    return false;
+  if (const std::optional<ByteRange> selection = Editor_.Selection();
+      selection && selection->Length() == pattern.Length()) {
+    std::vector<unsigned char> selected(size_t(selection->Length()));
+    Editor_.Buffer.Read(selection->First, selection->Length(), selected.data());
+    if (pattern.MatchesAt(selected.data())) {
+      Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
+      bool done = false;
+      TakeOutOfMemory([&] {
+        if (replacement.empty())
+          done = Editor_.DeleteSelection(); // the cursor on the byte after the hit
+        else
+          done = (outcome = Editor_.Paste(replacement.data(), int64_t(replacement.size()))) ==
+                 Editor::PasteOutcome::Pasted; // the cursor after the new bytes
+      });
+      if (outcome == Editor::PasteOutcome::TooLarge)
+        ShowMessage(this, BoxKind::Error, FmtMessage(MsgReplaceTooLarge));
+      if (!done)
+        return false;
+    }
+  }
+  return SearchFromCursor(FindCommand::FromCursor);
+}
+
+bool TFormMain::ReplaceAll(const FindRequest& request) {
+  SearchPattern pattern;
+  std::vector<unsigned char> replacement;
+  if (!ParseReplace(request, pattern, replacement))
+    return false;
+  std::vector<int32_t> hits;
+  try {
+    // Nothing changes until the scan has ended: a cancel leaves every byte.
+    HitScan scan(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern);
+    if (!RunSliced([&] { return scan.Step(SliceBytes); }, [&] { return scan.Progress(); }, MsgReplaceTitle))
+      return false;
+    hits = scan.TakeHits();
+  } catch (const std::bad_alloc&) {
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+    return false;
+  }
+  if (hits.empty()) {
+    ShowMessage(this, BoxKind::Information, FmtMessage(MsgNotFound, Choices.Patterns.constFirst()));
+    return false;
+  }
+  const int64_t count = int64_t(hits.size());
+  Editor::ReplaceOutcome outcome = Editor::ReplaceOutcome::Nothing;
+  TakeOutOfMemory([&] {
+    outcome = Editor_.ReplaceAt(std::move(hits), pattern.Length(), ByteBlock(replacement.data(), replacement.size()));
+  });
+  switch (outcome) {
+  case Editor::ReplaceOutcome::Replaced:
+    ShowMessage(this, BoxKind::Information,
+                FmtMessage(MsgReplacedCount).replace(QLatin1String("%d"), QString::number(count)));
+    return true;
+  case Editor::ReplaceOutcome::TooLarge: ShowMessage(this, BoxKind::Error, FmtMessage(MsgReplaceTooLarge)); break;
+  case Editor::ReplaceOutcome::Nothing: break; // out of memory, already said
+  }
+  return false;
 }

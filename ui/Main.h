@@ -63,6 +63,14 @@ public:
   // What Enter in those dialogs does: false leaves the dialog open.
   bool Find(const FindRequest& request);
   bool GoTo(const QString& address);
+  // Replace (Ctrl+H), and what the Replace dialog's buttons do: 次を検索
+  // selects the next hit from the cursor's byte; 置換 replaces the selection
+  // when it is a hit and then does that; すべて置換 replaces every hit as one
+  // step and says how many. False when nothing was found or changed.
+  bool ReplaceWithDialog();
+  bool FindForReplace(const FindRequest& request);
+  bool ReplaceOne(const FindRequest& request);
+  bool ReplaceAll(const FindRequest& request);
   // Write value (Ctrl+E), and what Enter in its dialog does: false leaves
   // the dialog open.
   bool WriteValueWithDialog();
@@ -149,6 +157,12 @@ private:
   std::optional<std::string> ChooseSaveName();
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
+  // Steps a scan in slices until step says it is done, with progress and
+  // キャンセル after a third of a second; false when cancelled.
+  bool RunSliced(const std::function<bool()>& step, const std::function<double()>& progress, int titleId);
+  // The Replace dialog's fields as bytes, after a box for the first that
+  // is wrong, naming it; remembers both entries for the run.
+  bool ParseReplace(const FindRequest& request, SearchPattern& pattern, std::vector<unsigned char>& replacement);
   bool SearchFromCursor(FindCommand command);
   TextPane* PaneOf(Pane pane) const;
 
@@ -172,6 +186,7 @@ private:
   void ASearchNextExecute();
   void ASearchPreviousExecute();
   void ASearchGoToExecute();
+  void ASearchReplaceExecute();
   void AEditWriteValueExecute();
   void AViewBigEndianExecute(bool checked);
   void AViewEncodingExecute(CharEncoding encoding);
@@ -242,6 +257,7 @@ private:
   QAction* ASearchNext = nullptr;
   QAction* ASearchPrevious = nullptr;
   QAction* ASearchGoTo = nullptr;
+  QAction* ASearchReplace = nullptr;
   QAction* AViewBigEndian = nullptr;
   std::array<QAction*, CharEncodingCount> AViewEncodings{}; // in CharEncoding order
   QAction* AHelpAbout = nullptr;

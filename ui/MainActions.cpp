@@ -46,6 +46,7 @@ void TFormMain::CreateActions() {
   ASearchNext = make("ASearchNext", FmtMessage(MsgActionFindNext), -1);
   ASearchPrevious = make("ASearchPrevious", FmtMessage(MsgActionFindPrevious), -1);
   ASearchGoTo = make("ASearchGoTo", FmtMessage(MsgActionGoTo), -1);
+  ASearchReplace = make("ASearchReplace", FmtMessage(MsgActionReplace), -1);
   AViewBigEndian = make("AViewBigEndian", FmtMessage(MsgActionBigEndian), -1);
   AViewBigEndian->setCheckable(true);
   auto* encodings = new QActionGroup(this);
@@ -76,6 +77,7 @@ void TFormMain::CreateActions() {
   ASearchNext->setShortcut(QKeySequence(Qt::Key_F3));
   ASearchPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   ASearchGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  ASearchReplace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   AEditWriteValue->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   EnableHistoryActions(false, false);
   for (QAction* action : {AEditCut, AEditCopy, AEditSaveSelection, AEditSelectAll})
@@ -103,6 +105,7 @@ void TFormMain::CreateActions() {
   connect(ASearchNext, &QAction::triggered, this, &TFormMain::ASearchNextExecute);
   connect(ASearchPrevious, &QAction::triggered, this, &TFormMain::ASearchPreviousExecute);
   connect(ASearchGoTo, &QAction::triggered, this, &TFormMain::ASearchGoToExecute);
+  connect(ASearchReplace, &QAction::triggered, this, &TFormMain::ASearchReplaceExecute);
   connect(AViewBigEndian, &QAction::triggered, this, &TFormMain::AViewBigEndianExecute);
   connect(AHelpAbout, &QAction::triggered, this, &TFormMain::AHelpAboutExecute);
 }
@@ -127,7 +130,7 @@ void TFormMain::CreateMenuAndToolBar() {
   editMenu->addAction(AEditWriteValue);
   QMenu* searchMenu = menuBar()->addMenu(FmtMessage(MsgMenuSearch));
   searchMenu->setObjectName(QStringLiteral("SearchMenu"));
-  searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious});
+  searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious, ASearchReplace});
   searchMenu->addSeparator();
   searchMenu->addAction(ASearchGoTo);
   QMenu* viewMenu = menuBar()->addMenu(FmtMessage(MsgMenuView));
@@ -183,6 +186,7 @@ void TFormMain::ASearchFindExecute() { FindWithDialog(); }
 void TFormMain::ASearchNextExecute() { FindAgain(FindCommand::Next); }
 void TFormMain::ASearchPreviousExecute() { FindAgain(FindCommand::Previous); }
 void TFormMain::ASearchGoToExecute() { GoToWithDialog(); }
+void TFormMain::ASearchReplaceExecute() { ReplaceWithDialog(); }
 void TFormMain::AEditWriteValueExecute() { WriteValueWithDialog(); }
 
 namespace {

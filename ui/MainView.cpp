@@ -58,8 +58,8 @@ void TFormMain::SetPanelText(int panel, std::string_view text) {
 
 // Find, Go to and Write value go with Save: they mean something exactly when there are bytes.
 void TFormMain::EnableDocumentActions(bool enabled) {
-  for (QAction* action :
-       {AFileSave, AFileSaveAs, AFileClose, ASearchFind, ASearchNext, ASearchPrevious, ASearchGoTo, AEditWriteValue})
+  for (QAction* action : {AFileSave, AFileSaveAs, AFileClose, ASearchFind, ASearchNext, ASearchPrevious, ASearchReplace,
+                          ASearchGoTo, AEditWriteValue})
     action->setEnabled(enabled);
 }
 

@@ -4,6 +4,7 @@
 #include "HistoryMirror.h"
 #include "JournalFormat.h"
 #include "JournaledSession.h"
+#include "ReplaceAll.h"
 #include "StepReplayer.h"
 #include "TempFolder.h"
 #include "WrittenJournal.h"
@@ -41,6 +42,52 @@ TEST(JournalRanges, ReplayToTheLiveBytesCursorAndHistory) {
     if (round % 3 == 2)
       j.Save();
   }
+}
+
+// Replace Alls as the window makes them (every hit of a pattern with a
+// wildcard, found by the scan Replace All uses), shrinking, growing and
+// deleting, with an undo and a redo: the replay ends where the live
+// session stands.
+TEST(JournalRanges, AReplaceAllReplaysToTheLiveBytes) {
+  TempFolder dir;
+  std::mt19937 rng(61400);
+  std::vector<unsigned char> bytes(200000);
+  for (auto& b : bytes)
+    b = rng() % 2 ? 0xAA : 0xBB;
+  JournaledSession j(dir / "doc.journal");
+  j.Load(bytes);
+  // A pattern of three with a wildcard in the middle, each round its own.
+  const auto pattern = [](unsigned char end) {
+    SearchPattern p;
+    p.Add(end, ExactByte);
+    p.Add(0, AnyByte);
+    p.Add(end, ExactByte);
+    return p;
+  };
+  const std::vector<std::pair<unsigned char, std::vector<unsigned char>>> rounds = {
+      {0xAA, {0x01}}, {0xBB, {0x02, 0x03, 0x04, 0x05}}, {0xAA, {}}};
+  size_t places = 0;
+  for (const auto& [end, replacement] : rounds) {
+    std::vector<unsigned char> now = j.S.Bytes();
+    HitScan scan(now.data(), int64_t(now.size()), pattern(end));
+    scan.Finish();
+    ASSERT_FALSE(scan.Hits().empty());
+    places += scan.Hits().size();
+    ASSERT_TRUE(j.S.ReplaceAt(scan.Hits(), 3, replacement));
+  }
+  ASSERT_GT(places, size_t(40000));
+  j.S.Undo();
+  j.S.Redo();
+  j.Journal();
+  ASSERT_TRUE(j.Writer->Flush());
+  Replayed r;
+  JournaledSession::Replay(j.JournalPath, j.S.JournalBase, r);
+  ASSERT_EQ(r.Opened, JournalOpen::Opened);
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(r.Result.Records, int64_t(j.S.Events.size()));
+  EXPECT_EQ(r.Bytes(), j.S.Bytes());
+  EXPECT_EQ(r.Result.Cursor, j.S.Cursor);
+  ExpectMirrors(j.S.History, r.History);
 }
 
 // A journal of range steps, with where each record starts.

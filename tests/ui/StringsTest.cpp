@@ -152,6 +152,14 @@ private slots:
         "選択範囲が 64 MiB "
         "を超えるため、クリップボードにはバイナリのまま置きました。16進数のテキストとしては貼り付けられ"
         "ません。");
+    row("replaced count", MsgReplacedCount, 61407, "%d 個の箇所を置換しました。", "%d 個の箇所を置換しました。");
+    row("replace too large", MsgReplaceTooLarge, 61408,
+        "置換するとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、置換できません。",
+        "置換するとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、置換できません。");
+    row("field problem", MsgFieldProblem, 61409, "%s: %s", "a b.bin: %s");
+    row("replacement wildcard", MsgReplacementWildcard, 61412,
+        "置換後の文字列に ?? は使えません。書き込むバイトを16進数で入力してください。",
+        "置換後の文字列に ?? は使えません。書き込むバイトを16進数で入力してください。");
   }
   // Writing a value, the readings' tips and byte order, the character pane's encoding.
   void valueTexts_data() {
@@ -238,6 +246,15 @@ private slots:
     row("Searching", MsgSearching, 62047, "検索しています...");
     row("GoToTitle", MsgGoToTitle, 62050, "指定位置へ移動");
     row("GoToAddressLabel", MsgGoToAddressLabel, 62051, "アドレス(&A):");
+    row("ActionReplace", MsgActionReplace, 61400, "置換(&R)...");
+    row("ReplaceTitle", MsgReplaceTitle, 61401, "置換");
+    row("ReplaceWithLabel", MsgReplaceWithLabel, 61402, "置換後の文字列(&W):");
+    row("ReplaceFindNext", MsgReplaceFindNext, 61403, "次を検索(&F)");
+    row("ReplaceButton", MsgReplaceButton, 61404, "置換(&R)");
+    row("ReplaceAllButton", MsgReplaceAllButton, 61405, "すべて置換(&A)");
+    row("ButtonClose", MsgButtonClose, 61406, "閉じる");
+    row("PatternField", MsgPatternField, 61410, "検索する文字列");
+    row("ReplacementField", MsgReplacementField, 61411, "置換後の文字列");
   }
   void words() {
     QFETCH(int, id);
