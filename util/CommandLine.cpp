@@ -76,6 +76,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   // after "--" every word is a name.
   const bool afterEnd = optionWords > 0 && words[optionWords - 1] == QLatin1String("--");
   const QString first = optionWords < words.size() ? words[optionWords] : QString();
+  // "--goto" as the last word: an address is missing, not an option.
+  if (!afterEnd && first == QLatin1String("--goto") && optionWords + 1 == words.size() && !NamesAFile(line.File)) {
+    line.What = CommandLine::Action::GoToWithoutAddress;
+    return line;
+  }
   if (!afterEnd && first.startsWith(QLatin1String("--")) && !NamesAFile(line.File)) {
     line.What = CommandLine::Action::UnknownOption;
     line.Unknown = first;

@@ -57,7 +57,8 @@ private slots:
     QTest::addColumn<QString>("address");
     const int open = int(CommandLine::Action::Open), help = int(CommandLine::Action::Help),
               version = int(CommandLine::Action::Version), unknown = int(CommandLine::Action::UnknownOption),
-              noFile = int(CommandLine::Action::GoToWithoutFile);
+              noFile = int(CommandLine::Action::GoToWithoutFile),
+              noAddress = int(CommandLine::Action::GoToWithoutAddress);
     // clang-format off
     QTest::newRow("nothing") << QStringList{} << open << "" << "";
     QTest::newRow("--help") << QStringList{"--help"} << help << "" << "";
@@ -69,7 +70,7 @@ private slots:
     QTest::newRow("--goto, a name in words") << QStringList{"--goto", "+2", "my", "file.bin"} << open << "my file.bin" << "+2";
     QTest::newRow("--goto, a name like an option") << QStringList{"--goto", "1", "-x"} << open << "-x" << "1";
     QTest::newRow("--goto without a file") << QStringList{"--goto", "10"} << noFile << "" << "10";
-    QTest::newRow("--goto without an address") << QStringList{"--goto"} << unknown << "--goto" << "";
+    QTest::newRow("--goto without an address") << QStringList{"--goto"} << noAddress << "--goto" << "";
     QTest::newRow("-- then --help") << QStringList{"--", "--help"} << open << "--help" << "";
     QTest::newRow("-- then --missing") << QStringList{"--", "--missing"} << open << "--missing" << "";
     QTest::newRow("-- then words") << QStringList{"--", "my", "file.bin"} << open << "my file.bin" << "";
