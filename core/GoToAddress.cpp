@@ -11,14 +11,6 @@ namespace {
 // cannot overflow: every larger number reads as this.
 constexpr int64_t Huge = int64_t{1} << 62;
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (const size_t n = BlankAt(text, 0))
-    text.remove_prefix(n);
-  while (const size_t n = BlankAtEnd(text))
-    text.remove_suffix(n);
-  return text;
-}
-
 int DigitValue(char c, int base) {
   const int value = HexDigitValue(c);
   return value < base ? value : -1;

@@ -22,6 +22,14 @@ size_t BlankAtEnd(std::string_view text) {
   return text.ends_with(IdeographicSpace) ? IdeographicSpace.size() : 0;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (const size_t n = BlankAt(text, 0))
+    text.remove_prefix(n);
+  while (const size_t n = BlankAtEnd(text))
+    text.remove_suffix(n);
+  return text;
+}
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';

@@ -13,6 +13,8 @@
 size_t BlankAt(std::string_view text, size_t i);
 // Bytes of the blank that ends text, 0 when none does.
 size_t BlankAtEnd(std::string_view text);
+// text without the blanks at its start and end.
+std::string_view TrimBlanks(std::string_view text);
 
 // The value of a hexadecimal digit of either case; -1 for anything else.
 int HexDigitValue(char c);

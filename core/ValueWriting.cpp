@@ -2,6 +2,7 @@
 
 #include "BigUnsigned.h"
 #include "FloatFormat.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <optional>
@@ -63,25 +64,6 @@ ValueBytes Failure(ValueError error) {
   ValueBytes result;
   result.Error = error;
   return result;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && blank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 // --- integers ---------------------------------------------------------------
@@ -411,7 +393,7 @@ bool IsFloatType(ValueType type) {
 }
 
 ValueBytes ParseValue(std::string_view text, ValueType type, ByteOrder order, char decimalSeparator) {
-  text = Trimmed(text);
+  text = TrimBlanks(text);
   if (IsFloatType(type))
     return ParseFloat(text, FormatOf(type), ValueSize(type), order, decimalSeparator);
   return ParseInteger(text, ValueSize(type), order);

@@ -1,5 +1,5 @@
-// ファイル > 最近使ったファイル: the recent files, filled each time the menu
-// opens, so that it shows what every window of the user added.
+// The File menu's submenu of recent files, filled each time it opens, so
+// that it shows what every window of the user added.
 #include "Main.h"
 
 #include "FileNames.h"

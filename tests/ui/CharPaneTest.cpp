@@ -6,6 +6,7 @@
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
+#include "WindowTestFiles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,11 +24,7 @@ class CharPaneTest : public QObject {
   PrivateStateFolder State;
   QTemporaryDir Dir;
 
-  std::string Make(const char* name, const std::string& bytes) {
-    const std::string path = Dir.filePath(QString::fromLatin1(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  std::string Make(const char* name, const std::string& bytes) { return MakeScratchFile(Dir, name, bytes); }
 
   static QAction* Encoding(TFormMain& form, int index) {
     return form.Action(("AViewEncoding" + std::to_string(index)).c_str());

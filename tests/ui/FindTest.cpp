@@ -5,6 +5,7 @@
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
+#include "WindowTestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,11 +48,7 @@ class FindTest : public QObject {
   PrivateStateFolder State;
   QTemporaryDir Dir;
 
-  std::string Make(const char* name, const std::string& bytes) {
-    const std::string path = Dir.filePath(QString::fromLatin1(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  std::string Make(const char* name, const std::string& bytes) { return MakeScratchFile(Dir, name, bytes); }
 
   // 64 bytes with the pattern DE AD ?? EF at 8, 30 and 50.
   std::string ThreeHits() {

@@ -5,6 +5,7 @@
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
+#include "WindowTestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,12 +47,6 @@ void Click(QDialog* dialog, const char* button) {
   QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
 }
 
-std::string BytesOf(const Editor& ed) {
-  std::string bytes(size_t(ed.Buffer.Length()), '\0');
-  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
-  return bytes;
-}
-
 } // namespace
 
 class ReplaceTest : public QObject {
@@ -60,11 +55,7 @@ class ReplaceTest : public QObject {
   PrivateStateFolder State;
   QTemporaryDir Dir;
 
-  std::string Make(const char* name, const std::string& bytes) {
-    const std::string path = Dir.filePath(QString::fromLatin1(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  std::string Make(const char* name, const std::string& bytes) { return MakeScratchFile(Dir, name, bytes); }
 
   // 64 bytes with DE AD xx EF at 8, 30 and 50.
   static std::string ThreeHits() {
@@ -120,13 +111,13 @@ private slots:
       Fill(dialog, "de ad ?? ef", "01 02");
       Click(dialog, "Replace"); // nothing selected: finds
       QCOMPARE(form.Ed().Selection(), (ByteRange{8, 11}));
-      QCOMPARE(BytesOf(form.Ed()), original);
+      QCOMPARE(DocumentBytes(form.Ed()), original);
       Click(dialog, "Replace");
-      QCOMPARE(BytesOf(form.Ed()), afterOne);
+      QCOMPARE(DocumentBytes(form.Ed()), afterOne);
       QCOMPARE(form.Ed().Selection(), (ByteRange{28, 31})); // the next, two bytes nearer
       QCOMPARE(form.Ed().Cursor, 2 * 28);
       Click(dialog, "ReplaceAll");
-      QCOMPARE(BytesOf(form.Ed()), afterAll);
+      QCOMPARE(DocumentBytes(form.Ed()), afterAll);
       QVERIFY(dialog->isVisible());
       Click(dialog, "Close");
     });
@@ -137,9 +128,9 @@ private slots:
     form.activateWindow(); // back from the dialog
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(BytesOf(form.Ed()), afterOne);
+    QCOMPARE(DocumentBytes(form.Ed()), afterOne);
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(BytesOf(form.Ed()), original);
+    QCOMPARE(DocumentBytes(form.Ed()), original);
     QVERIFY(!form.Ed().Modified);
   }
 
@@ -179,7 +170,7 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(int(dialogs.Boxes[0].Kind), kind);
     QCOMPARE(dialogs.Boxes[0].Text, box);
-    QCOMPARE(BytesOf(form.Ed()), original);
+    QCOMPARE(DocumentBytes(form.Ed()), original);
     QVERIFY(!form.Action("AEditUndo")->isEnabled());
   }
 
@@ -194,7 +185,7 @@ private slots:
       dialog->reject();
     });
     form.ReplaceWithDialog();
-    QCOMPARE(BytesOf(form.Ed()), std::string());
+    QCOMPARE(DocumentBytes(form.Ed()), std::string());
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("3 個の箇所を置換しました。"));
   }
 

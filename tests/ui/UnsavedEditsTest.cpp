@@ -15,6 +15,7 @@
 #include "Strings.h"
 #include "TextPane.h"
 #include "WindowNotice.h"
+#include "WindowTestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,12 +32,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Bytes(const Editor& ed) {
-  std::string bytes(size_t(ed.Buffer.Length()), '\0');
-  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
-  return bytes;
-}
 
 void Type(TFormMain& form, const char* keys) { QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(keys)); }
 
@@ -97,7 +92,7 @@ class UnsavedEditsTest : public QObject {
     form->Ed().Redo();
     Type(*form, "F");
     form->Journal().FlushNow();
-    return Bytes(form->Ed());
+    return DocumentBytes(form->Ed());
   }
 
 private slots:
@@ -118,12 +113,12 @@ private slots:
     Type(form, "9");
     QVERIFY(undo->isEnabled() && !redo->isEnabled());
     undo->trigger();
-    QCOMPARE(Bytes(form.Ed()), std::string("0123"));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("0123"));
     QVERIFY(!form.Ed().Modified);
     QVERIFY(!undo->isEnabled() && redo->isEnabled());
     redo->trigger();
-    QCOMPARE(Bytes(form.Ed()), std::string("\x90"
-                                           "123"));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("\x90"
+                                                   "123"));
     // Back at the bytes on disk, closing asks nothing.
     undo->trigger();
     QVERIFY(form.CloseFile());
@@ -147,7 +142,7 @@ private slots:
       QCOMPARE(journal.rfind(State.Path().toStdString(), 0), size_t(0));
       QCOMPARE(SizeOf(journal), 0);                        // nothing a key at a time
       QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > 0, 5000); // the timer wrote them
-      expected = Bytes(first.Ed());
+      expected = DocumentBytes(first.Ed());
     }
 
     dialogs.Answers = {Answer::Yes};
@@ -158,12 +153,12 @@ private slots:
     QCOMPARE(
         dialogs.Boxes[0].Text,
         QStringLiteral("ファイル %1 には保存されていない変更が残っています。復元しますか？").arg(DisplayName(path)));
-    QCOMPARE(Bytes(second.Ed()), expected);
+    QCOMPARE(DocumentBytes(second.Ed()), expected);
     QVERIFY(second.Ed().Modified);
     QVERIFY(second.Action("AEditUndo")->isEnabled());
     for (int i = 0; i < 5; ++i)
       second.Ed().Undo(); // F, 4, 3, 2, 1
-    QCOMPARE(Bytes(second.Ed()), std::string(40, 'x'));
+    QCOMPARE(DocumentBytes(second.Ed()), std::string(40, 'x'));
     QVERIFY(!second.Ed().Modified);
     second.Ed().Redo();
     // The journal goes on: saved, it is gone.
@@ -182,7 +177,7 @@ private slots:
     TFormMain form(path);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgRestoreEditsMoved, DisplayName(path)));
-    QCOMPARE(Bytes(form.Ed()), edited);
+    QCOMPARE(DocumentBytes(form.Ed()), edited);
   }
 
   // Killed after the save named its file, before the journal went: the next
@@ -202,13 +197,13 @@ private slots:
       const bool savedOk = form.SaveFile();
       SetSyncFunction(nullptr);
       QVERIFY(savedOk);
-      saved = Bytes(form.Ed());
+      saved = DocumentBytes(form.Ed());
     }
     QVERIFY(Kill.Left && !Kill.Left->empty());
     std::ofstream(Kill.Journal, std::ios::binary) << *Kill.Left;
     TFormMain again(path);
     QVERIFY(dialogs.Boxes.isEmpty());
-    QCOMPARE(Bytes(again.Ed()), saved);
+    QCOMPARE(DocumentBytes(again.Ed()), saved);
     QVERIFY(!again.Ed().Modified);
     QCOMPARE(Journals(), QStringList());
   }
@@ -227,7 +222,7 @@ private slots:
         Type(form, "7");
         QTest::qWait(10);
       }
-      expected = Bytes(form.Ed());
+      expected = DocumentBytes(form.Ed());
       QTest::qWait(2000);
       std::ifstream in(form.Journal().JournalPath(), std::ios::binary);
       left = std::string(std::istreambuf_iterator<char>(in), {}); // what a kill now would leave
@@ -239,7 +234,7 @@ private slots:
     std::ofstream(State.Path().toStdString() + "/" + journals[0].toStdString(), std::ios::binary) << left;
     dialogs.Answers = {Answer::Yes};
     TFormMain again(path);
-    QCOMPARE(Bytes(again.Ed()), expected);
+    QCOMPARE(DocumentBytes(again.Ed()), expected);
   }
 
   // A journal damaged part-way gives back what came before the damage, and
@@ -264,8 +259,8 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 2);
     QCOMPARE(dialogs.Boxes[1].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[1].Text, FmtMessage(MsgPartlyRestored, DisplayName(path)));
-    QCOMPARE(Bytes(form.Ed()), std::string("\x12"
-                                           "123456789")); // the first two digits
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("\x12"
+                                                   "123456789")); // the first two digits
     QVERIFY(form.Ed().Modified);
     // The journal goes on from there; what came after the damage is kept whole.
     const QString aside = journals[0] + QStringLiteral(".stale");
@@ -281,7 +276,7 @@ private slots:
     QCOMPARE(Journals().size(), 1);
     dialogs.Answers = {Answer::No};
     TFormMain form(path);
-    QCOMPARE(Bytes(form.Ed()), std::string("0123456789"));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("0123456789"));
     QVERIFY(!form.Ed().Modified);
     QCOMPARE(Journals(), QStringList());
   }
@@ -295,7 +290,7 @@ private slots:
     Make("c.bin", "9876543210");
     {
       TFormMain form(path);
-      QCOMPARE(Bytes(form.Ed()), std::string("9876543210"));
+      QCOMPARE(DocumentBytes(form.Ed()), std::string("9876543210"));
       QVERIFY(!form.Ed().Modified);
     }
     const QStringList aside = Journals();
@@ -355,7 +350,7 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     dialogs.Answers = {Answer::Yes};
     TFormMain again(path);
-    QCOMPARE(Bytes(again.Ed()).substr(0, 1), std::string("\x77"));
+    QCOMPARE(DocumentBytes(again.Ed()).substr(0, 1), std::string("\x77"));
   }
 
   void aDocumentWithoutANameIsNotJournaled() {
@@ -379,7 +374,7 @@ private slots:
     QCOMPARE(form.Notices().text(), QStringLiteral("変更を記録できません"));
     QVERIFY(form.Notices().WholeText().startsWith(QStringLiteral("保存されていない変更を ")));
     QVERIFY(form.Journal().IsOff());
-    QCOMPARE(Bytes(form.Ed()).substr(0, 2), std::string("\x12\x34"));
+    QCOMPARE(DocumentBytes(form.Ed()).substr(0, 2), std::string("\x12\x34"));
     // Read when the user chooses; then it is done with.
     form.Notices().click();
     QCOMPARE(dialogs.Boxes.size(), 1);
@@ -405,7 +400,7 @@ private slots:
     }
     QVERIFY(second.Notices().IsShown());
     QVERIFY(dialogs.Boxes.isEmpty());
-    QCOMPARE(Bytes(second.Ed()).substr(0, 4), std::string("\x12\x34\x56\x78"));
+    QCOMPARE(DocumentBytes(second.Ed()).substr(0, 4), std::string("\x12\x34\x56\x78"));
   }
 
   void aFullDiskSwitchesTheJournalOff() {

@@ -6,6 +6,7 @@
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
+#include "WindowTestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,12 +38,6 @@ void WhenUp(const std::function<void(QDialog*)>& act) {
   });
 }
 
-std::string Bytes(const Editor& ed) {
-  std::string bytes(size_t(ed.Buffer.Length()), '\0');
-  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
-  return bytes;
-}
-
 } // namespace
 
 class ValueWriteTest : public QObject {
@@ -51,11 +46,7 @@ class ValueWriteTest : public QObject {
   PrivateStateFolder State;
   QTemporaryDir Dir;
 
-  std::string Make(const char* name, const std::string& bytes) {
-    const std::string path = Dir.filePath(QString::fromLatin1(name)).toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  std::string Make(const char* name, const std::string& bytes) { return MakeScratchFile(Dir, name, bytes); }
 
 private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -124,7 +115,7 @@ private slots:
     });
     QTest::keyClick(form.Table(Pane::Data), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(dialogs.Boxes.isEmpty());
-    QCOMPARE(Bytes(form.Ed()), std::string("\x10\x20\x30\x40\x3F\xF8\x00\x00\x00\x00\x00\x00", 12));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("\x10\x20\x30\x40\x3F\xF8\x00\x00\x00\x00\x00\x00", 12));
     QCOMPARE(form.Ed().Cursor, 9); // on the value's first byte
     QVERIFY(form.Ed().Modified);
     QCOMPARE(form.StatusPanel(0)->text(), QStringLiteral(" 63  63"));
@@ -138,7 +129,7 @@ private slots:
     QVERIFY(!form.WriteValueWithDialog());
 
     form.Action("AEditUndo")->trigger(); // the whole value at once
-    QCOMPARE(Bytes(form.Ed()), std::string("\x10\x20\x30\x40\x9F\x86\x01\x00\x50\x60", 10));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("\x10\x20\x30\x40\x9F\x86\x01\x00\x50\x60", 10));
     QVERIFY(!form.Ed().Modified);
   }
 
@@ -170,7 +161,7 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[0].Text, box);
-    QCOMPARE(Bytes(form.Ed()), bytes);
+    QCOMPARE(DocumentBytes(form.Ed()), bytes);
     QVERIFY(!form.Ed().Modified);
   }
 
@@ -179,10 +170,10 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("o.bin", std::string(8, '\0')));
     QVERIFY(form.WriteValue({ValueType::Int32, ByteOrder::LittleEndian, QStringLiteral("0x12345678")}));
-    QCOMPARE(Bytes(form.Ed()), std::string("\x78\x56\x34\x12\0\0\0\0", 8));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("\x78\x56\x34\x12\0\0\0\0", 8));
     form.Ed().MoveToByte(4);
     QVERIFY(form.WriteValue({ValueType::Int32, ByteOrder::BigEndian, QStringLiteral("0x12345678")}));
-    QCOMPARE(Bytes(form.Ed()), std::string("\x78\x56\x34\x12\x12\x34\x56\x78", 8));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string("\x78\x56\x34\x12\x12\x34\x56\x78", 8));
     form.Action("AViewBigEndian")->trigger();
     WhenUp([](QDialog* dialog) {
       QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("BigEndian"))->isChecked());
@@ -200,7 +191,7 @@ private slots:
     form.Ed().MoveCursor(2 * 6); // two bytes past the append position
     QVERIFY(!form.WriteValue({ValueType::Int8, ByteOrder::LittleEndian, QStringLiteral("5")}));
     QCOMPARE(dialogs.Boxes.size(), 1);
-    QCOMPARE(Bytes(form.Ed()), std::string(4, '\0'));
+    QCOMPARE(DocumentBytes(form.Ed()), std::string(4, '\0'));
   }
 
   // Each panel names its reading and the byte order in force, as does the
