@@ -33,7 +33,7 @@ public:
     Position = position;
   }
   void SetPanelText(int, std::string_view text) override { Seen += text.size(); }
-  void EnableDocumentActions(bool) override {}
+  void EnableDocumentActions(const DocumentActions&) override {}
   void EnableHistoryActions(bool, bool) override {}
 
   static constexpr int RowPx = 15;

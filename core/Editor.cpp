@@ -55,7 +55,14 @@ void Editor::DiscardChanges() {
   View.ShowEditState(State());
 }
 
-void Editor::FollowSavedPoint() { Modified_ = !History.IsAtSavedState(); }
+void Editor::FollowSavedPoint() {
+  Modified_ = !History.IsAtSavedState();
+  ShowDocumentActions();
+}
+
+void Editor::ShowDocumentActions() {
+  View.EnableDocumentActions(DocumentActionsFor(Buffer_.Length(), Modified_, HoldsDocument()));
+}
 
 void Editor::SetByteOrder(ByteOrder order) {
   if (order == Order_)
@@ -74,7 +81,7 @@ void Editor::SetCharEncoding(CharEncoding encoding) {
 }
 
 void Editor::UpdateDocument() {
-  View.EnableDocumentActions(Buffer_.Length() != 0);
+  ShowDocumentActions();
   VisibleRows = RowsThatFit();
   LineCount = LineCountFor(Buffer_.Length());
   ScrollMax = LineCount + VisibleRows - 2;

@@ -203,6 +203,7 @@ private:
   // The one rule for Modified: the history stands away from the point where
   // the bytes were last loaded or saved.
   void FollowSavedPoint();
+  void ShowDocumentActions();
   void ForgetHistory();
   // One Range step: removeCount bytes at offset replaced by bytes.
   void ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter);

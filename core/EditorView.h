@@ -25,6 +25,23 @@ struct EditState {
   bool operator==(const EditState&) const = default;
 };
 
+// Which document commands can act. Find, Go to and Write value need bytes
+// to act on. Save, Save As and Close also act on an emptied document: the
+// user may want to keep the empty file, and whatever holds unsaved edits
+// must be saveable, however the edits came (typing, deletes, undo, redo,
+// restore).
+struct DocumentActions {
+  bool HasBytes = false;
+  bool Savable = false;
+  bool operator==(const DocumentActions&) const = default;
+};
+
+// The one rule: a window that never held a byte and holds no edits (new, or
+// an empty file loaded) leaves them off.
+inline DocumentActions DocumentActionsFor(int64_t length, bool modified, bool holdsDocument) {
+  return {length != 0, length != 0 || modified || holdsDocument};
+}
+
 class EditorView {
 public:
   virtual ~EditorView() = default;
@@ -59,10 +76,9 @@ public:
 
   virtual void SetPanelText(int panel, std::string_view text) = 0;
 
-  // The commands that need bytes to act on (Save, Save As, Close, Find,
-  // Find next and previous, Go to), switched by each document update: on
-  // when the document has bytes, off when it has none.
-  virtual void EnableDocumentActions(bool enabled) = 0;
+  // The commands that act on the document, switched whenever its length or
+  // modified state may have changed (see DocumentActionsFor).
+  virtual void EnableDocumentActions(const DocumentActions& actions) = 0;
   // Undo and Redo, each on while there is a step to take back or take again.
   virtual void EnableHistoryActions(bool canUndo, bool canRedo) = 0;
 };

@@ -90,6 +90,22 @@ SaveOutcome DocumentSession::SaveCopy(const std::string& path, const unsigned ch
   return outcome;
 }
 
+SaveOutcome DocumentSession::SaveSelection(const std::string& path, const unsigned char* bytes, size_t length) {
+  if (IsOwnFile(path))
+    return SaveOutcome(SaveResult::Refused);
+  return SaveDocument(path, bytes, length);
+}
+
+bool DocumentSession::IsOwnFile(const std::string& path) const {
+  if (FilePath.empty())
+    return false;
+  if (path == FilePath)
+    return true;
+  const std::optional<FileIdentity> own = IdentityAt(FilePath);
+  const std::optional<FileIdentity> other = IdentityAt(path);
+  return own && other && own->Device == other->Device && own->Inode == other->Inode;
+}
+
 // The journal's edits are in the file now; the next edit starts a new one.
 void DocumentSession::Follow(const std::string& name, const std::string& path) {
   FileName = name;

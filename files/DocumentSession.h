@@ -60,9 +60,14 @@ public:
   // only when the outcome is Saved.
   SaveOutcome Save();
   SaveOutcome SaveAs(const std::string& name, const std::string& path);
-  // Writes some bytes (a selection) to the file at path by the same safe
-  // save; the document keeps its file, its bytes and its modified state.
-  SaveOutcome SaveCopy(const std::string& path, const unsigned char* bytes, size_t length);
+  // Writes some bytes (a selection) to another file at path by the same
+  // safe save; the document keeps its file, its bytes, its modified state
+  // and what it knows of its file on disk. The document's own file, under
+  // whatever name or link leads to it, is Refused untouched.
+  SaveOutcome SaveSelection(const std::string& path, const unsigned char* bytes, size_t length);
+  // Whether path leads to the file the document was loaded from or saved to
+  // (the same file on disk, or the same path when it is not there now).
+  bool IsOwnFile(const std::string& path) const;
   // The edits are saved or dropped: the journal goes, the editor is emptied,
   // and the document has no file any more.
   void Close();
@@ -70,6 +75,7 @@ public:
 private:
   LoadResult LoadFrom(const std::string& path);
   SaveOutcome Write(const std::string& path);
+  SaveOutcome SaveCopy(const std::string& path, const unsigned char* bytes, size_t length);
   void Follow(const std::string& name, const std::string& path);
 
   Editor& Ed;

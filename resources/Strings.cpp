@@ -142,6 +142,8 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgPasteTooLarge, "貼り付けるとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、貼り付けられません。"},
     {MsgCopiedRawOnly, "選択範囲が 64 MiB を超えるため、クリップボードにはバイナリのまま置きました。"
                        "16進数のテキストとしては貼り付けられません。"},
+    {MsgSaveSelectionTitle, "選択範囲を保存"},
+    {MsgSelectionOverOwnFile, "ファイル %s は編集中のファイルそのものです。選択範囲は別の名前で保存してください。"},
     {MsgActionReplace, "置換(&R)..."},
     {MsgReplaceTitle, "置換"},
     {MsgReplaceWithLabel, "置換後の文字列(&W):"},

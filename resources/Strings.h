@@ -117,19 +117,21 @@ enum MessageId : int {
   MsgClearRecent = 61607,        // the command that empties it
   MsgGoToWithoutAddress = 61608, // "--goto=" with nothing after it
   // Selection, clipboard and insert mode.
-  MsgEditCut = 61301,           // "切り取り(&T)"
-  MsgEditCopy = 61302,          // "コピー(&C)"
-  MsgEditPaste = 61303,         // "貼り付け(&P)"
-  MsgEditSelectAll = 61304,     // "すべて選択(&A)"
-  MsgEditSaveSelection = 61305, // "選択範囲を保存(&S)..."
-  MsgStateModified = 61306,     // "変更あり"
-  MsgStateOverwrite = 61307,    // "上書き"
-  MsgStateInsert = 61308,       // "挿入"
-  MsgStateSelection = 61309,    // "選択: %s – %s (%s バイト)"
-  MsgPasteBadCharacter = 61310, // clipboard text that is no hexadecimal
-  MsgPasteOddDigits = 61311,    // clipboard digits that do not make whole bytes
-  MsgPasteTooLarge = 61312,     // a paste would make the document 2 GiB or more
-  MsgCopiedRawOnly = 61313,     // a copy above 64 MiB offers no text form
+  MsgEditCut = 61301,              // "切り取り(&T)"
+  MsgEditCopy = 61302,             // "コピー(&C)"
+  MsgEditPaste = 61303,            // "貼り付け(&P)"
+  MsgEditSelectAll = 61304,        // "すべて選択(&A)"
+  MsgEditSaveSelection = 61305,    // "選択範囲を保存(&S)..."
+  MsgStateModified = 61306,        // "変更あり"
+  MsgStateOverwrite = 61307,       // "上書き"
+  MsgStateInsert = 61308,          // "挿入"
+  MsgStateSelection = 61309,       // "選択: %s – %s (%s バイト)"
+  MsgPasteBadCharacter = 61310,    // clipboard text that is no hexadecimal
+  MsgPasteOddDigits = 61311,       // clipboard digits that do not make whole bytes
+  MsgPasteTooLarge = 61312,        // a paste would make the document 2 GiB or more
+  MsgCopiedRawOnly = 61313,        // a copy above 64 MiB offers no text form
+  MsgSaveSelectionTitle = 61330,   // the caption of the dialog that names a saved selection
+  MsgSelectionOverOwnFile = 61331, // a selection is never saved over the document's own file
   // Replace.
   MsgActionReplace = 61400,       // 検索 menu: the Replace dialog
   MsgReplaceTitle = 61401,        // the Replace dialog's caption

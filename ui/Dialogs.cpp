@@ -85,13 +85,16 @@ public:
     return Ask(parent, proposal, QFileDialog::AcceptOpen);
   }
 
-  std::optional<QString> SaveFileName(QWidget* parent, const QString& proposal) override {
-    return Ask(parent, proposal, QFileDialog::AcceptSave);
+  std::optional<QString> SaveFileName(QWidget* parent, const QString& proposal, const QString& caption) override {
+    return Ask(parent, proposal, QFileDialog::AcceptSave, caption);
   }
 
 private:
-  static std::optional<QString> Ask(QWidget* parent, const QString& proposal, QFileDialog::AcceptMode mode) {
+  static std::optional<QString> Ask(QWidget* parent, const QString& proposal, QFileDialog::AcceptMode mode,
+                                    const QString& caption = {}) {
     FileDialog dialog(parent, mode, proposal);
+    if (!caption.isNull())
+      dialog.setWindowTitle(caption);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
       return std::nullopt;
     return dialog.selectedFiles().constFirst();

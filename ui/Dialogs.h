@@ -20,7 +20,8 @@ public:
   virtual Answer MessageBox(QWidget* parent, BoxKind kind, BoxButtons buttons, const QString& text) = 0;
   // The chosen name, or nothing when the dialog was cancelled.
   virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& proposal) = 0;
-  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& proposal) = 0;
+  // A null caption keeps the save dialog's own.
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& proposal, const QString& caption) = 0;
 };
 
 // The dialogs in use: Qt's own unless a test installed others.

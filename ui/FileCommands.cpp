@@ -7,6 +7,7 @@
 #include "Launch.h"
 #include "Messages.h"
 #include "RecentFiles.h"
+#include "SelectionName.h"
 #include "Strings.h"
 
 // The caption and the name the Save dialog proposes follow the session's file.
@@ -139,7 +140,7 @@ bool TFormMain::SaveFile() {
 }
 
 bool TFormMain::SaveFileAs() {
-  const std::optional<std::string> name = ChooseSaveName();
+  const std::optional<std::string> name = ChooseSaveName(SaveDialogName, QString(), BoxButtons::YesNo);
   if (!name || !ShowSaveOutcome(Session_.SaveAs(*name, AbsolutePath(*name)), *name, MsgCannotCreate))
     return false;
   ShowCurrentFile();
@@ -147,32 +148,56 @@ bool TFormMain::SaveFileAs() {
   return true;
 }
 
-// Only the selected bytes go, by the same safe save; the document keeps
-// its file, its bytes and its modified state.
+// Only the selected bytes go, by the same safe save, and never over the
+// document's own file; the document keeps its file, its bytes, its modified
+// state and what it knows of its file on disk.
 bool TFormMain::SaveSelectionAs() {
   const std::optional<ByteRange> selection = Editor_.Selection();
   if (!selection)
     return false;
-  const std::optional<std::string> name = ChooseSaveName();
+  const auto proposeFreeName = [this] {
+    const std::string beside =
+        Session_.Path().empty() ? AbsolutePath(FmtMessage(MsgUntitled).toStdString()) : Session_.Path();
+    SelectionDialogName = FreeSelectionName(beside);
+  };
+  if (SelectionDialogName.empty())
+    proposeFreeName();
+  // Replacing another file is asked with No as the default: two Enters
+  // must not overwrite anything.
+  const std::optional<std::string> name =
+      ChooseSaveName(SelectionDialogName, FmtMessage(MsgSaveSelectionTitle), BoxButtons::YesNoDefaultNo,
+                     [&](const std::string& chosen) {
+                       if (!Session_.IsOwnFile(AbsolutePath(chosen)))
+                         return false;
+                       ShowMessage(this, BoxKind::Error, FmtMessage(MsgSelectionOverOwnFile, DisplayName(chosen)));
+                       proposeFreeName();
+                       return true;
+                     });
   if (!name)
     return false;
-  return ShowSaveOutcome(
-      Session_.SaveCopy(AbsolutePath(*name), Editor_.ContiguousBytes() + selection->First, size_t(selection->Length())),
-      *name, MsgCannotCreate);
+  return ShowSaveOutcome(Session_.SaveSelection(AbsolutePath(*name), Editor_.ContiguousBytes() + selection->First,
+                                                size_t(selection->Length())),
+                         *name, MsgCannotCreate);
 }
 
-std::optional<std::string> TFormMain::ChooseSaveName() {
+// The name chosen in a save dialog that starts at proposal, which follows
+// the choice. A name refused (which says why) opens the dialog again; an
+// existing file is asked about before it is taken.
+std::optional<std::string> TFormMain::ChooseSaveName(std::string& proposal, const QString& caption,
+                                                     BoxButtons replaceButtons, const RefuseName& refused) {
   std::string name;
   for (;;) {
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, DisplayName(SaveDialogName));
+    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, DisplayName(proposal), caption);
     if (!chosen)
       return std::nullopt;
-    name = NameBytes(*chosen, SaveDialogName);
-    SaveDialogName = name; // the dialog proposes its last choice next time
+    name = NameBytes(*chosen, proposal);
+    proposal = name; // the dialog proposes its last choice next time
+    if (refused && refused(name))
+      continue;
     // A link that leads nowhere counts as no file: the save makes its target.
     if (!IdentityAt(name))
       break;
-    if (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo,
+    if (CurrentDialogs().MessageBox(this, BoxKind::Warning, replaceButtons,
                                     FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)
       break;
   }

@@ -3,6 +3,7 @@
 // file commands. The editing core does the work; the window wires Qt's
 // events to it and shows what it asks for.
 
+#include "Dialogs.h"
 #include "DocumentSession.h"
 #include "Editor.h"
 #include "EditorView.h"
@@ -117,7 +118,7 @@ public:
   void SetScrollBar(int highest, int pageStep) override;
   void SetScrollPos(int position) override;
   void SetPanelText(int panel, std::string_view text) override;
-  void EnableDocumentActions(bool enabled) override;
+  void EnableDocumentActions(const DocumentActions& actions) override;
   void EnableHistoryActions(bool canUndo, bool canRedo) override;
   void ShowPageSelection(int firstByte, int count) override;
   void ShowEditState(const EditState& state) override;
@@ -154,7 +155,9 @@ private:
   void AskAboutChangedFile();
   void ReloadFile();
   // Asks for a name to save under, and whether to replace a file there.
-  std::optional<std::string> ChooseSaveName();
+  using RefuseName = std::function<bool(const std::string&)>;
+  std::optional<std::string> ChooseSaveName(std::string& proposal, const QString& caption, BoxButtons replaceButtons,
+                                            const RefuseName& refused = {});
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
   // Steps a scan in slices until step says it is done, with progress and
@@ -218,6 +221,7 @@ private:
   std::optional<FileIdentity> AskedAbout; // the last change asked about: one question for each
   bool AskingAboutDisk = false;
   std::string SaveDialogName;
+  std::string SelectionDialogName; // the last name chosen for a selection; empty: a free name beside the file
   std::string OpenDialogName;
   FindChoices Choices;                      // the Find dialog's, for the rest of the run
   std::optional<SearchPattern> LastPattern; // what F3 and Shift+F3 look for

@@ -56,11 +56,11 @@ void TFormMain::SetPanelText(int panel, std::string_view text) {
   Panels[size_t(panel)]->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
-// Find, Go to and Write value go with Save: they mean something exactly when there are bytes.
-void TFormMain::EnableDocumentActions(bool enabled) {
-  for (QAction* action : {AFileSave, AFileSaveAs, AFileClose, ASearchFind, ASearchNext, ASearchPrevious, ASearchReplace,
-                          ASearchGoTo, AEditWriteValue})
-    action->setEnabled(enabled);
+void TFormMain::EnableDocumentActions(const DocumentActions& actions) {
+  for (QAction* action : {AFileSave, AFileSaveAs, AFileClose})
+    action->setEnabled(actions.Savable);
+  for (QAction* action : {ASearchFind, ASearchNext, ASearchPrevious, ASearchReplace, ASearchGoTo, AEditWriteValue})
+    action->setEnabled(actions.HasBytes);
 }
 
 void TFormMain::EnableHistoryActions(bool canUndo, bool canRedo) {

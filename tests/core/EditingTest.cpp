@@ -184,17 +184,23 @@ TEST(DeleteByte, Table) {
   }
 }
 
-TEST(DeleteByte, OnlyByteDeletedKeepsTheActionsEnabled) {
+// Save stays on for the emptied document, also once it is saved (the
+// window still holds it); Find and Go to have nothing to act on.
+TEST(DeleteByte, OnlyByteDeletedKeepsSaveEnabled) {
   EditorFixture f;
   f.Load({0x42});
   f.Ed.KeyDown(VkDelete, false);
   EXPECT_EQ(f.Ed.Buffer.Length(), 0);
-  EXPECT_TRUE(f.View.ActionsEnabled);
+  EXPECT_TRUE(f.View.SaveEnabled);
+  EXPECT_FALSE(f.View.ActionsEnabled);
   EXPECT_TRUE(f.Ed.HoldsDocument());
   EXPECT_TRUE(f.Ed.Modified);
+  f.Ed.MarkSaved();
+  EXPECT_TRUE(f.View.SaveEnabled);
   f.Type("1"); // the first byte again runs the document update
   EXPECT_EQ(f.Ed.Buffer.Length(), 1);
   EXPECT_TRUE(f.View.ActionsEnabled);
+  EXPECT_TRUE(f.View.SaveEnabled);
 }
 
 TEST(DeleteByte, SeventeenToFifteenRemovesALine) {

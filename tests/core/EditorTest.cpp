@@ -14,6 +14,7 @@ TEST(Document, EmptyDocument) {
   EXPECT_EQ(f.Ed.ScrollMax, 31); // VisibleRows - 1
   EXPECT_EQ(f.View.ScrollHighest, 0);
   EXPECT_FALSE(f.View.ActionsEnabled);
+  EXPECT_FALSE(f.View.SaveEnabled);
   EXPECT_FALSE(f.Ed.HoldsDocument());
   EXPECT_EQ(f.View.Row(Pane::Addr, 0), " 0000:0000");
   EXPECT_EQ(f.View.Row(Pane::Addr, 1), " 0000:0010");
@@ -33,6 +34,7 @@ TEST(Document, LineCountAndAppendLine) {
     EXPECT_EQ(f.Ed.ScrollMax, c.LineCount + 30) << c.Length;
     EXPECT_EQ(f.View.ScrollHighest, c.LineCount - 1) << c.Length; // the largest TopLine
     EXPECT_EQ(f.View.ActionsEnabled, c.Length != 0) << c.Length;
+    EXPECT_EQ(f.View.SaveEnabled, c.Length != 0) << c.Length; // an empty file loads into no document
   }
 }
 
@@ -192,6 +194,7 @@ TEST(Document, CloseKeepsTheCursorOnLineZero) {
     EXPECT_EQ(f.Ed.Cursor, c.After) << c.Cursor;
     EXPECT_FALSE(f.Ed.HoldsDocument());
     EXPECT_FALSE(f.View.ActionsEnabled);
+    EXPECT_FALSE(f.View.SaveEnabled);
   }
 }
 

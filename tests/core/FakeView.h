@@ -33,7 +33,8 @@ public:
   int ScrollPageStep = 0;
   int ScrollPosition = 0;
   std::array<std::string, 6> Panels;
-  bool ActionsEnabled = true;
+  bool ActionsEnabled = true; // Find, Go to, Write value
+  bool SaveEnabled = true;    // Save, Save As, Close
   bool UndoEnabled = false;
   bool RedoEnabled = false;
   FakeSelection PageSelection; // bytes from the page's first, as ShowPageSelection set them
@@ -54,7 +55,10 @@ public:
   void SetScrollBar(int highest, int pageStep) override;
   void SetScrollPos(int position) override;
   void SetPanelText(int panel, std::string_view text) override { Panels.at(panel) = text; }
-  void EnableDocumentActions(bool enabled) override { ActionsEnabled = enabled; }
+  void EnableDocumentActions(const DocumentActions& actions) override {
+    ActionsEnabled = actions.HasBytes;
+    SaveEnabled = actions.Savable;
+  }
   void EnableHistoryActions(bool canUndo, bool canRedo) override {
     UndoEnabled = canUndo;
     RedoEnabled = canRedo;

@@ -2,7 +2,8 @@
 # Selections and the clipboard in a real window under Xvfb: Shift+arrows and
 # a drag select; Ctrl+C read back by xclip in both forms; text that xclip
 # offers pasted with Ctrl+V; a paste from a second Kelvane window; Insert
-# then typing; Save selection. Each is checked by saving and reading files.
+# then typing; Save selection, its proposal and its refusal of the open file;
+# an emptied document saved. Each is checked by saving and reading files.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/real/xvfb.sh
@@ -108,15 +109,35 @@ keys ctrl+End Right ctrl+v ctrl+s
 expect_file "$work/one.bin" "aa bb cc 56 03 $(hex_range 8 31) c0 c1 c2"
 echo "a paste from a second window"
 
-# Save selection: bytes 1 to 3 into a new file; the document keeps its name.
+# Save selection: bytes 1 to 3 into the free name the dialog proposes beside
+# the file; the document keeps its name.
 keys ctrl+Home Right Right shift+Right shift+Right shift+Right shift+Right
 import -window "$window" "${SCREENSHOT_DIR:-$work}/selected.png"
-xdotool key alt+e
-sleep 0.3
-xdotool key s
-sleep 1
-xdotool type --delay 20 "$work/part.bin"
+save_selection() { focus "$window"; xdotool key alt+e; sleep 0.3; xdotool key s; wait_for_window "選択範囲を保存" >/dev/null; sleep 0.5; }
+save_selection
 keys Return
-expect_file "$work/part.bin" "bb cc 56"
+expect_file "$work/one-selection.bin" "bb cc 56"
 wait_for_window "one.bin - Kelvane" >/dev/null
-echo "Save selection wrote the selected bytes"
+echo "Save selection wrote the selected bytes to the proposed name"
+
+# The open file itself is refused with a box, and the dialog comes back.
+save_selection
+xdotool type --delay 20 "$work/one.bin"
+keys Return
+wait_for_window "エラー" >/dev/null
+keys Return
+wait_for_window "選択範囲を保存" >/dev/null
+keys Escape
+wait_gone "選択範囲を保存"
+expect_file "$work/one.bin" "aa bb cc 56 03 $(hex_range 8 31) c0 c1 c2"
+echo "Save selection refused the open file"
+
+# Every byte deleted: Ctrl+S writes the empty file.
+focus "$window"
+keys ctrl+a Delete ctrl+s
+for _ in $(seq 1 100); do
+  [[ ! -s "$work/one.bin" ]] && break
+  sleep 0.05
+done
+[[ ! -s "$work/one.bin" ]] || { echo "Ctrl+A, Delete, Ctrl+S left $(stat -c %s "$work/one.bin") bytes" >&2; exit 1; }
+echo "an emptied document saved as an empty file"

@@ -6,14 +6,17 @@
 #include "ClipboardText.h"
 #include "EditorTestAccess.h"
 #include "Main.h"
+#include "Messages.h"
 #include "Positions.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
+#include "Strings.h"
 #include "TextPane.h"
 #include "ToolBarStatus.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <unistd.h>
 
 class ClipboardTest : public QObject {
   Q_OBJECT
@@ -34,6 +38,11 @@ class ClipboardTest : public QObject {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
+  }
+  static QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
   }
   static QByteArray Counting(int n) {
     QByteArray bytes(n, '\0');
@@ -255,6 +264,75 @@ private slots:
     form.Action("AEditSaveSelection")->trigger();
     QVERIFY(part.seek(0));
     QCOMPARE(part.readAll(), Counting(10).mid(4));
+  }
+
+  // The dialog has its own caption and proposes a free name beside the
+  // file, then the last one chosen; replacing a file defaults to No; the
+  // window's knowledge of its own file is untouched, so nothing is asked
+  // about it afterwards and Ctrl+S saves without a question.
+  void saveSelectionProposesAFreeNameAndLeavesTheFileAlone() {
+    ScriptedDialogs dialogs;
+    const QString source = MakeFile(Counting(32), "source.bin");
+    MakeFile("taken", "source-selection.bin");
+    TFormMain form(source.toStdString());
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Ed().SelectBytes(4, 9);
+    const QString other = Dir.filePath(QStringLiteral("other.bin"));
+    dialogs.FileNames = {other};
+    form.Action("AEditSaveSelection")->trigger();
+    QCOMPARE(dialogs.Proposals, QStringList{Dir.filePath(QStringLiteral("source-selection-2.bin"))});
+    QCOMPARE(dialogs.Captions, QStringList{QStringLiteral("選択範囲を保存")});
+    QCOMPARE(ReadAll(other), Counting(10).mid(4));
+    QWidget elsewhere; // the window activated again looks at its file
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(dialogs.Boxes.isEmpty());
+    dialogs.FileNames = {other, QString()}; // exists: the question, then cancel
+    form.Action("AEditSaveSelection")->trigger();
+    QCOMPARE(dialogs.Proposals.last(), other);
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNoDefaultNo);
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_5);
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QVERIFY(!form.Ed().Modified);
+    QCOMPARE(ReadAll(source).at(4), char(0x54));
+    QCOMPARE(form.SaveProposal(), source.toStdString()); // Save As still proposes the file itself
+  }
+
+  // The open file, however it is named, is refused with a box; the dialog
+  // comes back, and the file keeps every byte.
+  void saveSelectionRefusesTheOpenFile_data() {
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("the same path") << QStringLiteral("own.bin");
+    QTest::newRow("through ./ and ..") << QStringLiteral("./sub/../own.bin");
+    QTest::newRow("a symbolic link") << QStringLiteral("link.bin");
+    QTest::newRow("a second name") << QStringLiteral("hard.bin");
+  }
+  void saveSelectionRefusesTheOpenFile() {
+    QFETCH(QString, spelling);
+    ScriptedDialogs dialogs;
+    const QString own = MakeFile(Counting(32), "own.bin");
+    QDir(Dir.path()).mkpath(QStringLiteral("sub"));
+    QFile::remove(Dir.filePath(QStringLiteral("link.bin")));
+    QFile::remove(Dir.filePath(QStringLiteral("hard.bin")));
+    QVERIFY(QFile::link(own, Dir.filePath(QStringLiteral("link.bin"))));
+    QCOMPARE(::link(own.toLocal8Bit().constData(), Dir.filePath(QStringLiteral("hard.bin")).toLocal8Bit().constData()),
+             0);
+    TFormMain form(own.toStdString());
+    form.Ed().SelectBytes(1, 2);
+    const QString chosen = Dir.path() + QLatin1Char('/') + spelling;
+    dialogs.FileNames = {chosen, QString()};
+    form.Action("AEditSaveSelection")->trigger();
+    QCOMPARE(dialogs.Boxes.size(), 1); // refused before any question to replace it
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgSelectionOverOwnFile, chosen));
+    QCOMPARE(dialogs.Proposals, (QStringList{Dir.filePath(QStringLiteral("own-selection.bin")),
+                                             Dir.filePath(QStringLiteral("own-selection.bin"))}));
+    QCOMPARE(ReadAll(own), Counting(32));
   }
 };
 

@@ -180,7 +180,7 @@ private slots:
       if (open)
         CurrentDialogs().OpenFileName(nullptr, proposal);
       else
-        CurrentDialogs().SaveFileName(nullptr, proposal);
+        CurrentDialogs().SaveFileName(nullptr, proposal, QString());
       QCOMPARE(cellsSeen, 16);
     }
   }

@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "Strings.h"
 #include "TextPane.h"
+#include "WindowTestFiles.h"
 
 #include <QAction>
 #include <QMimeData>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -148,6 +150,62 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
       QCOMPARE(dialogs.Boxes[0].Text, box);
+  }
+
+  // Save, Save As and Close act on every document that holds bytes or
+  // unsaved edits, however it got there; Ctrl+S then writes what the window
+  // shows, an emptied file included.
+  void saveFollowsEveryStep_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("delete, undo, redo, type, undo, redo")
+        << QByteArray("A") << QStringList{"Del", "^Z", "^Y", "7", "^Z", "^Y"};
+    QTest::newRow("delete, undo, redo") << QByteArray("A") << QStringList{"Del", "^Z", "^Y"};
+    QTest::newRow("select all, delete") << QByteArray("0123456789") << QStringList{"^A", "Del"};
+    QTest::newRow("select all, cut, paste, undo twice")
+        << QByteArray("0123456789") << QStringList{"^A", "^X", "^V", "^Z", "^Z", "^Y"};
+    QTest::newRow("backspace, insert mode typing")
+        << QByteArray("A") << QStringList{"End", "Right", "Back", "Ins", "4", "2", "^Z", "^Y"};
+    QTest::newRow("replace all, undo, redo") << QByteArray("0000") << QStringList{"Replace", "^Z", "^Y"};
+  }
+  void saveFollowsEveryStep() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, steps);
+    ScriptedDialogs dialogs;
+    const QString path = MakeFile(QStringLiteral("steps.bin"), bytes);
+    TFormMain form(path.toStdString());
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TextPane* data = form.Table(Pane::Data);
+    const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {"Del", {Qt::Key_Delete, {}}},
+        {"Back", {Qt::Key_Backspace, {}}},
+        {"End", {Qt::Key_End, Qt::ControlModifier}},
+        {"Right", {Qt::Key_Right, {}}},
+        {"Ins", {Qt::Key_Insert, {}}},
+        {"^A", {Qt::Key_A, Qt::ControlModifier}},
+        {"^X", {Qt::Key_X, Qt::ControlModifier}},
+        {"^V", {Qt::Key_V, Qt::ControlModifier}},
+        {"^Z", {Qt::Key_Z, Qt::ControlModifier}},
+        {"^Y", {Qt::Key_Y, Qt::ControlModifier}},
+    };
+    for (const QString& step : steps) {
+      if (step == QLatin1String("Replace")) {
+        QVERIFY(form.ReplaceAll({QStringLiteral("30"), true, TextEncoding::Utf8, false, QStringLiteral("31 32")}));
+        dialogs.Boxes.clear(); // how many were replaced
+      } else if (keys.count(step))
+        QTest::keyClick(data, keys.at(step).first, keys.at(step).second);
+      else
+        Type(form, step.toLatin1().constData());
+      const bool savable = form.Ed().Buffer.Length() != 0 || form.Ed().Modified;
+      for (const char* name : {"AFileSave", "AFileSaveAs", "AFileClose"})
+        QVERIFY2(!savable || form.Action(name)->isEnabled(), qPrintable(step + QLatin1Char(' ') + QLatin1String(name)));
+    }
+    QVERIFY(form.Ed().Modified);
+    const QByteArray shown = QByteArray::fromStdString(DocumentBytes(form.Ed()));
+    QTest::keyClick(data, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!form.Ed().Modified);
+    QCOMPARE(ReadAll(path), shown);
+    QVERIFY(dialogs.Boxes.isEmpty());
   }
 
   // The file commands' keys reach them from the hex pane, which has the

@@ -22,6 +22,7 @@ public:
   QStringList FileNames;      // for file dialogs, in order; a null string cancels
   QList<AskedBox> Boxes;
   QStringList Proposals; // what each file dialog proposed
+  QStringList Captions;  // each save dialog's caption; null for the dialog's own
 
   Answer MessageBox(QWidget*, BoxKind kind, BoxButtons buttons, const QString& text) override {
     Boxes.append({kind, buttons, text});
@@ -34,7 +35,10 @@ public:
     return answer;
   }
   std::optional<QString> OpenFileName(QWidget*, const QString& proposal) override { return Next(proposal); }
-  std::optional<QString> SaveFileName(QWidget*, const QString& proposal) override { return Next(proposal); }
+  std::optional<QString> SaveFileName(QWidget*, const QString& proposal, const QString& caption) override {
+    Captions.append(caption);
+    return Next(proposal);
+  }
 
 private:
   std::optional<QString> Next(const QString& proposal) {

@@ -166,6 +166,31 @@ private slots:
     QCOMPARE(Journals(), QStringList());
   }
 
+  // Every byte deleted, then the program killed: the restored empty document
+  // is saved by Ctrl+S like any other, and its journal goes with the save.
+  void aRestoredEmptiedDocumentCanBeSaved() {
+    ScriptedDialogs dialogs;
+    const std::string path = Make("emptied.bin", std::string(40, 'x'));
+    {
+      TFormMain first(path);
+      first.Ed().SelectAll();
+      QTest::keyClick(first.Table(Pane::Data), Qt::Key_Delete);
+      QCOMPARE(first.Ed().Buffer.Length(), 0);
+      QVERIFY(first.Action("AFileSave")->isEnabled());
+      const std::string journal = first.Journal().JournalPath();
+      QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > 0, 5000);
+    }
+    dialogs.Answers = {Answer::Yes};
+    TFormMain second(path);
+    QVERIFY(QTest::qWaitForWindowActive(&second));
+    QCOMPARE(second.Ed().Buffer.Length(), 0);
+    QVERIFY(second.Ed().Modified);
+    QVERIFY(second.Action("AFileSave")->isEnabled());
+    QTest::keyClick(second.Table(Pane::Data), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(SizeOf(path), 0);
+    QCOMPARE(Journals(), QStringList());
+  }
+
   // Touched, or copied away and back: the bytes are those the edits were
   // made on, and the question says the file changed.
   void editsOfATouchedFileAreOfferedBack() {
