@@ -74,6 +74,8 @@ void Editor::UpdateStatus() {
     View.SetPanelText(panel, panels[panel]);
   ShowSelection();
   StatusDirty = false;
+  for (DocumentListener* listener : Listeners)
+    listener->CursorShown();
 }
 
 // The part of the selection on the page, whatever its size, and the state

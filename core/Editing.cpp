@@ -144,6 +144,8 @@ void Editor::Recorded(const HistoryEvent& event) {
   View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
   if (OnHistoryEvent)
     OnHistoryEvent(event);
+  for (DocumentListener* listener : Listeners)
+    listener->StepTaken(event);
 }
 
 // The page as a fresh redraw of the same bytes shows it, with the cursor
@@ -160,6 +162,7 @@ void Editor::Restore(const std::function<std::optional<int64_t>(AutoList&, EditH
   FollowSavedPoint();
   View.EnableHistoryActions(History.CanUndo(), History.CanRedo());
   DropSelection();
+  AnnounceReplaced();
   UpdateDocument();
   if (cursor)
     MoveCursor(*cursor);

@@ -24,8 +24,14 @@ void Editor::TakeDocument(AutoList&& bytes) {
   DropSelection();
   SetTopLine(0);
   SetCursor(0);
+  AnnounceReplaced();
   UpdateDocument();
   FollowSavedPoint();
+}
+
+void Editor::AnnounceReplaced() {
+  for (DocumentListener* listener : Listeners)
+    listener->DocumentReplaced();
 }
 
 void Editor::CloseDocument() {
@@ -34,6 +40,7 @@ void Editor::CloseDocument() {
   Buffer_.Release();
   ForgetHistory();
   DropSelection();
+  AnnounceReplaced();
   UpdateDocument();
 }
 

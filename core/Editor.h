@@ -8,6 +8,7 @@
 
 #include "ByteBlock.h"
 #include "CharDecoding.h"
+#include "DocumentListener.h"
 #include "EditHistory.h"
 #include "EditorView.h"
 #include "GapBuffer.h"
@@ -183,6 +184,10 @@ public:
   std::function<void(const HistoryEvent&)> OnHistoryEvent;
   // Just before the bytes change: whoever reads them elsewhere finishes first.
   std::function<void()> OnBeforeEdit;
+  // Any number of followers, told in the order they were added; a
+  // follower removes itself before it goes.
+  void AddListener(DocumentListener* listener) { Listeners.push_back(listener); }
+  void RemoveListener(DocumentListener* listener) { std::erase(Listeners, listener); }
 
 private:
   friend struct EditorTestAccess; // tests and benchmarks set up states directly
@@ -200,6 +205,7 @@ private:
       OnBeforeEdit();
   }
   void ShowAfterHistoryMove(int64_t cursor);
+  void AnnounceReplaced();
   // The one rule for Modified: the history stands away from the point where
   // the bytes were last loaded or saved.
   void FollowSavedPoint();
@@ -226,4 +232,5 @@ private:
   int64_t AnchorByte = -1;              // -1: no anchor
   bool AwaitingDrag = false;            // a press set the anchor; nothing is selected until the cursor leaves its byte
   std::vector<unsigned char> PageBytes; // the page's bytes, copied out for drawing
+  std::vector<DocumentListener*> Listeners;
 };

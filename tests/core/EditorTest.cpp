@@ -198,4 +198,38 @@ TEST(Document, CloseKeepsTheCursorOnLineZero) {
   }
 }
 
+// Every follower hears every step, with its action, each wholesale
+// replacement, and each refresh that showed the cursor; one that left hears
+// nothing more.
+TEST(Document, FollowersHearEveryChange) {
+  struct Follower : DocumentListener {
+    std::vector<std::string> Heard;
+    void StepTaken(const HistoryEvent& event) override {
+      Heard.push_back("step " + std::to_string(int(event.Action)) + " at " + std::to_string(event.Step.ByteOffset));
+    }
+    void DocumentReplaced() override { Heard.push_back("replaced"); }
+    void CursorShown() override {
+      if (Heard.empty() || Heard.back() != "shown")
+        Heard.push_back("shown");
+    }
+  };
+  EditorFixture f;
+  Follower first, second;
+  f.Ed.AddListener(&first);
+  f.Ed.AddListener(&second);
+  f.Load({0x10, 0x20, 0x30});
+  f.Ed.MoveCursor(2);
+  f.Type("7");
+  f.Ed.Undo();
+  f.Ed.Redo();
+  f.Ed.RemoveListener(&second);
+  f.Ed.SelectAll();
+  f.Ed.DeleteSelection();
+  f.Ed.CloseDocument();
+  const std::vector<std::string> heard = {"replaced",    "shown", "step 1 at 1", "shown", "step 2 at 1", "shown",
+                                          "step 3 at 1", "shown", "step 1 at 0", "shown", "replaced",    "shown"};
+  EXPECT_EQ(first.Heard, heard);
+  EXPECT_EQ(second.Heard, std::vector<std::string>(heard.begin(), heard.begin() + 8));
+}
+
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Whoever follows the document (bookmarks, a comparison, the inspector, a
+// list of search results) hears of every change here, as it happens, and
+// never has to be called by the code that edits.
+
+#include "EditHistory.h"
+
+class DocumentListener {
+public:
+  virtual ~DocumentListener() = default;
+  // A step was made, undone or redone; the bytes already hold its result.
+  // The event names the step (its place, the bytes it removed and added)
+  // and whether it was made, undone or redone.
+  virtual void StepTaken(const HistoryEvent& /*event*/) {}
+  // The bytes were replaced wholesale: a load, a reload, a restore of left
+  // edits, New or Close. Nothing said before about places still holds.
+  virtual void DocumentReplaced() {}
+  // The cursor, the selection or the bytes at the cursor may have changed:
+  // sent once a refresh has shown them, so at most once a key.
+  virtual void CursorShown() {}
+};
