@@ -152,6 +152,10 @@ TEST(Selection, KeysMouseAndWhatClearsIt) {
   f.Ed.KeyDown(VkEscape, false);
   EXPECT_FALSE(f.Ed.Selection());
   EXPECT_EQ(f.View.PageSelection, (FakeSelection{}));
+  f.Ed.SelectBytes(20, 23);
+  f.Ed.MouseWheel(-120); // a notch moves the cursor and ends the selection
+  EXPECT_FALSE(f.Ed.Selection());
+  EXPECT_EQ(f.View.PageSelection, (FakeSelection{}));
 
   f.Ed.SelectAll();
   EXPECT_EQ(f.Ed.Selection(), (ByteRange{0, 99}));
@@ -226,6 +230,7 @@ TEST(ClipboardText, PairsOutAndIn) {
       {"\xF0\x9F\x98\x80", HexTextResult::Problem::BadCharacter, "\xF0\x9F\x98\x80"},
       {"0x", HexTextResult::Problem::None, ""},
       {"4B 6", HexTextResult::Problem::OddDigits, ""},
+      {"4B 0", HexTextResult::Problem::OddDigits, ""}, // a lone 0 at the end is a digit, not a prefix begun
       {"x4B", HexTextResult::Problem::BadCharacter, "x"},
       {"4 0x5", HexTextResult::Problem::BadCharacter, "x"}, // "0x" inside a pair is no prefix
   };

@@ -116,7 +116,8 @@ TEST(ReplaceAll, CursorKeepsItsByte) {
   struct Case {
     int64_t Cursor;
     int64_t Expected;
-  } cases[] = {{2 * 1, 2 * 1}, {2 * 3 + 1, 2 * 2}, {2 * 4, 2 * 6}, {2 * 5 + 1, 2 * 7 + 1}, {2 * 8, 2 * 12}};
+  } cases[] = {{2 * 1, 2 * 1},  {2 * 3 + 1, 2 * 2}, {2 * 4, 2 * 6}, {2 * 5 + 1, 2 * 7 + 1},
+               {2 * 8, 2 * 12}, {2 * 6 + 1, 2 * 8}}; // a place's low nibble: the start of the place, moved
   for (const Case& c : cases) {
     EditorFixture f;
     f.Load({0, 0, 1, 2, 7, 7, 1, 2}); // 1 2 at 2 and 6, each becoming four bytes

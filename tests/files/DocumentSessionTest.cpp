@@ -251,6 +251,36 @@ TEST_F(DocumentSessionTest, TheFileIsTheProgramsOwnAfterAFailedSave) {
   EXPECT_TRUE(w.Session.ChangedOnDisk());
 }
 
+// A save that found the disk full leaves the edits unsaved, and their
+// journal too: a kill after it still brings them back.
+TEST_F(DocumentSessionTest, AFailedSaveKeepsTheJournal) {
+  const std::string path = Write("doc.bin", "0123");
+  {
+    Window killed;
+    ASSERT_EQ(killed.Session.Load("doc.bin", path), LoadResult::Loaded);
+    killed.Type("77");
+    SetWriteFunction([](int, const void*, size_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    });
+    const SaveResult result = killed.Session.Save().Result;
+    SetWriteFunction(nullptr);
+    ASSERT_EQ(result, SaveResult::WriteFailed);
+    killed.Session.Journal().FlushNow();
+    std::string left = Read(JournalOf(path));
+    killed.Session.Journal().Forget();
+    WriteWhole(JournalOf(path), left); // as a kill leaves it
+  }
+  EXPECT_TRUE(SameBytes(Read(path), "0123"));
+  Window w;
+  ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+  ASSERT_EQ(w.Session.FindLeftEdits(), LeftEdits::Offer);
+  EXPECT_TRUE(w.Session.TakeLeftEdits());
+  EXPECT_EQ(w.Bytes(), "\x77"
+                       "123");
+  EXPECT_TRUE(w.Ed.Modified);
+}
+
 // Edits taken back from a journal whose writing cannot go on (another
 // holds it when the session resumes it): the journal still goes when the
 // document is closed.

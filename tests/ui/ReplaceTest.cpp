@@ -190,6 +190,25 @@ private slots:
   }
 
   // Cancel during a long Replace All leaves every byte.
+  // A selection as long as the pattern that is no hit is never replaced:
+  // 置換 finds the next hit instead.
+  void aSelectionThatIsNoHitIsNotReplaced() {
+    ScriptedDialogs dialogs;
+    const std::string original = ThreeHits();
+    TFormMain form(Make("nohit.bin", original));
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Ed().SelectBytes(0, 3);
+    WhenUp([&](QDialog* dialog) {
+      Fill(dialog, "de ad ?? ef", "01 02");
+      Click(dialog, "Replace");
+      QCOMPARE(DocumentBytes(form.Ed()), original);
+      QCOMPARE(form.Ed().Selection(), (ByteRange{8, 11}));
+      Click(dialog, "Close");
+    });
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(!form.Ed().Modified);
+  }
+
   void cancellingAReplaceAll() {
     ScriptedDialogs dialogs;
     std::string bytes(size_t(192) << 20, 'A');
