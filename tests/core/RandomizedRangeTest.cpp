@@ -1,5 +1,6 @@
 // A long seeded run of selections, cut, copy, paste, insert mode, Delete,
-// Backspace, undo and redo against a plain byte-vector model, checking the
+// Backspace, Replace All, undo and redo (with the gap closed between them
+// now and then, as Find and save close it) against a plain byte-vector model, checking the
 // bytes, the cursor and the selection after every step.
 #include "EditorFixture.h"
 #include "KeyMap.h"
@@ -210,6 +211,8 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
       f.Ed.KeyDown(VkInsert, false);
       model.InsertMode = !model.InsertMode;
     } else if (kind < 86) {
+      if (pick(4) == 0)
+        f.Ed.ContiguousBytes(); // the gap closed between a step and its undo
       expectedCursor = model.Undo();
       redrawn = expectedCursor.has_value();
       f.Ed.Undo();
@@ -217,6 +220,34 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
       expectedCursor = model.Redo();
       redrawn = expectedCursor.has_value();
       f.Ed.Redo();
+    } else if (kind < 95) { // a Replace All, often shrinking, with the gap closed before what follows
+      if (model.Length() > 2) {
+        const std::vector<unsigned char>& bytes = model.Bytes();
+        const int64_t patternLength = 1 + pick(2);
+        const int64_t at = pick(int(model.Length() - patternLength));
+        const std::vector<unsigned char> pattern(bytes.begin() + at, bytes.begin() + at + patternLength);
+        const std::vector<unsigned char> with(size_t(pick(4)), static_cast<unsigned char>(rng()));
+        std::vector<int32_t> offsets;
+        std::vector<unsigned char> after;
+        for (int64_t i = 0; i < model.Length();) {
+          if (i + patternLength <= model.Length() && std::equal(pattern.begin(), pattern.end(), bytes.begin() + i)) {
+            offsets.push_back(int32_t(i));
+            after.insert(after.end(), with.begin(), with.end());
+            i += patternLength;
+          } else {
+            after.push_back(bytes[size_t(i)]);
+            ++i;
+          }
+        }
+        if (pick(2) == 0)
+          f.Ed.ContiguousBytes(); // a Find before it
+        ASSERT_EQ(f.Ed.ReplaceAt(offsets, patternLength, ByteBlock(with.data(), with.size())),
+                  Editor::ReplaceOutcome::Replaced);
+        model.Step(std::move(after), cursor, f.Ed.Cursor); // the cursor's rule has tests of its own
+        redrawn = true;
+        if (pick(2) == 0)
+          f.Ed.ContiguousBytes(); // a Find or a save before the undo
+      }
     } else if (kind < 97) { // a Find hit
       if (model.Length() > 0) {
         const int64_t first = pick(int(model.Length()));
