@@ -80,6 +80,10 @@ enum MessageId : int {
   MsgSearching = 62047,          // "検索しています..."
   MsgGoToTitle = 62050,          // "指定位置へ移動"
   MsgGoToAddressLabel = 62051,   // "アドレス(&A):"
+  MsgButtonOk = 62060,           // the OK of boxes and dialogs
+  MsgAboutTitle = 62061,         // the About box's caption
+  MsgAboutVersion = 62062,       // the About box's version line; %s is the version
+  MsgAboutCopyright = 62063,     // the About box's copyright line
   // Writing a value, the readings' byte order, the character pane's encoding.
   MsgWriteValueCommand = 61501,  // 編集 menu caption
   MsgWriteValueCaption = 61502,  // the dialog's caption
@@ -140,7 +144,7 @@ enum MessageId : int {
   MsgReplaceButton = 61404,       // replaces the selected hit
   MsgReplaceAllButton = 61405,    // replaces every hit
   MsgButtonClose = 61406,         // closes a dialog that stays open between commands
-  MsgReplacedCount = 61407,       // after Replace All; %d is the count
+  MsgReplacedCount = 61407,       // after Replace All; %s is the count
   MsgReplaceTooLarge = 61408,     // a replace would make the document 2 GiB or more
   MsgFieldProblem = 61409,        // a field of the Replace dialog and what is wrong in it
   MsgPatternField = 61410,        // the pattern's field, named in a problem

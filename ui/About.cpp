@@ -1,6 +1,8 @@
 #include "About.h"
 
+#include "Messages.h"
 #include "Pictures.h"
+#include "Strings.h"
 
 #include <QFont>
 #include <QFrame>
@@ -25,7 +27,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormAbout"));
-  setWindowTitle(QStringLiteral("Version Information"));
+  setWindowTitle(FmtMessage(MsgAboutTitle));
   setWindowIcon(ProgramIcon());
 
   // IPAPGothic carries the Japanese glyphs the rest of the interface uses;
@@ -58,9 +60,9 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   product->setFont(productFace);
   product->adjustSize();
 
-  MakeLabel(panel, "Version", QStringLiteral("Version " KELVANE_VERSION), 88, 40)->adjustSize();
+  MakeLabel(panel, "Version", FmtMessage(MsgAboutVersion, QStringLiteral(KELVANE_VERSION)), 88, 40)->adjustSize();
 
-  QLabel* copyright = MakeLabel(panel, "Copyright", QStringLiteral("\u00A9 2026 Kelvane developers"), 45, 80);
+  QLabel* copyright = MakeLabel(panel, "Copyright", FmtMessage(MsgAboutCopyright), 45, 80);
   copyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   copyright->resize(192, copyright->sizeHint().height());
 
@@ -69,7 +71,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   comments->resize(panel->width() - 16, panel->height() - 104 - 8);
 
-  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_ = new QPushButton(FmtMessage(MsgButtonOk), this);
   okButton_->setObjectName(QStringLiteral("OKButton"));
   okButton_->setGeometry(120, 178, 65, 25);
   okButton_->setDefault(true);

@@ -61,7 +61,7 @@ public:
       yes = add(FmtMessage(MsgButtonYes));
       no = add(FmtMessage(MsgButtonNo));
     } else {
-      ok = add(QStringLiteral("OK"));
+      ok = add(FmtMessage(MsgButtonOk));
     }
     if (buttons == BoxButtons::YesNoCancel)
       cancel = add(FmtMessage(MsgButtonCancel));

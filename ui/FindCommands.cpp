@@ -281,8 +281,7 @@ bool TFormMain::ReplaceAll(const FindRequest& request) {
   });
   switch (outcome) {
   case Editor::ReplaceOutcome::Replaced:
-    ShowMessage(this, BoxKind::Information,
-                FmtMessage(MsgReplacedCount).replace(QLatin1String("%d"), QString::number(count)));
+    ShowMessage(this, BoxKind::Information, FmtMessage(MsgReplacedCount, QString::number(count)));
     return true;
   case Editor::ReplaceOutcome::TooLarge: ShowMessage(this, BoxKind::Error, FmtMessage(MsgReplaceTooLarge)); break;
   case Editor::ReplaceOutcome::Nothing: break; // out of memory, already said

@@ -22,7 +22,7 @@ GoToDialog::GoToDialog(QWidget* parent, const QString& lastAddress, std::functio
   rows->addWidget(Address);
   auto* buttons = new QDialogButtonBox(this);
   // One role keeps the buttons in this order whatever the desktop's usual one.
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
+  QPushButton* ok = buttons->addButton(FmtMessage(MsgButtonOk), QDialogButtonBox::ActionRole);
   QPushButton* cancel = buttons->addButton(FmtMessage(MsgButtonCancel), QDialogButtonBox::ActionRole);
   ok->setDefault(true);
   rows->addWidget(buttons);

@@ -152,7 +152,8 @@ private slots:
         "選択範囲が 64 MiB "
         "を超えるため、クリップボードにはバイナリのまま置きました。16進数のテキストとしては貼り付けられ"
         "ません。");
-    row("replaced count", MsgReplacedCount, 61407, "%d 個の箇所を置換しました。", "%d 個の箇所を置換しました。");
+    row("replaced count", MsgReplacedCount, 61407, "%s 個の箇所を置換しました。", "a b.bin 個の箇所を置換しました。");
+    row("about version", MsgAboutVersion, 62062, "Version %s", "Version a b.bin");
     row("replace too large", MsgReplaceTooLarge, 61408,
         "置換するとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、置換できません。",
         "置換するとファイルが 2 GiB (2,147,483,648 バイト) 以上になるため、置換できません。");
@@ -246,6 +247,9 @@ private slots:
     row("Searching", MsgSearching, 62047, "検索しています...");
     row("GoToTitle", MsgGoToTitle, 62050, "指定位置へ移動");
     row("GoToAddressLabel", MsgGoToAddressLabel, 62051, "アドレス(&A):");
+    row("ButtonOk", MsgButtonOk, 62060, "OK");
+    row("AboutTitle", MsgAboutTitle, 62061, "Version Information");
+    row("AboutCopyright", MsgAboutCopyright, 62063, "© 2026 Kelvane developers");
     row("ActionReplace", MsgActionReplace, 61400, "置換(&R)...");
     row("ReplaceTitle", MsgReplaceTitle, 61401, "置換");
     row("ReplaceWithLabel", MsgReplaceWithLabel, 61402, "置換後の文字列(&W):");
