@@ -13,7 +13,9 @@
 #include "ToolBarStatus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <new>
 
 class ClipboardTest : public QObject {
   Q_OBJECT
@@ -139,7 +142,11 @@ private slots:
     QTest::newRow("hex text") << text << QByteArray("0xAA, bb") << QByteArray("\x00\xAA\xBB\x03", 4) << QString();
     QTest::newRow("grows at the end") << text << QByteArray("AA BB CC DD") << QByteArray("\x00\xAA\xBB\xCC\xDD", 5)
                                       << QString();
-    QTest::newRow("empty") << text << QByteArray() << unchanged << QString();
+    // A paste that gets no bytes says so rather than doing nothing.
+    const QString nothing = QStringLiteral("クリップボードから貼り付けるバイトを受け取れませんでした。");
+    QTest::newRow("empty text") << text << QByteArray() << unchanged << nothing;
+    QTest::newRow("only blanks and commas") << text << QByteArray(" ,\t,\r\n\xe3\x80\x80") << unchanged << nothing;
+    QTest::newRow("empty raw form") << raw << QByteArray() << unchanged << nothing;
     QTest::newRow("not hexadecimal")
         << text << QByteArray("AA \xe3\x81\x82") << unchanged
         << QStringLiteral("クリップボードの「あ」は16進数として貼り付けられません。使えるのは 0～9、A～F と空白、タブ、"
@@ -164,6 +171,47 @@ private slots:
       QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
       QCOMPARE(dialogs.Boxes[0].Text, box);
     }
+  }
+
+  // What the clipboard's owner may do to a paste: end during the transfer
+  // (the offered forms arrive empty), or hand over more than memory takes.
+  void aPasteThatGetsNothingSaysSo_data() {
+    QTest::addColumn<bool>("outOfMemory");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("owner gone") << false
+                                << QStringLiteral("クリップボードから貼り付けるバイトを受け取れませんでした。");
+    QTest::newRow("no memory") << true << QStringLiteral("メモリが足りません");
+  }
+  void aPasteThatGetsNothingSaysSo() {
+    QFETCH(bool, outOfMemory);
+    QFETCH(QString, box);
+    // Offers both forms, and delivers neither.
+    class FailingOwner : public QMimeData {
+    public:
+      explicit FailingOwner(bool throws) : Throws(throws) {}
+      QStringList formats() const override {
+        return {QStringLiteral("application/octet-stream"), QStringLiteral("text/plain")};
+      }
+
+    protected:
+      QVariant retrieveData(const QString&, QMetaType) const override {
+        if (Throws)
+          throw std::bad_alloc();
+        return {};
+      }
+
+    private:
+      bool Throws;
+    };
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(4)).toStdString());
+    QGuiApplication::clipboard()->setMimeData(new FailingOwner(outOfMemory));
+    QVERIFY(form.Action("AEditPaste")->isEnabled());
+    form.Action("AEditPaste")->trigger();
+    QCOMPARE(Document(form.Ed()), Counting(4));
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[0].Text, box);
   }
 
   void cutIsCopyAndOneUndoStep() {
