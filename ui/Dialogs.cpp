@@ -4,14 +4,18 @@
 #include "Messages.h"
 #include "Strings.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
-// A message box in the middle of the screen, wherever its window stands. It
-// keeps its parent, so it stays above that window and blocks only it.
+// A message box in the middle of the screen, wherever its window stands;
+// one that a dialog asks stands in the middle of that dialog instead, where
+// the eye already is, moved in as far as it takes to be wholly on the screen.
+// It keeps its parent, so it stays above that window and blocks only it.
 class ScreenCentredBox : public QMessageBox {
 public:
   using QMessageBox::QMessageBox;
@@ -19,17 +23,30 @@ public:
 protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event); // sizes the box and centres it on its parent
-    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    const auto* dialog = qobject_cast<const QDialog*>(parentWidget());
+    const QScreen* shown = dialog ? dialog->screen() : parentWidget() ? parentWidget()->screen() : screen();
+    const QRect available = shown->availableGeometry();
     QRect frame = frameGeometry(); // a window's position is its frame's
-    frame.moveCenter(shown->availableGeometry().center());
+    frame.moveCenter(dialog ? dialog->frameGeometry().center() : available.center());
+    frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width() + 1)));
+    frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height() + 1)));
     move(frame.topLeft());
   }
 };
 
+// The dialog open over the window when a box is asked (Find's, Go to's,
+// Replace's, Write value's): the box is then that dialog's.
+QWidget* AskingWindow(QWidget* parent) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (qobject_cast<QDialog*>(modal) && !qobject_cast<QMessageBox*>(modal) && modal->isVisible())
+    return modal;
+  return parent;
+}
+
 class QtDialogs : public Dialogs {
 public:
   Answer MessageBox(QWidget* parent, BoxKind kind, BoxButtons buttons, const QString& text) override {
-    ScreenCentredBox box(parent);
+    ScreenCentredBox box(AskingWindow(parent));
     switch (kind) {
     case BoxKind::Warning:
       box.setIcon(QMessageBox::Warning);
