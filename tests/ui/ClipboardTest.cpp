@@ -49,6 +49,21 @@ class ClipboardTest : public QObject {
     ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
     return bytes;
   }
+  // The middle of byte's cell in a pane showing the document from its start.
+  static QPoint CellOf(TFormMain& form, Pane pane, int byte) {
+    const int column =
+        pane == Pane::Char ? CharColumnOfByte(byte % BytesPerLine) : HexColumnOfByte(byte % BytesPerLine);
+    return {TextMarginPx + column * form.Ed().CharWidth + form.Ed().CharWidth / 2,
+            TextMarginPx + byte / BytesPerLine * form.Ed().CharHeight + form.Ed().CharHeight / 2};
+  }
+  // A right click as the window system delivers it: the press, then the
+  // request for a menu, then the release.
+  static void RightClick(QWidget* viewport, QPoint at) {
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+  }
   static void SetClipboard(const QString& format, const QByteArray& data) {
     auto* mime = new QMimeData;
     mime->setData(format, data);
@@ -71,6 +86,7 @@ private slots:
         {"AEditPaste", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V)},
         {"AEditSelectAll", "すべて選択(&A)", QKeySequence(Qt::CTRL | Qt::Key_A)},
         {"AEditSaveSelection", "選択範囲を保存(&S)...", QKeySequence()},
+        {"AEditInsertMode", "挿入モード(&M)", QKeySequence(Qt::Key_Insert)},
     };
     const QList<QAction*> menu = form.menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"))->actions();
     for (const auto& a : actions) {
@@ -264,6 +280,77 @@ private slots:
     QCOMPARE(Document(form.Ed()).left(3), QByteArray("\x70\x00\x01", 3)); // inserted before byte 0
     QCOMPARE(data->geometry(), dataPlace);
     QCOMPARE(form.StatusPanel(0)->geometry(), panelPlace);
+  }
+
+  // Insert, 編集 > 挿入モード and the state line always agree, and one
+  // press of the key is one switch: the hex pane does not see it as well.
+  void insertModeIsInTheMenuAndInStepWithTheKey() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(4)).toStdString());
+    QVERIFY(QTest::qWaitForWindowActive(&form)); // the window's shortcuts are live
+    QAction* mode = form.Action("AEditInsertMode");
+    TextPane* data = form.Table(Pane::Data);
+    QVERIFY(mode->isCheckable());
+    const auto inStep = [&](bool inserting) {
+      QCOMPARE(form.Ed().InsertMode(), inserting);
+      QCOMPARE(mode->isChecked(), inserting);
+      QCOMPARE(form.StateLine()->ModeLabel()->text(), inserting ? QStringLiteral("挿入") : QStringLiteral("上書き"));
+    };
+    inStep(false);
+    QTest::keyClick(data, Qt::Key_Insert);
+    inStep(true);
+    QTest::keyClick(data, Qt::Key_Insert);
+    inStep(false);
+    mode->trigger(); // the menu item
+    inStep(true);
+    QTest::keyClick(data, Qt::Key_7);
+    QCOMPARE(Document(form.Ed()), QByteArray(1, '\x70') + Counting(4)); // inserted before byte 0
+    QTest::keyClick(data, Qt::Key_Insert);
+    inStep(false);
+    mode->trigger();
+    inStep(true);
+  }
+
+  // A right click in the hex or the character pane opens the clipboard's
+  // commands. On a selected byte it keeps the selection they act on;
+  // elsewhere it is first a click, which moves the cursor there.
+  void aRightClickOpensTheEditCommands_data() {
+    QTest::addColumn<int>("pane");
+    QTest::newRow("hex pane") << int(Pane::Data);
+    QTest::newRow("character pane") << int(Pane::Char);
+  }
+  void aRightClickOpensTheEditCommands() {
+    QFETCH(int, pane);
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(64)).toStdString());
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* viewport = form.Table(Pane(pane))->viewport();
+    auto* menu = form.findChild<QMenu*>(QStringLiteral("PaneMenu"));
+    QVERIFY(menu);
+    QVERIFY(!menu->isVisible());
+    form.Ed().SelectBytes(2, 5);
+    RightClick(viewport, CellOf(form, Pane(pane), 4));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(form.Ed().Selection(), (ByteRange{2, 5}));
+    QStringList captions;
+    for (QAction* action : menu->actions())
+      captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
+                          QStringLiteral("-"), QStringLiteral("すべて選択(&A)")}));
+    QVERIFY(menu->actions()[0]->isEnabled() && menu->actions()[1]->isEnabled());
+    menu->actions()[1]->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), QStringLiteral("02 03 04 05"));
+
+    RightClick(viewport, CellOf(form, Pane(pane), 9));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(form.Ed().Selection(), std::nullopt);
+    QCOMPARE(form.Ed().Cursor, 2 * 9);
+    QVERIFY(!menu->actions()[1]->isEnabled()); // nothing to copy now
+    menu->actions()[2]->trigger();             // paste at the byte clicked
+    menu->close();
+    QCOMPARE(Document(form.Ed()).mid(9, 4), QByteArray("\x02\x03\x04\x05", 4));
   }
 
   void shiftArrowsSelectThroughTheWindow() {
