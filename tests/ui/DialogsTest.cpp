@@ -170,7 +170,7 @@ private slots:
         shown = box->frameGeometry();
         QTest::keyClick(box, Qt::Key_Return);
       });
-      // Asked for the window, as the commands do: the open dialog takes it.
+      // Asked for the window, as the commands do: it stands on the open dialog.
       CurrentDialogs().MessageBox(&window, BoxKind::Information, BoxButtons::Ok, QStringLiteral("本文"));
       dialog.done(0);
     });
