@@ -33,17 +33,36 @@ void Editor::ScrollTo(int64_t line) {
   RefreshDirty();
 }
 
-void Editor::PointToCursor(int xPx, int yPx, Pane pane) {
-  if (VisibleRows < 1 || CharWidth < 1 || CharHeight < 1)
-    return; // no whole row to click on
+namespace {
+
+// The nibble under a pixel of the hex or the character pane as the view
+// stands, or -1 while no whole row can be clicked on. The line is not
+// clamped to the document.
+int64_t NibbleAtPoint(const Editor& ed, int xPx, int yPx, Pane pane) {
+  if (ed.VisibleRows < 1 || ed.CharWidth < 1 || ed.CharHeight < 1)
+    return -1;
   const int columns = pane == Pane::Char ? CharRowChars : HexRowChars;
-  const int column = std::clamp((xPx - TextMarginPx) / CharWidth, 0, columns - 1);
-  const int row = std::clamp((yPx - TextMarginPx) / CharHeight, 0, VisibleRows - 1);
+  const int column = std::clamp((xPx - TextMarginPx) / ed.CharWidth, 0, columns - 1);
+  const int row = std::clamp((yPx - TextMarginPx) / ed.CharHeight, 0, ed.VisibleRows - 1);
   const int nibble = pane == Pane::Char ? 2 * ByteOfCharColumn(column) : NibbleOfHexColumn(column);
-  // The line is not clamped to the document: a click below the last line
-  // rests there, showing no values and taking no input.
-  SetCursor((int64_t{row} + TopLine) * NibblesPerLine + nibble);
+  return (int64_t{row} + ed.TopLine) * NibblesPerLine + nibble;
+}
+
+} // namespace
+
+void Editor::PointToCursor(int xPx, int yPx, Pane pane) {
+  const int64_t nibble = NibbleAtPoint(*this, xPx, yPx, pane);
+  if (nibble < 0)
+    return; // no whole row to click on
+  // A click below the last line rests there, showing no values and taking no input.
+  SetCursor(nibble);
   UpdateStatus();
+}
+
+bool Editor::IsSelectedAt(int xPx, int yPx, Pane pane) const {
+  const int64_t nibble = NibbleAtPoint(*this, xPx, yPx, pane);
+  const std::optional<ByteRange> selection = Selection();
+  return nibble >= 0 && selection && nibble / 2 >= selection->First && nibble / 2 <= selection->Last;
 }
 
 void Editor::MoveToByte(int64_t byteOffset) {

@@ -113,6 +113,9 @@ public:
   // this name from the program's first design; it knows pixels and cells,
   // not widgets.)
   void PointToCursor(int xPx, int yPx, Pane pane = Pane::Data);
+  // Whether the byte under a pixel of the hex or the character pane is
+  // selected: a right click there keeps the selection for the menu it opens.
+  bool IsSelectedAt(int xPx, int yPx, Pane pane) const;
   // A key of the document: the window's DataTableKeyDown hands every key the
   // hex pane gets here. Shift with a movement key moves the cursor as
   // without it and selects from where the cursor stood before the first

@@ -75,7 +75,7 @@ LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity*
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
     return LoadResult::CannotOpen;
   if (info.st_size > MaxCapacity)
-    return LoadResult::OutOfMemory;
+    return LoadResult::TooLarge;
   if (identity)
     *identity = IdentityFromStat(info);
   const auto size = static_cast<int32_t>(info.st_size);

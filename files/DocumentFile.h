@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
-enum class LoadResult { Loaded, CannotOpen, OutOfMemory };
+enum class LoadResult { Loaded, CannotOpen, TooLarge, OutOfMemory };
 
 // Reads the file at path whole into an empty buffer. Only regular files are
 // read, and opening never blocks (a FIFO is refused, not waited on). A file of
-// 2 GiB or more is refused as OutOfMemory before anything is allocated. Every
+// 2 GiB or more is refused as TooLarge before anything is allocated. Every
 // byte must arrive: a short read is CannotOpen. On failure the buffer is
 // empty and unallocated again. A 0-byte file loads without allocating.
 // identity, when given, receives the identity of the file that was read.

@@ -17,14 +17,19 @@ install(FILES ${CMAKE_BINARY_DIR}/${KELVANE_METAINFO} DESTINATION ${CMAKE_INSTAL
 
 # The manual page, made from the program's own --help and --version (which
 # need no display) and the keys in kelvane.h2m, compressed as Debian keeps
-# manual pages. C.UTF-8 lets help2man pass the Japanese through.
+# manual pages. C.UTF-8 lets help2man pass the Japanese through. help2man
+# knows a usage line only by the English "Usage:", so the Japanese one would
+# open the DESCRIPTION again after the SYNOPSIS that kelvane.h2m gives: it
+# is taken out.
 find_program(KELVANE_HELP2MAN help2man REQUIRED)
+find_program(KELVANE_SED sed REQUIRED)
 set(KELVANE_MAN_PAGE ${CMAKE_BINARY_DIR}/man/kelvane.1)
 add_custom_command(
   OUTPUT ${KELVANE_MAN_PAGE}.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
   COMMAND ${KELVANE_HELP2MAN} --locale=C.UTF-8 --no-info --section=1
           --include=${KELVANE_PACKAGING_DIR}/kelvane.h2m --output=${KELVANE_MAN_PAGE} $<TARGET_FILE:kelvane>
+  COMMAND ${KELVANE_SED} -i -e [[/^[.]SH DESCRIPTION/{n;/^使い方: kelvane /d;}]] ${KELVANE_MAN_PAGE}
   COMMAND gzip -9nf ${KELVANE_MAN_PAGE}
   DEPENDS kelvane ${KELVANE_PACKAGING_DIR}/kelvane.h2m
   COMMENT "Making the manual page kelvane(1)"

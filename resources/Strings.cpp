@@ -161,6 +161,13 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgPatternField, "検索する文字列"},
     {MsgReplacementField, "置換後の文字列"},
     {MsgReplacementWildcard, "置換後の文字列に ?? は使えません。書き込むバイトを16進数で入力してください。"},
+    {MsgPasteNothing, "クリップボードから貼り付けるバイトを受け取れませんでした。"},
+    {MsgFileTooLarge, "ファイル %s は 2 GB 以上のため開けません。"},
+    {MsgEditInsertMode, "挿入モード(&M)"},
+    {MsgEncodingAscii, "ASCII(&A)"},
+    {MsgEncodingShiftJis, "Shift_JIS(&S)"},
+    {MsgEncodingEucJp, "EUC-JP(&E)"},
+    {MsgEncodingUtf8, "UTF-8(&U)"},
 };
 
 } // namespace

@@ -150,6 +150,14 @@ enum MessageId : int {
   MsgPatternField = 61410,        // the pattern's field, named in a problem
   MsgReplacementField = 61411,    // the replacement's field, named in a problem
   MsgReplacementWildcard = 61412, // ?? in a replacement
+  // What a user would otherwise be left guessing about, and the menus that show the keys.
+  MsgPasteNothing = 61701,     // the clipboard gave no bytes to paste
+  MsgFileTooLarge = 61702,     // "ファイル %s は 2 GB 以上のため開けません。"
+  MsgEditInsertMode = 61703,   // "挿入モード(&M)"
+  MsgEncodingAscii = 61704,    // the 文字コード menu's items, in CharEncoding order
+  MsgEncodingShiftJis = 61705, //
+  MsgEncodingEucJp = 61706,    //
+  MsgEncodingUtf8 = 61707,     //
 };
 
 // The text of a message; empty for a number the table does not hold.

@@ -11,11 +11,39 @@
 #include <QMimeData>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
 const QString RawFormat = QStringLiteral("application/octet-stream");
 const QString TextFormat = QStringLiteral("text/plain");
+
+// The bytes the clipboard offers: its raw form, else its text read as
+// hexadecimal; none at all when it gives none. Nothing when its text is
+// refused, after a box that says why.
+std::optional<QByteArray> ClipboardBytes(QWidget* parent) {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime)
+    return QByteArray();
+  // A raw form that arrives empty (its owner ended during the transfer) is
+  // no reason to ignore a text offered beside it.
+  if (mime->hasFormat(RawFormat))
+    if (QByteArray raw = mime->data(RawFormat); !raw.isEmpty())
+      return raw;
+  if (!mime->hasText())
+    return QByteArray();
+  const HexTextResult parsed = ParseHexText(mime->text().toStdString());
+  switch (parsed.Error) {
+  case HexTextResult::Problem::None: break;
+  case HexTextResult::Problem::BadCharacter:
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteBadCharacter, QString::fromStdString(parsed.Refused)));
+    return std::nullopt;
+  case HexTextResult::Problem::OddDigits:
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteOddDigits));
+    return std::nullopt;
+  }
+  return QByteArray(reinterpret_cast<const char*>(parsed.Bytes.data()), qsizetype(parsed.Bytes.size()));
+}
 
 } // namespace
 
@@ -55,28 +83,24 @@ bool TFormMain::CutSelection() {
 }
 
 bool TFormMain::PasteClipboard() {
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-  if (!mime)
+  std::optional<QByteArray> bytes;
+  try {
+    bytes = ClipboardBytes(this);
+  } catch (const std::bad_alloc&) {
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
-  QByteArray bytes;
-  if (mime->hasFormat(RawFormat)) {
-    bytes = mime->data(RawFormat);
-  } else if (mime->hasText()) {
-    const HexTextResult parsed = ParseHexText(mime->text().toStdString());
-    switch (parsed.Error) {
-    case HexTextResult::Problem::None: break;
-    case HexTextResult::Problem::BadCharacter:
-      ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteBadCharacter, QString::fromStdString(parsed.Refused)));
-      return false;
-    case HexTextResult::Problem::OddDigits:
-      ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteOddDigits));
-      return false;
-    }
-    bytes = QByteArray(reinterpret_cast<const char*>(parsed.Bytes.data()), qsizetype(parsed.Bytes.size()));
+  }
+  if (!bytes)
+    return false; // refused, and the box said why
+  // Whatever the reason (an owner gone, an empty form, a text of only
+  // blanks), a paste that gets nothing says so instead of doing nothing.
+  if (bytes->isEmpty()) {
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteNothing));
+    return false;
   }
   Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
   TakeOutOfMemory(
-      [&] { outcome = Editor_.Paste(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()); });
+      [&] { outcome = Editor_.Paste(reinterpret_cast<const unsigned char*>(bytes->constData()), bytes->size()); });
   if (outcome == Editor::PasteOutcome::TooLarge)
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteTooLarge));
   return outcome == Editor::PasteOutcome::Pasted;

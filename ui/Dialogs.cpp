@@ -4,26 +4,46 @@
 #include "Messages.h"
 #include "Strings.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
-// A message box in the middle of the screen, wherever its window stands. It
-// keeps its parent, so it stays above that window and blocks only it.
+// A message box in the middle of the screen, wherever its window stands;
+// one asked while a dialog is open (Find's, Go to's, Replace's, Write
+// value's) stands in the middle of that dialog instead, where the eye
+// already is, moved in as far as it takes to be wholly on the screen. It
+// keeps its parent, so it stays above that window and blocks only it, and
+// closing it gives the keys back to the dialog as before.
 class ScreenCentredBox : public QMessageBox {
 public:
-  using QMessageBox::QMessageBox;
+  explicit ScreenCentredBox(QWidget* parent) : QMessageBox(parent), Dialog(OpenDialog()) {}
 
 protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event); // sizes the box and centres it on its parent
-    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    const QScreen* shown = Dialog ? Dialog->screen() : parentWidget() ? parentWidget()->screen() : screen();
+    const QRect available = shown->availableGeometry();
     QRect frame = frameGeometry(); // a window's position is its frame's
-    frame.moveCenter(shown->availableGeometry().center());
+    frame.moveCenter(Dialog ? Dialog->frameGeometry().center() : available.center());
+    frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width() + 1)));
+    frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height() + 1)));
     move(frame.topLeft());
   }
+
+private:
+  static QWidget* OpenDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (qobject_cast<QDialog*>(modal) && !qobject_cast<QMessageBox*>(modal) && modal->isVisible())
+      return modal;
+    return nullptr;
+  }
+
+  QPointer<QWidget> Dialog;
 };
 
 class QtDialogs : public Dialogs {

@@ -55,6 +55,9 @@ bool TFormMain::ShowLoadOutcome(LoadResult result, const std::string& name) {
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
     ForgetRecentFile(AbsolutePath(name)); // a name that no longer opens leaves the list
     return false;
+  case LoadResult::TooLarge: // however much memory is free: the limit, not the memory, refuses it
+    ShowMessage(this, BoxKind::Error, FmtMessage(MsgFileTooLarge, DisplayName(name)));
+    return false;
   case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }

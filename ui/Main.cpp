@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QWindow>
@@ -177,16 +178,33 @@ QWidget* TFormMain::CreateDataPanel(QWidget* parent) {
 // The hex pane's input, the wheel over any pane or the scroll bar, and the
 // scroll bar's own moves.
 void TFormMain::ConnectPanes() {
+  // A right click on a selected byte leaves the selection for the menu it
+  // opens to act on; anywhere else it is a click like any other.
+  const auto keepsSelection = [this](int x, int y, Qt::MouseButtons buttons, Pane pane) {
+    return buttons == Qt::RightButton && Editor_.IsSelectedAt(x, y, pane);
+  };
   DataTable->OnKeyDown = [this](int key, bool ctrl, bool shift) { DataTableKeyDown(key, ctrl, shift); };
-  DataTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons, bool shift) { DataTableMouseDown(x, y, shift); };
+  DataTable->OnMouseDown = [this, keepsSelection](int x, int y, Qt::MouseButtons buttons, bool shift) {
+    if (!keepsSelection(x, y, buttons, Pane::Data))
+      DataTableMouseDown(x, y, shift);
+  };
   DataTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons, bool) { DataTableMouseMove(x, y, buttons); };
-  DataTable->OnMouseUp = [this](int x, int y, Qt::MouseButtons, bool) { DataTableMouseUp(x, y); };
+  DataTable->OnMouseUp = [this, keepsSelection](int x, int y, Qt::MouseButtons buttons, bool) {
+    if (!keepsSelection(x, y, buttons, Pane::Data))
+      DataTableMouseUp(x, y);
+  };
   // A click in the character pane puts the cursor on that byte's high
   // nibble; the keys stay with the hex pane.
-  CharTable->OnMouseDown = [this](int x, int y, Qt::MouseButtons, bool) {
+  CharTable->OnMouseDown = [this, keepsSelection](int x, int y, Qt::MouseButtons buttons, bool) {
+    if (keepsSelection(x, y, buttons, Pane::Char))
+      return;
     Editor_.ClearSelection();
     Editor_.PointToCursor(x, y, Pane::Char);
   };
+  for (TextPane* pane : {DataTable, CharTable}) {
+    pane->setContextMenuPolicy(Qt::DefaultContextMenu);
+    pane->OnContextMenu = [this](const QPoint& globalPx) { PaneMenu->popup(globalPx); };
+  }
   CharTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons, bool) {
     if (buttons.testFlag(Qt::LeftButton))
       Editor_.PointToCursor(x, y, Pane::Char);

@@ -183,6 +183,7 @@ private:
   void AEditPasteExecute();
   void AEditSelectAllExecute();
   void AEditSaveSelectionExecute();
+  void AEditInsertModeExecute(bool checked);
   // Paste is on while the clipboard holds something it can take.
   void EnablePaste();
   void ASearchFindExecute();
@@ -256,6 +257,8 @@ private:
   QAction* AEditPaste = nullptr;
   QAction* AEditSelectAll = nullptr;
   QAction* AEditSaveSelection = nullptr;
+  QAction* AEditInsertMode = nullptr;
+  QMenu* PaneMenu = nullptr; // what a right click in the hex or the character pane opens
   ToolBarStatus* Status = nullptr;
   QAction* ASearchFind = nullptr;
   QAction* ASearchNext = nullptr;

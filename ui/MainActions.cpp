@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QToolBar>
@@ -42,6 +43,8 @@ void TFormMain::CreateActions() {
   AEditSelectAll = make("AEditSelectAll", FmtMessage(MsgEditSelectAll), -1);
   AEditSaveSelection = make("AEditSaveSelection", FmtMessage(MsgEditSaveSelection), -1);
   AEditWriteValue = make("AEditWriteValue", FmtMessage(MsgWriteValueCommand), -1);
+  AEditInsertMode = make("AEditInsertMode", FmtMessage(MsgEditInsertMode), -1);
+  AEditInsertMode->setCheckable(true);
   ASearchFind = make("ASearchFind", FmtMessage(MsgActionFind), -1);
   ASearchNext = make("ASearchNext", FmtMessage(MsgActionFindNext), -1);
   ASearchPrevious = make("ASearchPrevious", FmtMessage(MsgActionFindPrevious), -1);
@@ -50,10 +53,11 @@ void TFormMain::CreateActions() {
   AViewBigEndian = make("AViewBigEndian", FmtMessage(MsgActionBigEndian), -1);
   AViewBigEndian->setCheckable(true);
   auto* encodings = new QActionGroup(this);
+  static constexpr int EncodingCaptions[CharEncodingCount] = {MsgEncodingAscii, MsgEncodingShiftJis, MsgEncodingEucJp,
+                                                              MsgEncodingUtf8};
   for (int e = 0; e < CharEncodingCount; ++e) {
     const auto encoding = CharEncoding(e);
-    QAction* action =
-        make(("AViewEncoding" + std::to_string(e)).c_str(), QString::fromLatin1(CharEncodingName(encoding)), -1);
+    QAction* action = make(("AViewEncoding" + std::to_string(e)).c_str(), FmtMessage(EncodingCaptions[e]), -1);
     action->setCheckable(true);
     encodings->addAction(action);
     connect(action, &QAction::triggered, this, [this, encoding] { AViewEncodingExecute(encoding); });
@@ -79,6 +83,9 @@ void TFormMain::CreateActions() {
   ASearchGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   ASearchReplace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   AEditWriteValue->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  // The Insert key reaches the editor through this action alone: the shortcut
+  // takes the key before the hex pane sees it, so one press is one switch.
+  AEditInsertMode->setShortcut(QKeySequence(Qt::Key_Insert));
   EnableHistoryActions(false, false);
   for (QAction* action : {AEditCut, AEditCopy, AEditSaveSelection, AEditSelectAll})
     action->setEnabled(false);
@@ -99,6 +106,7 @@ void TFormMain::CreateActions() {
   connect(AEditPaste, &QAction::triggered, this, &TFormMain::AEditPasteExecute);
   connect(AEditSelectAll, &QAction::triggered, this, &TFormMain::AEditSelectAllExecute);
   connect(AEditSaveSelection, &QAction::triggered, this, &TFormMain::AEditSaveSelectionExecute);
+  connect(AEditInsertMode, &QAction::triggered, this, &TFormMain::AEditInsertModeExecute);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TFormMain::EnablePaste);
   EnablePaste();
   connect(ASearchFind, &QAction::triggered, this, &TFormMain::ASearchFindExecute);
@@ -127,7 +135,13 @@ void TFormMain::CreateMenuAndToolBar() {
   editMenu->addSeparator();
   editMenu->addActions({AEditSelectAll, AEditSaveSelection});
   editMenu->addSeparator();
+  editMenu->addAction(AEditInsertMode);
   editMenu->addAction(AEditWriteValue);
+  PaneMenu = new QMenu(this);
+  PaneMenu->setObjectName(QStringLiteral("PaneMenu"));
+  PaneMenu->addActions({AEditCut, AEditCopy, AEditPaste});
+  PaneMenu->addSeparator();
+  PaneMenu->addAction(AEditSelectAll);
   QMenu* searchMenu = menuBar()->addMenu(FmtMessage(MsgMenuSearch));
   searchMenu->setObjectName(QStringLiteral("SearchMenu"));
   searchMenu->addActions({ASearchFind, ASearchNext, ASearchPrevious, ASearchReplace});
@@ -182,6 +196,12 @@ void TFormMain::AEditCopyExecute() { CopySelection(); }
 void TFormMain::AEditPasteExecute() { PasteClipboard(); }
 void TFormMain::AEditSelectAllExecute() { Editor_.SelectAll(); }
 void TFormMain::AEditSaveSelectionExecute() { SaveSelectionAs(); }
+// The action has already taken its new check; the editor follows it, and
+// tells the action and the state line back through ShowEditState.
+void TFormMain::AEditInsertModeExecute(bool checked) {
+  if (checked != Editor_.InsertMode())
+    Editor_.ToggleInsertMode();
+}
 void TFormMain::ASearchFindExecute() { FindWithDialog(); }
 void TFormMain::ASearchNextExecute() { FindAgain(FindCommand::Next); }
 void TFormMain::ASearchPreviousExecute() { FindAgain(FindCommand::Previous); }

@@ -90,6 +90,7 @@ void TFormMain::ShowEditState(const EditState& state) {
   if (!Status)
     return; // the tool bar is made after the first document update
   Status->Show(state);
+  AEditInsertMode->setChecked(state.InsertMode);
   for (QAction* action : {AEditCut, AEditCopy, AEditSaveSelection})
     action->setEnabled(state.Selection.has_value());
   AEditSelectAll->setEnabled(Editor_.Buffer.Length() != 0);

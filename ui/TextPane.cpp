@@ -236,7 +236,11 @@ void TextPane::wheelEvent(QWheelEvent* event) {
   event->accept(); // the pane's own scrolling never runs
 }
 
-void TextPane::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void TextPane::contextMenuEvent(QContextMenuEvent* event) {
+  if (OnContextMenu)
+    OnContextMenu(event->globalPos());
+  event->accept();
+}
 
 int VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();

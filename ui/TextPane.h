@@ -19,6 +19,9 @@ public:
   std::function<void(int virtualKey, bool ctrl, bool shift)> OnKeyDown;
   std::function<void(int xPx, int yPx, Qt::MouseButtons buttons, bool shift)> OnMouseDown, OnMouseMove, OnMouseUp;
   std::function<void(int angleDelta)> OnWheel;
+  // A right click, or the menu key: where the menu goes, in screen pixels.
+  // A pane opens no menu of its own.
+  std::function<void(const QPoint& globalPx)> OnContextMenu;
 
   // A text equal to the shown one is ignored, so the selection stays. A new
   // text is laid out when the pane is next painted, so a burst of keys

@@ -119,6 +119,33 @@ TEST(PointToCursor, ClickBelowTheLastLineRestsThereUntilTheNextMove) {
   EXPECT_EQ(f.Ed.Cursor, 32 + 1);
 }
 
+// What a right click asks before it decides whether to keep the selection:
+// the same cell arithmetic as a click, in either pane, from the view's top line.
+TEST(PointToCursor, TellsWhetherTheByteUnderAPixelIsSelected) {
+  EditorFixture f;
+  f.LoadSize(4096);
+  const int w = EditorFixture::CellWidth, h = EditorFixture::CellHeight;
+  const auto at = [&](Pane pane, int row, int byteInLine) {
+    const int column = pane == Pane::Char ? CharColumnOfByte(byteInLine) : HexColumnOfByte(byteInLine);
+    return f.Ed.IsSelectedAt(1 + column * w + w / 2, 1 + row * h + h / 2, pane);
+  };
+  EXPECT_FALSE(at(Pane::Data, 1, 1)); // nothing selected
+  f.Ed.SelectBytes(17, 35);           // line 1 from byte 1 to line 2 byte 3
+  const struct {
+    Pane In;
+    int Row, Byte;
+    bool Selected;
+  } cases[] = {
+      {Pane::Data, 1, 0, false}, {Pane::Data, 1, 1, true}, {Pane::Data, 2, 3, true}, {Pane::Data, 2, 4, false},
+      {Pane::Char, 1, 0, false}, {Pane::Char, 1, 1, true}, {Pane::Char, 2, 3, true}, {Pane::Char, 2, 4, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(at(c.In, c.Row, c.Byte), c.Selected) << int(c.In) << " " << c.Row << "," << c.Byte;
+  f.Ed.ScrollTo(1); // the view's first row is line 1 now
+  EXPECT_TRUE(at(Pane::Data, 0, 1));
+  EXPECT_FALSE(at(Pane::Data, 2, 3));
+}
+
 TEST(Wheel, NotchesMoveFourLinesAndPartialDeltasAddUp) {
   EditorFixture f;
   f.LoadSize(4096);

@@ -48,7 +48,7 @@ TEST_F(DocumentFileTest, RefusesWhatIsNotAReadableRegularFile) {
   } cases[] = {
       {Path("missing"), LoadResult::CannotOpen}, {Dir, LoadResult::CannotOpen},
       {Path("fifo"), LoadResult::CannotOpen}, // must not block waiting for a writer
-      {"/dev/zero", LoadResult::CannotOpen},     {Path("huge.bin"), LoadResult::OutOfMemory},
+      {"/dev/zero", LoadResult::CannotOpen},     {Path("huge.bin"), LoadResult::TooLarge},
   };
   for (const auto& c : cases) {
     AutoList buffer;
@@ -70,7 +70,7 @@ TEST_F(DocumentFileTest, TheLargestFileLoadsAndOneByteMoreDoesNot) {
     ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0); // sparse
     AutoList buffer;
     const LoadResult result = LoadDocument(path, buffer);
-    EXPECT_EQ(result, size == MaxCapacity ? LoadResult::Loaded : LoadResult::OutOfMemory);
+    EXPECT_EQ(result, size == MaxCapacity ? LoadResult::Loaded : LoadResult::TooLarge);
     EXPECT_EQ(buffer.Length, size == MaxCapacity ? MaxCapacity : 0);
   }
   SetReadFunction(nullptr);

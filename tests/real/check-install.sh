@@ -65,6 +65,16 @@ exec_line=$(field Exec)
 [[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "Exec=$exec_line names no installed program"
 [[ "$exec_line" == *' %f' ]] || fail "Exec=$exec_line does not take the file to open"
 [[ "$(field MimeType)" == *'application/octet-stream;'* ]] || fail "MimeType does not cover binary files"
+# English by default, as a menu in any language expects, and Japanese where
+# the desktop speaks it.
+for key in Name GenericName Comment; do
+  value=$(field "$key")
+  [[ -n "$value" ]] || fail "the entry has no $key"
+  LC_ALL=C grep -q '^[ -~]*$' <<<"$value" || fail "$key=$value is not English"
+done
+for key in 'GenericName\[ja\]' 'Comment\[ja\]'; do
+  LC_ALL=C grep -q '[^ -~]' <<<"$(field "$key")" || fail "the entry has no Japanese ${key//\\/}"
+done
 icon=$(field Icon)
 for size in $icon_sizes; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
@@ -87,11 +97,24 @@ for part in 'summary xml:lang="ja"' 'p xml:lang="ja"' '<summary>' 'screenshot ty
   grep -q "$part" "$metainfo" || fail "the metadata has no $part"
 done
 
-# The manual page: the program's own options and version, and the keys.
-page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$root/usr/share/man/man1/kelvane.1.gz" 2>&1) || fail "man: $page"
-for part in '--goto ADDRESS' '--version' "Kelvane $version" 'Ctrl+G' 'Ctrl+Shift+S' '最近使ったファイル'; do
+# The manual page: the program's own options and version, and every key
+# (each a heading of its own: a word in a sentence does not count). Lines
+# too long for the page would make troff complain, here on standard error.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/kelvane.1.gz" 2>&1) || fail "man: $page"
+[[ "$page" != *troff:* ]] || fail "man: $(grep troff: <<<"$page")"
+for part in '--goto ADDRESS' '--version' "Kelvane $version" '最近使ったファイル'; do
   grep -qF -- "$part" <<<"$page" || fail "the manual page lacks $part"
 done
+for key in '0–9, A–F' 'Left, Right, Up, Down' 'Home, End' 'Page Up, Page Down' 'Ctrl+Home, Ctrl+End' \
+  'Delete, Backspace' 'Shift + 上の移動キー' 'Ctrl+A; Esc' 'Ctrl+X, Ctrl+C, Ctrl+V' 'Insert' '右クリック' \
+  'Ctrl+N, Ctrl+O' 'Ctrl+S, Ctrl+Shift+S' 'Ctrl+W, Ctrl+Q, Alt+X' 'Ctrl+Z; Ctrl+Y, Ctrl+Shift+Z' \
+  'Ctrl+F; F3; Shift+F3' 'Ctrl+H' 'Ctrl+G' 'Ctrl+E'; do
+  grep -qE "^ {7}$(sed 's/[]+.*^$[]/\\&/g' <<<"$key")( |$)" <<<"$page" || fail "the manual page lacks the key $key"
+done
+# The SYNOPSIS says how to call the program; the DESCRIPTION starts with what it does.
+description=$(sed -n '/^DESCRIPTION$/{n;p;q}' <<<"$page")
+[[ "$description" == *'ファイルを16進数で表示し、編集します。'* ]] ||
+  fail "the DESCRIPTION starts with: $description"
 
 echo "-- Debian package"
 arch=$(dpkg --print-architecture)

@@ -53,8 +53,8 @@ private slots:
         names << action->text();
         QVERIFY(action->isCheckable() && action->actionGroup() && action->actionGroup()->isExclusive());
       }
-      QCOMPARE(names, (QStringList{QStringLiteral("ASCII"), QStringLiteral("Shift_JIS"), QStringLiteral("EUC-JP"),
-                                   QStringLiteral("UTF-8")}));
+      QCOMPARE(names, (QStringList{QStringLiteral("ASCII(&A)"), QStringLiteral("Shift_JIS(&S)"),
+                                   QStringLiteral("EUC-JP(&E)"), QStringLiteral("UTF-8(&U)")}));
       QVERIFY(Encoding(form, 0)->isChecked()); // ASCII, the one-byte rule, by default
       QVERIFY(!form.Table(Pane::Char)->InCellMode());
       QCOMPARE(form.Table(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));

@@ -15,7 +15,9 @@
 #include "ToolBarStatus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <new>
 #include <unistd.h>
 
 class ClipboardTest : public QObject {
@@ -55,6 +58,21 @@ class ClipboardTest : public QObject {
     ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
     return bytes;
   }
+  // The middle of byte's cell in a pane showing the document from its start.
+  static QPoint CellOf(TFormMain& form, Pane pane, int byte) {
+    const int column =
+        pane == Pane::Char ? CharColumnOfByte(byte % BytesPerLine) : HexColumnOfByte(byte % BytesPerLine);
+    return {TextMarginPx + column * form.Ed().CharWidth + form.Ed().CharWidth / 2,
+            TextMarginPx + byte / BytesPerLine * form.Ed().CharHeight + form.Ed().CharHeight / 2};
+  }
+  // A right click as the window system delivers it: the press, then the
+  // request for a menu, then the release.
+  static void RightClick(QWidget* viewport, QPoint at) {
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+  }
   static void SetClipboard(const QString& format, const QByteArray& data) {
     auto* mime = new QMimeData;
     mime->setData(format, data);
@@ -77,6 +95,7 @@ private slots:
         {"AEditPaste", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V)},
         {"AEditSelectAll", "すべて選択(&A)", QKeySequence(Qt::CTRL | Qt::Key_A)},
         {"AEditSaveSelection", "選択範囲を保存(&S)...", QKeySequence()},
+        {"AEditInsertMode", "挿入モード(&M)", QKeySequence(Qt::Key_Insert)},
     };
     const QList<QAction*> menu = form.menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"))->actions();
     for (const auto& a : actions) {
@@ -148,7 +167,11 @@ private slots:
     QTest::newRow("hex text") << text << QByteArray("0xAA, bb") << QByteArray("\x00\xAA\xBB\x03", 4) << QString();
     QTest::newRow("grows at the end") << text << QByteArray("AA BB CC DD") << QByteArray("\x00\xAA\xBB\xCC\xDD", 5)
                                       << QString();
-    QTest::newRow("empty") << text << QByteArray() << unchanged << QString();
+    // A paste that gets no bytes says so rather than doing nothing.
+    const QString nothing = QStringLiteral("クリップボードから貼り付けるバイトを受け取れませんでした。");
+    QTest::newRow("empty text") << text << QByteArray() << unchanged << nothing;
+    QTest::newRow("only blanks and commas") << text << QByteArray(" ,\t,\r\n\xe3\x80\x80") << unchanged << nothing;
+    QTest::newRow("empty raw form") << raw << QByteArray() << unchanged << nothing;
     QTest::newRow("not hexadecimal")
         << text << QByteArray("AA \xe3\x81\x82") << unchanged
         << QStringLiteral("クリップボードの「あ」は16進数として貼り付けられません。使えるのは 0～9、A～F と空白、タブ、"
@@ -173,6 +196,47 @@ private slots:
       QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
       QCOMPARE(dialogs.Boxes[0].Text, box);
     }
+  }
+
+  // What the clipboard's owner may do to a paste: end during the transfer
+  // (the offered forms arrive empty), or hand over more than memory takes.
+  void aPasteThatGetsNothingSaysSo_data() {
+    QTest::addColumn<bool>("outOfMemory");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("owner gone") << false
+                                << QStringLiteral("クリップボードから貼り付けるバイトを受け取れませんでした。");
+    QTest::newRow("no memory") << true << QStringLiteral("メモリが足りません");
+  }
+  void aPasteThatGetsNothingSaysSo() {
+    QFETCH(bool, outOfMemory);
+    QFETCH(QString, box);
+    // Offers both forms, and delivers neither.
+    class FailingOwner : public QMimeData {
+    public:
+      explicit FailingOwner(bool throws) : Throws(throws) {}
+      QStringList formats() const override {
+        return {QStringLiteral("application/octet-stream"), QStringLiteral("text/plain")};
+      }
+
+    protected:
+      QVariant retrieveData(const QString&, QMetaType) const override {
+        if (Throws)
+          throw std::bad_alloc();
+        return {};
+      }
+
+    private:
+      bool Throws;
+    };
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(4)).toStdString());
+    QGuiApplication::clipboard()->setMimeData(new FailingOwner(outOfMemory));
+    QVERIFY(form.Action("AEditPaste")->isEnabled());
+    form.Action("AEditPaste")->trigger();
+    QCOMPARE(Document(form.Ed()), Counting(4));
+    QCOMPARE(dialogs.Boxes.size(), 1);
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[0].Text, box);
   }
 
   void cutIsCopyAndOneUndoStep() {
@@ -225,6 +289,77 @@ private slots:
     QCOMPARE(Document(form.Ed()).left(3), QByteArray("\x70\x00\x01", 3)); // inserted before byte 0
     QCOMPARE(data->geometry(), dataPlace);
     QCOMPARE(form.StatusPanel(0)->geometry(), panelPlace);
+  }
+
+  // Insert, 編集 > 挿入モード and the state line always agree, and one
+  // press of the key is one switch: the hex pane does not see it as well.
+  void insertModeIsInTheMenuAndInStepWithTheKey() {
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(4)).toStdString());
+    QVERIFY(QTest::qWaitForWindowActive(&form)); // the window's shortcuts are live
+    QAction* mode = form.Action("AEditInsertMode");
+    TextPane* data = form.Table(Pane::Data);
+    QVERIFY(mode->isCheckable());
+    const auto inStep = [&](bool inserting) {
+      QCOMPARE(form.Ed().InsertMode(), inserting);
+      QCOMPARE(mode->isChecked(), inserting);
+      QCOMPARE(form.StateLine()->ModeLabel()->text(), inserting ? QStringLiteral("挿入") : QStringLiteral("上書き"));
+    };
+    inStep(false);
+    QTest::keyClick(data, Qt::Key_Insert);
+    inStep(true);
+    QTest::keyClick(data, Qt::Key_Insert);
+    inStep(false);
+    mode->trigger(); // the menu item
+    inStep(true);
+    QTest::keyClick(data, Qt::Key_7);
+    QCOMPARE(Document(form.Ed()), QByteArray(1, '\x70') + Counting(4)); // inserted before byte 0
+    QTest::keyClick(data, Qt::Key_Insert);
+    inStep(false);
+    mode->trigger();
+    inStep(true);
+  }
+
+  // A right click in the hex or the character pane opens the clipboard's
+  // commands. On a selected byte it keeps the selection they act on;
+  // elsewhere it is first a click, which moves the cursor there.
+  void aRightClickOpensTheEditCommands_data() {
+    QTest::addColumn<int>("pane");
+    QTest::newRow("hex pane") << int(Pane::Data);
+    QTest::newRow("character pane") << int(Pane::Char);
+  }
+  void aRightClickOpensTheEditCommands() {
+    QFETCH(int, pane);
+    ScriptedDialogs dialogs;
+    TFormMain form(MakeFile(Counting(64)).toStdString());
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* viewport = form.Table(Pane(pane))->viewport();
+    auto* menu = form.findChild<QMenu*>(QStringLiteral("PaneMenu"));
+    QVERIFY(menu);
+    QVERIFY(!menu->isVisible());
+    form.Ed().SelectBytes(2, 5);
+    RightClick(viewport, CellOf(form, Pane(pane), 4));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(form.Ed().Selection(), (ByteRange{2, 5}));
+    QStringList captions;
+    for (QAction* action : menu->actions())
+      captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"),
+                          QStringLiteral("-"), QStringLiteral("すべて選択(&A)")}));
+    QVERIFY(menu->actions()[0]->isEnabled() && menu->actions()[1]->isEnabled());
+    menu->actions()[1]->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), QStringLiteral("02 03 04 05"));
+
+    RightClick(viewport, CellOf(form, Pane(pane), 9));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(form.Ed().Selection(), std::nullopt);
+    QCOMPARE(form.Ed().Cursor, 2 * 9);
+    QVERIFY(!menu->actions()[1]->isEnabled()); // nothing to copy now
+    menu->actions()[2]->trigger();             // paste at the byte clicked
+    menu->close();
+    QCOMPARE(Document(form.Ed()).mid(9, 4), QByteArray("\x02\x03\x04\x05", 4));
   }
 
   void shiftArrowsSelectThroughTheWindow() {

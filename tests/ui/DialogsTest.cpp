@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -138,6 +139,51 @@ private slots:
         (shown.center() - middle).manhattanLength() <= 1,
         qPrintable(
             QStringLiteral("box at %1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+  }
+
+  // A box asked while a dialog is open stands on that dialog, where the eye
+  // already is, and as near its middle as the screen allows.
+  void boxesOverADialogStandOnItInsideTheScreen_data() {
+    QTest::addColumn<QPoint>("dialogAt"); // the dialog's top left, as a share of the screen in tenths
+    QTest::addColumn<QPoint>("corner");   // the screen's corner the box is pushed into: -1 or 1 each way, 0 for none
+    QTest::newRow("left of the middle") << QPoint(2, 3) << QPoint(0, 0);
+    QTest::newRow("half off the bottom right") << QPoint(9, 9) << QPoint(1, 1);
+    QTest::newRow("half off the top left") << QPoint(-1, -1) << QPoint(-1, -1);
+  }
+  void boxesOverADialogStandOnItInsideTheScreen() {
+    QFETCH(QPoint, dialogAt);
+    QFETCH(QPoint, corner);
+    QWidget window;
+    window.setGeometry(0, 0, 300, 200);
+    window.show();
+    QDialog dialog(&window);
+    const QRect screen = window.screen()->availableGeometry();
+    dialog.setGeometry(
+        QRect(screen.topLeft() + QPoint(screen.width() * dialogAt.x() / 10, screen.height() * dialogAt.y() / 10),
+              QSize(260, 140)));
+    QRect place, shown;
+    QTimer::singleShot(0, [&] {
+      place = dialog.frameGeometry();
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->frameGeometry();
+        QTest::keyClick(box, Qt::Key_Return);
+      });
+      // Asked for the window, as the commands do: it stands on the open dialog.
+      CurrentDialogs().MessageBox(&window, BoxKind::Information, BoxButtons::Ok, QStringLiteral("本文"));
+      dialog.done(0);
+    });
+    dialog.exec();
+    const QString where =
+        QStringLiteral("box at %1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+    QVERIFY2(screen.contains(shown), qPrintable(where));
+    if (corner.isNull()) {
+      QVERIFY2((shown.center() - place.center()).manhattanLength() <= 1, qPrintable(where));
+      return;
+    }
+    QCOMPARE(corner.x() < 0 ? shown.left() : shown.right(), corner.x() < 0 ? screen.left() : screen.right());
+    QCOMPARE(corner.y() < 0 ? shown.top() : shown.bottom(), corner.y() < 0 ? screen.top() : screen.bottom());
   }
 
   // Names, sizes, types and dates all show whole, side by side, in the

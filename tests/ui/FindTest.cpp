@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -106,6 +108,61 @@ private slots:
     QAction* bigEndian = form.Action("AViewBigEndian");
     QCOMPARE(bigEndian->text(), QStringLiteral("ビッグエンディアン(&B)"));
     QVERIFY(bigEndian->isCheckable() && !bigEndian->isChecked());
+  }
+
+  // A box that a dialog's command shows stands on that dialog, not in the
+  // middle of the screen away from it: real dialogs and boxes, each dialog
+  // moved off the screen's middle.
+  void aDialogsBoxStandsOnTheDialog_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Find, not found") << "ASearchFind"
+                                     << "Pattern"
+                                     << "77 77";
+    QTest::newRow("Go to, out of range") << "ASearchGoTo"
+                                         << "Address"
+                                         << "FFFF";
+    QTest::newRow("Replace, not found") << "ASearchReplace"
+                                        << "Pattern"
+                                        << "77 77";
+    QTest::newRow("Write value, not a number") << "AEditWriteValue"
+                                               << "Value"
+                                               << "xyz";
+  }
+  void aDialogsBoxStandsOnTheDialog() {
+    QFETCH(QString, action);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    TFormMain form(Make("d.bin", std::string(64, 'd')));
+    QRect dialogPlace, boxPlace;
+    WhenUp<QDialog>([&](QDialog* dialog) {
+      const QRect screen = dialog->screen()->availableGeometry();
+      dialog->move(screen.topLeft() + QPoint(screen.width() / 10, screen.height() / 10));
+      dialogPlace = dialog->frameGeometry();
+      if (auto* line = dialog->findChild<QLineEdit*>(field)) // else a combo box's
+        line->setText(typed);
+      else
+        dialog->findChild<QComboBox*>(field)->lineEdit()->setText(typed);
+      QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          boxPlace = box->frameGeometry();
+          QTest::keyClick(box, Qt::Key_Return);
+        }
+      });
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isDefault())
+          button->click();
+      dialog->reject();
+    });
+    form.Action(action.toLatin1().constData())->trigger();
+    QVERIFY2(!boxPlace.isNull(), "no box came up");
+    QVERIFY2((boxPlace.center() - dialogPlace.center()).manhattanLength() <= 1,
+             qPrintable(QStringLiteral("box at %1,%2, dialog's middle at %3,%4")
+                            .arg(boxPlace.x())
+                            .arg(boxPlace.y())
+                            .arg(dialogPlace.center().x())
+                            .arg(dialogPlace.center().y())));
   }
 
   void goTo_data() {

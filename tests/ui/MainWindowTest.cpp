@@ -127,7 +127,8 @@ private slots:
     QTest::newRow("missing") << Dir.filePath(QStringLiteral("no such file")) << int(MsgCannotOpen);
     QTest::newRow("directory") << Dir.path() << int(MsgCannotOpen);
     QTest::newRow("fifo") << Dir.filePath(QStringLiteral("fifo")) << int(MsgCannotOpen);
-    QTest::newRow("2 GiB") << Dir.filePath(QStringLiteral("huge.bin")) << int(MsgOutOfMemory);
+    // Refused for its size, whatever memory is free: "out of memory" would mislead.
+    QTest::newRow("2 GiB") << Dir.filePath(QStringLiteral("huge.bin")) << int(MsgFileTooLarge);
     QTest::newRow("unmatched quote") << QStringLiteral("\"") + Dir.filePath(QStringLiteral("x")) << int(MsgCannotOpen);
   }
   void openFailuresShowTheBoxAndAnEmptyWindow() {
@@ -144,7 +145,7 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::Ok);
-    const QString shown = message == MsgCannotOpen ? FmtMessage(message, name) : FmtMessage(message);
+    const QString shown = FmtMessage(message, name);
     QCOMPARE(dialogs.Boxes[0].Text, shown);
     QCOMPARE(form.windowTitle(), QStringLiteral("Kelvane"));
     QVERIFY(!form.Ed().HoldsDocument());

@@ -161,6 +161,15 @@ private slots:
     row("replacement wildcard", MsgReplacementWildcard, 61412,
         "置換後の文字列に ?? は使えません。書き込むバイトを16進数で入力してください。",
         "置換後の文字列に ?? は使えません。書き込むバイトを16進数で入力してください。");
+    row("paste nothing", MsgPasteNothing, 61701, "クリップボードから貼り付けるバイトを受け取れませんでした。",
+        "クリップボードから貼り付けるバイトを受け取れませんでした。");
+    row("file too large", MsgFileTooLarge, 61702, "ファイル %s は 2 GB 以上のため開けません。",
+        "ファイル a b.bin は 2 GB 以上のため開けません。");
+    row("insert mode", MsgEditInsertMode, 61703, "挿入モード(&M)", "挿入モード(&M)");
+    row("ASCII", MsgEncodingAscii, 61704, "ASCII(&A)", "ASCII(&A)");
+    row("Shift_JIS", MsgEncodingShiftJis, 61705, "Shift_JIS(&S)", "Shift_JIS(&S)");
+    row("EUC-JP", MsgEncodingEucJp, 61706, "EUC-JP(&E)", "EUC-JP(&E)");
+    row("UTF-8", MsgEncodingUtf8, 61707, "UTF-8(&U)", "UTF-8(&U)");
   }
   // Writing a value, the readings' tips and byte order, the character pane's encoding.
   void valueTexts_data() {
