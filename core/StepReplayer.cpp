@@ -88,6 +88,20 @@ std::shared_ptr<const RangeChange> StepReplayer::Completed(const RangeChange& gi
   return change;
 }
 
+std::shared_ptr<const RangeChange> StepReplayer::HeldChange(const HistoryEvent& event, bool revert) const {
+  const RangeChange* given = event.Range.get();
+  if (event.Step.Kind != StepKind::Range || !given || event.Action == HistoryAction::Edit)
+    return nullptr;
+  if (revert ? !History.CanUndo() : !History.CanRedo())
+    return nullptr;
+  const int64_t index = revert ? History.DoneSteps() - 1 : History.DoneSteps();
+  const std::shared_ptr<const RangeChange>& held = History.RangeAt(index);
+  if (!held || !(History.StepAt(index) == event.Step) || held->Offsets != given->Offsets ||
+      held->RemovedLength != given->RemovedLength)
+    return nullptr;
+  return held;
+}
+
 void StepReplayer::Change(const EditStep& step, const RangeChange* range, bool revert) {
   switch (step.Kind) {
   case StepKind::Overwrite: Pieces.SetByteAt(step.ByteOffset, revert ? step.OldByte : step.NewByte); return;
@@ -131,17 +145,22 @@ void StepReplayer::Change(const EditStep& step, const RangeChange* range, bool r
   }
 }
 
-ReplayOutcome StepReplayer::Replay(const HistoryEvent& event) {
+ReplayOutcome StepReplayer::Replay(const HistoryEvent& event, bool bytesFromHistory) {
   const EditStep& step = event.Step;
   const bool revert = event.Action == HistoryAction::Undo;
   if (event.Action != HistoryAction::Edit && event.Action != HistoryAction::Undo && event.Action != HistoryAction::Redo)
     return ReplayOutcome::DoesNotFit;
   const bool isRange = step.Kind == StepKind::Range;
-  if (!Fits(step, event.Range.get(), revert))
-    return ReplayOutcome::DoesNotFit;
   std::shared_ptr<const RangeChange> range;
+  if (bytesFromHistory) {
+    range = HeldChange(event, revert);
+    if (!range)
+      return ReplayOutcome::DoesNotFit;
+  }
+  if (!Fits(step, range ? range.get() : event.Range.get(), revert))
+    return ReplayOutcome::DoesNotFit;
   try {
-    if (isRange)
+    if (isRange && !range)
       range = Completed(*event.Range, revert);
   } catch (const std::bad_alloc&) {
     return ReplayOutcome::OutOfMemory;

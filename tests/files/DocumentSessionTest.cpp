@@ -10,6 +10,8 @@
 #include "Positions.h"
 #include "StateFolder.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -297,6 +299,106 @@ TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) {
     ++checked;
   }
   EXPECT_GT(checked, 700);
+}
+
+// What the journal's data syncs saw: how many, and how long the journal
+// was at the last, noted from the flusher's thread.
+struct SyncsSeen {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  int DataSyncs = 0;
+  int64_t SizeAtLast = 0;
+};
+SyncsSeen Seen;
+
+// A paste of 256 MiB is handed to the journal's thread as it is made, with
+// no timer (the host's never fires here), and reaches the disk whole with a
+// single data sync: the sync seam sees the journal already holding the
+// record when it is asked.
+TEST_F(DocumentSessionTest, ALargePasteIsDurableAtOnceWithOneSync) {
+  const std::string path = Write("doc.bin", "0123456789");
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  live.Type("7");
+  live.Session.Journal().FlushNow(); // the header and the digit, so that only the paste is left
+  const std::string journal = live.Session.Journal().JournalPath();
+  struct stat before {};
+  ASSERT_EQ(stat(journal.c_str(), &before), 0);
+  {
+    std::lock_guard guard(Seen.Lock);
+    Seen.DataSyncs = 0;
+    Seen.SizeAtLast = 0;
+  }
+  SetSyncFunction([](int fd, bool dataOnly) {
+    const int result = dataOnly ? fdatasync(fd) : fsync(fd);
+    struct stat info {};
+    fstat(fd, &info);
+    std::lock_guard guard(Seen.Lock);
+    if (dataOnly) {
+      ++Seen.DataSyncs;
+      Seen.SizeAtLast = info.st_size;
+    }
+    Seen.Changed.notify_all();
+    return result;
+  });
+  const size_t n = size_t{256} << 20;
+  ByteBlock paste(n);
+  for (size_t i = 0; i < n; i += 4096)
+    paste.data()[i] = static_cast<unsigned char>(i >> 12);
+  const int scheduled = live.Host.Scheduled;
+  live.Ed.MoveToByte(10);
+  ASSERT_EQ(live.Ed.Paste(std::move(paste)), Editor::PasteOutcome::Pasted);
+  EXPECT_EQ(live.Host.Scheduled, scheduled); // no timer asked for
+  const int64_t record = int64_t(JournalRangeHeadBytes + 4 + n + 8);
+  {
+    // Only a guard against a hang: the flush is not waited for by time.
+    std::unique_lock guard(Seen.Lock);
+    Seen.Changed.wait_for(guard, std::chrono::minutes(2),
+                          [&] { return Seen.SizeAtLast >= int64_t(before.st_size) + record; });
+    EXPECT_EQ(Seen.SizeAtLast, int64_t(before.st_size) + record);
+    EXPECT_EQ(Seen.DataSyncs, 1);
+  }
+  SetSyncFunction(nullptr);
+  Restored r(journal, "0123456789");
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_TRUE(r.W.Bytes() == live.Bytes());
+}
+
+// A delete, a cut, an undo and a redo put no bytes in their records, however
+// many they remove or put back: the replay takes them from the document and
+// the history it rebuilt. A journal of a pasted mebibyte, a Select All and
+// Delete of it all, and undos and redos of both holds the paste's bytes
+// once, and replays to the live document and history.
+TEST_F(DocumentSessionTest, DeletesUndosAndRedosRecordNoBytes) {
+  std::string base(size_t{1} << 20, '\0');
+  for (size_t i = 0; i < base.size(); ++i)
+    base[i] = char(i * 7 + i / 251);
+  const std::string path = Write("doc.bin", base);
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  std::vector<unsigned char> pasted(size_t{1} << 20, 0x5A);
+  live.Ed.MoveToByte(1000);
+  live.Ed.Paste(ByteBlock(pasted.data(), pasted.size())); // over a mebibyte of the file's
+  live.Ed.SelectAll();
+  live.Ed.DeleteByte(VkDelete);
+  ASSERT_EQ(live.Ed.Buffer.Length(), 0);
+  live.Ed.Undo();
+  live.Ed.Undo();
+  live.Ed.Redo();
+  live.Ed.Undo();
+  live.Ed.Redo();
+  live.Ed.Redo();
+  live.Ed.Undo();
+  live.Session.Journal().FlushNow();
+  const std::string journal = live.Session.Journal().JournalPath();
+  struct stat info {};
+  ASSERT_EQ(stat(journal.c_str(), &info), 0);
+  EXPECT_LT(info.st_size, int64_t(pasted.size()) + 4096);
+  Restored r(journal, base);
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_TRUE(r.W.Bytes() == live.Bytes());
+  ExpectSameHistory(r.W.Ed, r.W.View, live.Ed, live.View);
+  EXPECT_TRUE(r.W.Bytes() == live.Bytes());
 }
 
 // After Save As, the edits go to the new file's journal, and the old file's
