@@ -108,6 +108,12 @@ bool JournalReader::NextRecord(HistoryEvent& event) {
       File.Close();
       return false;
     }
+    if (Skipping) {
+      LastSaved.reset();
+      Offset = end + int64_t(payloadBytes);
+      ++Records;
+      return true;
+    }
     const std::vector<unsigned char> head(record, record + headBytes);
     const unsigned char* payload = ReadPayload(head.data(), end, payloadBytes);
     if (!payload) {

@@ -37,6 +37,12 @@ public:
   // cannot fit the document is never read whole, whatever length it claims.
   void CheckFit(std::function<bool(const DeclaredRange&)> fits) { Fits = std::move(fits); }
 
+  // Reads only the heads of Range records from now on, stepping over their
+  // payloads unread: for a walk to the journal's end (its last saved
+  // record), which must not read a payload of any claimed length. Next
+  // then gives a Range step without its change.
+  void SkipPayloads() { Skipping = true; }
+
   // The next step, or false at the end of what can be trusted; End then
   // says why. Saved records are read past, and counted.
   bool Next(HistoryEvent& event);
@@ -77,5 +83,6 @@ private:
   ByteBlock Payload;                // a Range record's, read on its own when it is larger than a chunk
   std::function<bool(const DeclaredRange&)> Fits;
   bool FromHistory = false;
+  bool Skipping = false;
   int64_t ChunkOffset = 0;
 };
