@@ -1,7 +1,8 @@
 // kelvane_history_bench [FOLDER]: the undo history and the journal at the
 // sizes that matter, each beside a baseline measured in the same run:
 // journals of 100,000 steps replayed onto 1 GiB, undo and redo of a Delete
-// at the start of 1 GiB, hashing 1 GiB, one flush of the journal, and the
+// at the start of 1 GiB, hashing 1 GiB, one flush of the journal, a
+// 256 MiB paste's record against writing and syncing 256 MiB, and the
 // memory a million steps take. Times are medians of alternating rounds. The
 // journal and the 1 GiB file live in a new folder under FOLDER (default
 // /tmp), deleted at the end.
@@ -17,17 +18,24 @@
 #include "KeyMap.h"
 #include "NullView.h"
 
+#include "EditJournal.h"
 #include "FileHandle.h"
+#include "FileIo.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <malloc.h>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <sys/stat.h>
 
 // Every heap allocation is counted, so that a peak includes any transient
 // copy made while the history grows.
@@ -292,6 +300,111 @@ void FlushRow(const std::string& folder) {
   PrintTimeRow("Journal flush of 16 records", Median(flush), "write()+fdatasync", Median(sync), 1.5);
 }
 
+// The journal's host for a benchmark: no timer (a large step must not need
+// one), nothing posted, no warning.
+struct QuietHost : JournalHost {
+  void ScheduleFlush() override {}
+  void CancelFlush() override {}
+  void Post(std::function<void()>) override {}
+  void JournalOff(const std::string&) override {}
+};
+
+// What the data syncs saw, from the flusher's thread: when the journal
+// first held at least Awaited bytes at a sync's end.
+struct DurableAt {
+  std::mutex Lock;
+  std::condition_variable Reached;
+  int64_t Awaited = 0;
+  double At = 0;
+};
+DurableAt Durable;
+
+int NotingSync(int fd, bool dataOnly) {
+  const int result = dataOnly ? fdatasync(fd) : fsync(fd);
+  struct stat info {};
+  fstat(fd, &info);
+  std::lock_guard guard(Durable.Lock);
+  if (result == 0 && dataOnly && Durable.At == 0 && info.st_size >= Durable.Awaited) {
+    Durable.At = NowNs();
+    Durable.Reached.notify_all();
+  }
+  return result;
+}
+
+// A 256 MiB paste's record against write()+fdatasync of 256 MiB to the same
+// folder: the flush alone (the step's own bytes written with one sync), and
+// the time from the step's being recorded to its record being on the disk,
+// through the journal's own thread with no timer.
+void LargeStepRows(const std::string& folder) {
+  constexpr size_t Pasted = size_t{256} << 20;
+  ByteBlock bytes(Pasted);
+  for (size_t i = 0; i < Pasted; ++i)
+    bytes.data()[i] = static_cast<unsigned char>((uint64_t(i) * 2654435761u) >> 24);
+  auto change = std::make_shared<RangeChange>();
+  change->Offsets = {16};
+  change->Inserted = ByteBlock::Borrowed(bytes.data(), Pasted, nullptr);
+  const HistoryEvent paste{HistoryAction::Edit, RangeStep(*change, 32, 32 + 2 * int64_t(Pasted)), change};
+  const HistoryEvent digit{HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, 0x10, 0x20}};
+  const std::string plainPath = folder + "/plain-256.bin";
+  setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  BenchEditor b;
+  b.Fill(16);
+  QuietHost host;
+  std::vector<double> flushes, plains, durable;
+  for (int round = 0; round < 3; ++round) {
+    {
+      JournalWriter writer;
+      if (!writer.Create(folder + "/large.journal", "/bench/doc.bin", {1, 2, 3, 4}))
+        return;
+      writer.SetLoadedHash({4, 5});
+      writer.Append(digit);
+      writer.Flush();
+      writer.Append(paste);
+      const double start = NowNs();
+      flushes.push_back(writer.Flush() ? NowNs() - start : -1);
+      writer.Remove();
+    }
+    {
+      FileHandle plain(open(plainPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+      const double start = NowNs();
+      const bool ok = WriteAllAt(plain.Get(), 0, bytes.data(), Pasted) && fdatasync(plain.Get()) == 0;
+      plains.push_back(ok ? NowNs() - start : -1);
+      unlink(plainPath.c_str());
+    }
+    {
+      EditJournal journal(b.Ed, host);
+      journal.Follow(folder + "/doc.bin", FileIdentity{1, 2, 16, 4});
+      journal.BeforeEdit();
+      journal.Record(digit);
+      journal.FlushNow();
+      struct stat info {};
+      stat(journal.JournalPath().c_str(), &info);
+      {
+        std::lock_guard guard(Durable.Lock);
+        Durable.Awaited = int64_t(info.st_size) + int64_t(JournalRangeHeadBytes + 4 + Pasted + 8);
+        Durable.At = 0;
+      }
+      SetSyncFunction(NotingSync);
+      const double start = NowNs();
+      journal.Record(paste);
+      {
+        std::unique_lock guard(Durable.Lock);
+        const bool reached = Durable.Reached.wait_for(guard, std::chrono::minutes(2), [] { return Durable.At != 0; });
+        durable.push_back(reached ? Durable.At - start : -1);
+      }
+      SetSyncFunction(nullptr);
+      journal.Forget();
+    }
+  }
+  const double plain = Median(plains);
+  PrintTimeRow("Journal flush of a 256 MiB step", Median(flushes), "write()+fdatasync 256 MiB", plain, 1.25);
+  const double latency = Median(durable);
+  PrintRow("A 256 MiB paste durable in the journal, from the step", Duration(latency),
+           "write()+fdatasync 256 MiB " + Duration(plain),
+           (latency < plain ? "-" : "+") + Duration(std::abs(latency - plain)), "<= +100.0 ms",
+           latency > 0 && latency <= plain + 100e6);
+}
+
 void MemoryRows() {
   const EditStep step{10, 11, 5, StepKind::Overwrite, 1, 2};
   for (const bool prepend : {false, true}) {
@@ -324,6 +437,7 @@ int main(int argc, char** argv) {
   EditorUndoRedoRows();
   JournalSessionRow(folder);
   FlushRow(folder);
+  LargeStepRows(folder);
   HashRows();
   ReplayRows(folder);
   std::filesystem::remove_all(folder);

@@ -1,6 +1,8 @@
 // kelvane_range_bench: selections and the clipboard at 1 GiB through the
 // editing core, each beside a baseline measured in the same run: select all
-// and Delete and its undo against a memcpy of 1 GiB; a 256 MiB paste in
+// and Delete and its undo against a memcpy and a memmove of 1 GiB, and the
+// peak memory of doing both against that of the document alone (each in a
+// process of its own); a 256 MiB paste in
 // insert mode at the middle against a memmove of the tail and a memcpy; a
 // 64 MiB copy in both forms against a plain hex loop; 200 digits typed in
 // insert mode, 200 Deletes, and the undo of each, at offset 0, against one
@@ -22,7 +24,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -86,6 +92,56 @@ void SelectAllDeleteRows() {
   const double copy = Median(copies);
   PrintTimeRow("Select all + Delete, 1 GiB", Median(removed), "memcpy 1 GiB", copy, 1.5);
   PrintTimeRow("Its undo", Median(undone), "memcpy 1 GiB", copy, 1.5);
+  std::vector<double> moves;
+  for (int round = 0; round < 3; ++round)
+    moves.push_back(TimedMove(GiB));
+  const double move = Median(moves);
+  PrintTimeRow("Select all + Delete, 1 GiB, against a memmove", Median(removed), "memmove 1 GiB", move, 2.0);
+  PrintTimeRow("Its undo, against a memmove", Median(undone), "memmove 1 GiB", move, 2.0);
+}
+
+// Runs this program again as --peak MODE and returns the peak it prints.
+double PeakOfChild(const char* mode) {
+  int out[2];
+  if (pipe(out) != 0)
+    return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], 1);
+    execl("/proc/self/exe", "kelvane_range_bench", "--peak", mode, nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  char text[64] = {};
+  const ssize_t got = read(out[0], text, sizeof text - 1);
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atof(text) : -1;
+}
+
+// The peak of a process holding 1 GiB, and of one that also selects it
+// all, deletes it, and undoes that.
+int PeakMain(const std::string& mode) {
+  BenchEditor b;
+  b.Fill(int32_t(GiB));
+  if (mode == "delete") {
+    b.Ed.SelectAll();
+    b.Ed.DeleteSelection();
+    b.Ed.Undo();
+    if (b.Ed.Buffer.Length() != GiB)
+      return 1;
+  }
+  std::printf("%.0f\n", PeakResidentBytes());
+  return 0;
+}
+
+void SelectAllDeletePeakRow() {
+  const double peak = PeakOfChild("delete"), document = PeakOfChild("document");
+  const double ratio = peak / document;
+  PrintRow("Peak memory, Select all + Delete of 1 GiB and its undo", Bytes(peak),
+           "1 GiB document alone " + Bytes(document), Ratio(ratio), "<= 1.10x",
+           peak > 0 && document > 0 && ratio <= 1.1);
 }
 
 void PasteInsertRow() {
@@ -301,12 +357,15 @@ void ReplaceAllRows() {
 
 // kelvane_range_bench [draw|replace]: every row, or only the drawing one.
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--peak") == 0)
+    return PeakMain(argv[2]);
   if (argc >= 2 && std::strcmp(argv[1], "replace") == 0) {
     ReplaceAllRows();
     return 0;
   }
   if (argc < 2 || std::strcmp(argv[1], "draw") != 0) {
     SelectAllDeleteRows();
+    SelectAllDeletePeakRow();
     PasteInsertRow();
     CopyRow();
     TypingRows();

@@ -1,16 +1,13 @@
 #include "StepReplayer.h"
 
-#include "Positions.h"
-
 #include <new>
 
 namespace {
 
-// Anywhere on the lines the window shows for a length, the append line
-// included. Lengths here are below MaxCapacity: Fits has refused the rest.
-bool CursorFits(int64_t cursor, int64_t length) {
-  return cursor >= 0 && cursor < int64_t{LineCountFor(int32_t(length))} * NibblesPerLine;
-}
+// Any place the editor's cursor can hold: a click below the last line
+// leaves it on a line of no byte, however far down the window reaches, and a
+// step made from there is as real as any other. Showing it clamps it.
+bool CursorFits(int64_t cursor) { return cursor >= 0; }
 
 } // namespace
 
@@ -19,13 +16,13 @@ StepReplayer::StepReplayer(AutoList& buffer, EditHistory& history) : History(his
 }
 
 // Whether the step can be applied (or reverted) to the bytes as they are,
-// and its cursors belong to the lengths before and after it.
+// and its cursors are places the editor can hold.
 namespace {
 
 // A Range change fits when its places lie in order inside the bytes it
 // applies to (those before it, or after it for a revert) and both lengths
 // stay within MaxCapacity.
-bool RangeFits(const RangeChange& change, int64_t length, bool revert, int64_t& before, int64_t& after) {
+bool RangeFits(const RangeChange& change, int64_t length, bool revert) {
   if (change.Offsets.empty() || change.RemovedLength < 0 ||
       int64_t(change.Removed.size()) != change.Places() * change.RemovedLength)
     return false;
@@ -35,8 +32,8 @@ bool RangeFits(const RangeChange& change, int64_t length, bool revert, int64_t& 
       return false;
     end = int64_t{offset} + change.RemovedLength;
   }
-  before = revert ? length - change.Growth() : length;
-  after = before + change.Growth();
+  const int64_t before = revert ? length - change.Growth() : length;
+  const int64_t after = before + change.Growth();
   return end <= before && before >= 0 && before <= MaxCapacity && after >= 0 && after <= MaxCapacity;
 }
 
@@ -45,52 +42,33 @@ bool RangeFits(const RangeChange& change, int64_t length, bool revert, int64_t& 
 bool StepReplayer::Fits(const EditStep& step, const RangeChange* range, bool revert) const {
   const int64_t length = Pieces.Length();
   const int64_t offset = step.ByteOffset;
-  int64_t before = length, after = length;
   switch (step.Kind) {
   case StepKind::Overwrite:
     if (offset < 0 || offset >= length || Pieces.ByteAt(offset) != (revert ? step.NewByte : step.OldByte))
       return false;
     break;
   case StepKind::Append:
-    if (revert) {
-      before = length - 1;
-      if (length == 0 || offset != before || Pieces.ByteAt(offset) != step.NewByte)
-        return false;
-    } else {
-      after = length + 1;
-      if (offset != length || length >= MaxCapacity)
-        return false;
-    }
+    if (revert ? length == 0 || offset != length - 1 || Pieces.ByteAt(offset) != step.NewByte
+               : offset != length || length >= MaxCapacity)
+      return false;
     break;
   case StepKind::Delete:
-    if (revert) {
-      before = length + 1;
-      if (offset < 0 || offset > length || length >= MaxCapacity)
-        return false;
-    } else {
-      after = length - 1;
-      if (offset < 0 || offset >= length || Pieces.ByteAt(offset) != step.OldByte)
-        return false;
-    }
+    if (revert ? offset < 0 || offset > length || length >= MaxCapacity
+               : offset < 0 || offset >= length || Pieces.ByteAt(offset) != step.OldByte)
+      return false;
     break;
   case StepKind::Insert:
-    if (revert) {
-      before = length - 1;
-      if (offset < 0 || offset >= length || Pieces.ByteAt(offset) != step.NewByte)
-        return false;
-    } else {
-      after = length + 1;
-      if (offset < 0 || offset > length || length >= MaxCapacity)
-        return false;
-    }
+    if (revert ? offset < 0 || offset >= length || Pieces.ByteAt(offset) != step.NewByte
+               : offset < 0 || offset > length || length >= MaxCapacity)
+      return false;
     break;
   case StepKind::Range:
-    if (!range || !RangeFits(*range, length, revert, before, after))
+    if (!range || !RangeFits(*range, length, revert))
       return false;
     break;
   default: return false;
   }
-  return CursorFits(step.CursorBefore, before) && CursorFits(step.CursorAfter, after);
+  return CursorFits(step.CursorBefore) && CursorFits(step.CursorAfter);
 }
 
 std::shared_ptr<const RangeChange> StepReplayer::Completed(const RangeChange& given, bool revert) const {
@@ -108,6 +86,20 @@ std::shared_ptr<const RangeChange> StepReplayer::Completed(const RangeChange& gi
       Pieces.Read(given.Offsets[size_t(i)], given.RemovedLength, change->Removed.data() + i * given.RemovedLength);
   }
   return change;
+}
+
+std::shared_ptr<const RangeChange> StepReplayer::HeldChange(const HistoryEvent& event, bool revert) const {
+  const RangeChange* given = event.Range.get();
+  if (event.Step.Kind != StepKind::Range || !given || event.Action == HistoryAction::Edit)
+    return nullptr;
+  if (revert ? !History.CanUndo() : !History.CanRedo())
+    return nullptr;
+  const int64_t index = revert ? History.DoneSteps() - 1 : History.DoneSteps();
+  const std::shared_ptr<const RangeChange>& held = History.RangeAt(index);
+  if (!held || !(History.StepAt(index) == event.Step) || held->Offsets != given->Offsets ||
+      held->RemovedLength != given->RemovedLength)
+    return nullptr;
+  return held;
 }
 
 void StepReplayer::Change(const EditStep& step, const RangeChange* range, bool revert) {
@@ -153,17 +145,22 @@ void StepReplayer::Change(const EditStep& step, const RangeChange* range, bool r
   }
 }
 
-ReplayOutcome StepReplayer::Replay(const HistoryEvent& event) {
+ReplayOutcome StepReplayer::Replay(const HistoryEvent& event, bool bytesFromHistory) {
   const EditStep& step = event.Step;
   const bool revert = event.Action == HistoryAction::Undo;
   if (event.Action != HistoryAction::Edit && event.Action != HistoryAction::Undo && event.Action != HistoryAction::Redo)
     return ReplayOutcome::DoesNotFit;
   const bool isRange = step.Kind == StepKind::Range;
-  if (!Fits(step, event.Range.get(), revert))
-    return ReplayOutcome::DoesNotFit;
   std::shared_ptr<const RangeChange> range;
+  if (bytesFromHistory) {
+    range = HeldChange(event, revert);
+    if (!range)
+      return ReplayOutcome::DoesNotFit;
+  }
+  if (!Fits(step, range ? range.get() : event.Range.get(), revert))
+    return ReplayOutcome::DoesNotFit;
   try {
-    if (isRange)
+    if (isRange && !range)
       range = Completed(*event.Range, revert);
   } catch (const std::bad_alloc&) {
     return ReplayOutcome::OutOfMemory;

@@ -14,7 +14,9 @@
 // The bytes a step takes out of the document are read from the document as
 // it stands, not taken from the event: a journal keeps only the bytes each
 // event puts in (a Range step's inserted bytes, or its removed ones for an
-// undo), and the other side of its change may be left unset.
+// undo), and the other side of its change may be left unset. An undo or a
+// redo of a step the rebuilt history holds may come without any bytes: its
+// change is then the history's own, which holds both sides.
 
 #include "AutoList.h"
 #include "EditHistory.h"
@@ -33,8 +35,10 @@ public:
   StepReplayer(AutoList& buffer, EditHistory& history);
 
   // Applies one event to bytes and history, or, when it does not fit or the
-  // memory for it cannot be had, neither.
-  ReplayOutcome Replay(const HistoryEvent& event);
+  // memory for it cannot be had, neither. bytesFromHistory: a Range undo or
+  // redo whose change holds only its places, to be matched with the step
+  // the history undoes or redoes, whose change it takes.
+  ReplayOutcome Replay(const HistoryEvent& event, bool bytesFromHistory = false);
 
   // The cursor the last applied event left: before its step for an undo,
   // after it otherwise; 0 before any.
@@ -51,6 +55,9 @@ private:
   // The event's change made whole: the bytes it takes out, read from the
   // document. Throws std::bad_alloc.
   std::shared_ptr<const RangeChange> Completed(const RangeChange& given, bool revert) const;
+  // The change of the step the history undoes or redoes next, when it is
+  // the event's: same step, same places. Null otherwise.
+  std::shared_ptr<const RangeChange> HeldChange(const HistoryEvent& event, bool revert) const;
   void Change(const EditStep& step, const RangeChange* range, bool revert);
 
   EditHistory& History;

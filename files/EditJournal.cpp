@@ -14,6 +14,13 @@ namespace {
 // the lowest: on a machine kept busy by other work it must still end soon.
 constexpr int HashNice = 10;
 
+// The bytes a step's record holds, at most: those it puts in.
+size_t RecordedBytes(const HistoryEvent& event) {
+  if (!event.Range)
+    return 0;
+  return event.Action == HistoryAction::Undo ? event.Range->Removed.size() : event.Range->Inserted.size();
+}
+
 } // namespace
 
 EditJournal::EditJournal(Editor& editor, JournalHost& host)
@@ -69,8 +76,10 @@ JournalFinding EditJournal::Find() {
 
 ReplayStop EditJournal::Replay(JournalFinding& found) {
   JournalReplayResult result;
+  ReplayedHistory replayed;
   Ed.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
     result = ReplayJournal(found.Reader, bytes, history);
+    replayed = ReplayedHistory(history.DoneSteps(), history.StepCount());
     return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
   });
   // What could not be applied is kept whole before the journal goes on from
@@ -79,7 +88,7 @@ ReplayStop EditJournal::Replay(JournalFinding& found) {
     CopyJournalAside(found.Path);
   WrittenJournal = found.Path;
   auto writer = std::make_shared<JournalWriter>();
-  if (writer->Resume(found.Path, found.Reader.Header(), result.Records, result.RecordBytes))
+  if (writer->Resume(found.Path, found.Reader.Header(), result.Records, result.RecordBytes, replayed))
     Writer = std::move(writer);
   else
     TurnOff(found.Path);
@@ -110,7 +119,14 @@ void EditJournal::Record(const HistoryEvent& event) {
     if (!Writer)
       return;
     Writer->Append(event);
-    Host.ScheduleFlush();
+    // A large paste goes to the disk at once, as fast as the disk writes it:
+    // waiting for the timer would leave it unkept for as long again.
+    if (RecordedBytes(event) >= LargeStepBytes) {
+      Host.CancelFlush();
+      Flusher.Request(Writer);
+    } else {
+      Host.ScheduleFlush();
+    }
   } catch (const std::exception&) {
     TurnOff(Writer ? Writer->Path() : StateFolderPath());
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The journal of a document's unsaved edits: from the first edit of a
 // document that has a file, every step made, undone or redone goes to a
-// journal in the state folder, on the disk within a second of the key; after
+// journal in the state folder, on the disk within a second of the key (a
+// large paste as fast as the disk writes it, without waiting); after
 // a crash or a kill the edits are offered back the next time the file is
 // loaded. The journal is written and synced on a thread of its own, never on
 // the thread the edits are made on. A journal that cannot be written is
@@ -43,6 +44,9 @@ public:
   // Well inside the promise that a step reaches the disk within a second of
   // its key, with room for the write to take its time.
   static constexpr int FlushDelayMs = 500;
+  // A step that puts in this many bytes or more is handed to the flusher
+  // at once: the timer's wait would come on top of the time it takes to write.
+  static constexpr size_t LargeStepBytes = size_t{1} << 20;
 
   EditJournal(Editor& editor, JournalHost& host);
   EditJournal(const EditJournal&) = delete;

@@ -1,14 +1,16 @@
 #include "JournalFormat.h"
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <xxhash.h>
 
 namespace {
 
 constexpr char Magic[8] = {'K', 'E', 'L', 'V', 'J', 'R', 'N', 'L'};
-constexpr uint32_t Version = 1;
-constexpr size_t RecordBody = 24; // the bytes the record's checksum covers
+constexpr uint32_t Version = 2;
+constexpr uint32_t FirstVersion = 1; // its records are those of 2 that keep all their bytes
+constexpr size_t RecordBody = 24;    // the bytes the record's checksum covers
 constexpr unsigned char SavedAction = 4;
 
 template <class T> void Put(unsigned char* out, T value) {
@@ -51,7 +53,7 @@ uint64_t JournalSeed(const std::vector<unsigned char>& encodedHeader) {
 
 bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeader& header, uint64_t& seed) {
   if (length < JournalHeaderBytes(0) || std::memcmp(bytes, Magic, sizeof Magic) != 0 ||
-      Get<uint32_t>(bytes + 8) != Version)
+      Get<uint32_t>(bytes + 8) < FirstVersion || Get<uint32_t>(bytes + 8) > Version)
     return false;
   const size_t pathBytes = Get<uint32_t>(bytes + 12);
   if (pathBytes > MaxJournalPathBytes || length < JournalHeaderBytes(pathBytes))
@@ -71,18 +73,30 @@ namespace {
 
 constexpr size_t RangeHeadBody = 40;
 
-void EncodeRangeRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out) {
+constexpr unsigned char LeftOut = 1; // the head's flag: the incoming bytes are the history's
+
+const ByteBlock& Incoming(const HistoryEvent& event) {
   const RangeChange& change = *event.Range;
-  const bool undo = event.Action == HistoryAction::Undo;
-  const ByteBlock& incoming = undo ? change.Removed : change.Inserted;
+  return event.Action == HistoryAction::Undo ? change.Removed : change.Inserted;
+}
+
+// The head and places, then (not here) the incoming bytes, then the check
+// over both, computed without a copy of the bytes.
+const unsigned char* EncodeRangeRecord(const HistoryEvent& event, uint64_t seed, uint64_t index,
+                                       std::vector<unsigned char>& out, bool bytesFromHistory, size_t& spliceAt,
+                                       size_t& spliceBytes) {
+  const RangeChange& change = *event.Range;
+  const ByteBlock& incoming = Incoming(event);
+  const size_t incomingBytes = bytesFromHistory ? 0 : incoming.size();
   const size_t places = change.Offsets.size();
-  const uint64_t payload = 4 * places + incoming.size() + 8;
+  const uint64_t payload = 4 * places + incomingBytes + 8;
   const size_t at = out.size();
-  out.resize(at + JournalRangeHeadBytes + payload);
+  out.resize(at + JournalRangeHeadBytes + 4 * places + 8);
   unsigned char* head = out.data() + at;
   head[0] = static_cast<unsigned char>(event.Action);
   head[1] = static_cast<unsigned char>(StepKind::Range);
-  head[2] = head[3] = 0;
+  head[2] = bytesFromHistory ? LeftOut : 0;
+  head[3] = 0;
   Put<uint32_t>(head + 4, uint32_t(places));
   Put<int32_t>(head + 8, change.RemovedLength);
   Put<int32_t>(head + 12, int32_t(change.Inserted.size()));
@@ -94,18 +108,59 @@ void EncodeRangeRecord(const HistoryEvent& event, uint64_t seed, uint64_t index,
   unsigned char* body = head + JournalRangeHeadBytes;
   for (size_t i = 0; i < places; ++i)
     Put<int32_t>(body + 4 * i, change.Offsets[i]);
-  if (!incoming.empty())
-    std::memcpy(body + 4 * places, incoming.data(), incoming.size());
-  const size_t covered = size_t(payload - 8);
-  Put<uint64_t>(body + covered, XXH3_64bits_withSeed(body, covered, headCheck));
+  XXH3_state_t* state = XXH3_createState();
+  if (!state)
+    throw std::bad_alloc();
+  XXH3_64bits_reset_withSeed(state, headCheck);
+  XXH3_64bits_update(state, body, 4 * places);
+  if (incomingBytes)
+    XXH3_64bits_update(state, incoming.data(), incomingBytes);
+  const uint64_t check = XXH3_64bits_digest(state);
+  XXH3_freeState(state);
+  Put<uint64_t>(body + 4 * places, check);
+  spliceAt = at + JournalRangeHeadBytes + 4 * places;
+  spliceBytes = incomingBytes;
+  return incomingBytes ? incoming.data() : nullptr;
 }
 
 } // namespace
 
-void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out) {
+bool ReplayedHistory::Follow(HistoryAction action) {
+  switch (action) {
+  case HistoryAction::Edit: Count = ++Done; return false;
+  case HistoryAction::Undo:
+    if (Done == 0) {
+      ++Count; // the replay puts the step first, to be redone
+      return false;
+    }
+    --Done;
+    return true;
+  case HistoryAction::Redo:
+    if (Done == Count) {
+      Count = ++Done; // a step done anew
+      return false;
+    }
+    ++Done;
+    return true;
+  }
+  return false;
+}
+
+void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out,
+                         bool bytesFromHistory) {
+  size_t at = 0, n = 0;
+  if (const unsigned char* bytes = EncodeJournalRecordAround(event, seed, index, out, bytesFromHistory, at, n))
+    out.insert(out.begin() + ptrdiff_t(at), bytes, bytes + n);
+}
+
+const unsigned char* EncodeJournalRecordAround(const HistoryEvent& event, uint64_t seed, uint64_t index,
+                                               std::vector<unsigned char>& out, bool bytesFromHistory, size_t& spliceAt,
+                                               size_t& spliceBytes) {
   const EditStep& step = event.Step;
+  spliceAt = out.size();
+  spliceBytes = 0;
   if (step.Kind == StepKind::Range)
-    return EncodeRangeRecord(event, seed, index, out);
+    return EncodeRangeRecord(event, seed, index, out, bytesFromHistory, spliceAt, spliceBytes);
   const size_t at = out.size();
   out.resize(at + JournalRecordBytes);
   unsigned char* record = out.data() + at;
@@ -117,6 +172,7 @@ void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t inde
   Put<int64_t>(record + 8, step.CursorBefore);
   Put<int64_t>(record + 16, step.CursorAfter);
   Put<uint64_t>(record + RecordBody, XXH3_64bits_withSeed(record, RecordBody, seed + index));
+  return nullptr;
 }
 
 size_t JournalRecordHeadBytes(const unsigned char* in) {
@@ -138,9 +194,11 @@ bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index,
     const uint64_t places = Get<uint32_t>(in + 4);
     const int64_t removed = Get<int32_t>(in + 8);
     const int64_t inserted = Get<int32_t>(in + 12);
-    if (places < 1 || places > uint64_t(MaxCapacity) || removed < 0 || inserted < 0)
+    if (places < 1 || places > uint64_t(MaxCapacity) || removed < 0 || inserted < 0 || (in[2] & ~LeftOut) || in[3])
       return false;
-    const uint64_t incoming = event.Action == HistoryAction::Undo ? places * uint64_t(removed) : uint64_t(inserted);
+    const uint64_t incoming = in[2] == LeftOut                      ? 0
+                              : event.Action == HistoryAction::Undo ? places * uint64_t(removed)
+                                                                    : uint64_t(inserted);
     payloadBytes = Get<uint64_t>(in + 32);
     if (incoming > uint64_t(MaxCapacity) || payloadBytes != 4 * places + incoming + 8)
       return false;
@@ -182,7 +240,9 @@ bool DecodeJournalPayload(const unsigned char* head, const unsigned char* payloa
   }
   const unsigned char* incoming = payload + 4 * places;
   const size_t removedBytes = places * size_t(change->RemovedLength);
-  if (event.Action == HistoryAction::Undo) {
+  if (head[2] == LeftOut) {
+    // Nothing to size: the replay takes the change its history holds.
+  } else if (event.Action == HistoryAction::Undo) {
     change->Removed.assign(incoming, incoming + removedBytes);
     change->Inserted.resize(inserted);
   } else {
@@ -192,6 +252,16 @@ bool DecodeJournalPayload(const unsigned char* head, const unsigned char* payloa
   event.Step.ByteOffset = change->Offsets.front();
   event.Range = std::move(change);
   return true;
+}
+
+DeclaredRange DeclaredRangeOf(const unsigned char* head) {
+  DeclaredRange declared;
+  declared.Action = static_cast<HistoryAction>(head[0]);
+  declared.Places = Get<uint32_t>(head + 4);
+  declared.RemovedLength = Get<int32_t>(head + 8);
+  declared.InsertedLength = Get<int32_t>(head + 12);
+  declared.BytesFromHistory = head[2] == LeftOut;
+  return declared;
 }
 
 void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, std::vector<unsigned char>& out) {

@@ -2,7 +2,8 @@
 // The journal's bytes on disk, all integers little-endian:
 //
 //   header   8  magic "KELVJRNL"
-//            4  format version, 1
+//            4  format version, 2 (1 is read too: its records never leave
+//               bytes to the history)
 //            4  length N of the document's path
 //            8  device       the file's identity when it was loaded:
 //            8  inode
@@ -24,13 +25,16 @@
 //   records of Range steps, a 48-byte head and its payload:
 //            1  action
 //            1  step kind: 5 range
-//            2  zero
+//            1  1 when the payload leaves out the bytes the event puts in,
+//               which the replayed history holds (see ReplayedHistory), else 0
+//            1  zero
 //            4  places P, at least 1
 //            4  bytes each place removes, R
 //            4  bytes each place inserts, I
 //            8  cursor before
 //            8  cursor after
-//            8  payload bytes: 4 P + (I, or P R for an undo) + 8
+//            8  payload bytes: 4 P + (I, or P R for an undo, or 0 when
+//               left out) + 8
 //            8  XXH3-64 of the 40 bytes above, seeded as a one-byte record's
 //      payload  P offsets (4 bytes each), where the places start before the
 //               step; then the bytes the event puts in: the I inserted
@@ -48,8 +52,11 @@
 // The seed ties each record to its place in its own journal, so a record
 // left over from elsewhere or out of order fails its check like a damaged one.
 // A Range record never holds the bytes its event takes out of the document:
-// a replay reads them from the document as it stands. The head's length
-// lets a reader check the head before it reads a payload of any size.
+// a replay reads them from the document as it stands. Nor does it hold the
+// bytes an undo or a redo puts back when the replayed history has the step:
+// a delete, a cut, and every undo and redo of a step the journal holds,
+// cost a few bytes whatever their size. The head's length lets a reader
+// check the head, and the places, before it reads a payload of any size.
 
 #include "ContentHash.h"
 #include "EditStep.h"
@@ -86,8 +93,33 @@ uint64_t JournalSeed(const std::vector<unsigned char>& encodedHeader);
 // whole, intact header of this format.
 bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeader& header, uint64_t& seed);
 
-// Adds the event's record to out: 32 bytes, or a Range record's head and payload.
-void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out);
+// Which undos and redos a replay can take from the history it rebuilds: it
+// follows the count of steps that history holds and how many are done, as
+// the replay changes them, from a journal's first record (or from where a
+// replayed journal goes on).
+class ReplayedHistory {
+public:
+  explicit ReplayedHistory(int64_t done = 0, int64_t count = 0) : Done(done), Count(count) {}
+  // Notes one event; true when it undoes or redoes a step that history
+  // holds, whose bytes its record leaves out.
+  bool Follow(HistoryAction action);
+
+private:
+  int64_t Done;
+  int64_t Count;
+};
+
+// Adds the event's record to out: 32 bytes, or a Range record's head and
+// payload. bytesFromHistory: the bytes the event puts in are left out.
+void EncodeJournalRecord(const HistoryEvent& event, uint64_t seed, uint64_t index, std::vector<unsigned char>& out,
+                         bool bytesFromHistory = false);
+// The same, with the bytes the event puts in left where they are (in the
+// event's change, which must outlive their writing): the record is out's
+// new bytes with the returned bytes, spliceBytes of them, put in at
+// spliceAt. Null when nothing is to be put in.
+const unsigned char* EncodeJournalRecordAround(const HistoryEvent& event, uint64_t seed, uint64_t index,
+                                               std::vector<unsigned char>& out, bool bytesFromHistory, size_t& spliceAt,
+                                               size_t& spliceBytes);
 // How many bytes the head of the record starting at in takes, known from its
 // first two bytes (at least JournalRecordBytes of them).
 size_t JournalRecordHeadBytes(const unsigned char* in);
@@ -97,9 +129,24 @@ size_t JournalRecordHeadBytes(const unsigned char* in);
 // DecodeJournalPayload.
 bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index, HistoryEvent& event,
                          uint64_t& payloadBytes);
+
+// What the checked head of a Range record declares, to be judged before its
+// payload is read; Offsets once the places have been read.
+struct DeclaredRange {
+  HistoryAction Action = HistoryAction::Edit;
+  int64_t Places = 0;
+  int64_t RemovedLength = 0;  // at each place
+  int64_t InsertedLength = 0; // at each place
+  bool BytesFromHistory = false;
+  std::vector<int32_t> Offsets;
+};
+DeclaredRange DeclaredRangeOf(const unsigned char* head);
+
 // Completes a Range event from the payload after its head; false when the
 // payload fails its check or its places are out of order. The bytes the
-// event takes out are sized but left unset: a replay reads them.
+// event takes out are sized but left unset: a replay reads them. When the
+// record leaves out the bytes the event puts in, neither side is set: the
+// replay takes the change from its history.
 bool DecodeJournalPayload(const unsigned char* head, const unsigned char* payload, size_t payloadBytes,
                           HistoryEvent& event);
 void EncodeSavedRecord(const BytesHash& saved, uint64_t seed, uint64_t index, std::vector<unsigned char>& out);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,7 @@ bool JournalReader::NextRecord(HistoryEvent& event) {
     }
     return false;
   }
+  FromHistory = false;
   if (payloadBytes > 0) {
     // A checked head tells how long the payload is before any of it is read.
     if (payloadBytes > uint64_t(FileSize - end)) {
@@ -106,20 +108,17 @@ bool JournalReader::NextRecord(HistoryEvent& event) {
       File.Close();
       return false;
     }
+    if (Skipping) {
+      LastSaved.reset();
+      Offset = end + int64_t(payloadBytes);
+      ++Records;
+      return true;
+    }
     const std::vector<unsigned char> head(record, record + headBytes);
-    const unsigned char* payload = nullptr;
-    if (payloadBytes <= ChunkBytes) {
-      payload = Ahead(end, size_t(payloadBytes));
-      if (!payload)
-        return false;
-    } else {
-      Payload.resize(size_t(payloadBytes));
-      if (!ReadAt(end, Payload.data(), Payload.size())) {
-        Ending = JournalEnd::ReadFailed;
-        File.Close();
-        return false;
-      }
-      payload = Payload.data();
+    const unsigned char* payload = ReadPayload(head.data(), end, payloadBytes);
+    if (!payload) {
+      File.Close();
+      return false;
     }
     end += int64_t(payloadBytes);
     const bool whole = DecodeJournalPayload(head.data(), payload, size_t(payloadBytes), event);
@@ -129,11 +128,55 @@ bool JournalReader::NextRecord(HistoryEvent& event) {
       File.Close();
       return false;
     }
+    FromHistory = DeclaredRangeOf(head.data()).BytesFromHistory;
   }
   LastSaved.reset(); // a step after the save: the file does not hold it
   Offset = end;
   ++Records;
   return true;
+}
+
+const unsigned char* JournalReader::ReadPayload(const unsigned char* head, int64_t at, uint64_t payloadBytes) {
+  DeclaredRange declared = DeclaredRangeOf(head);
+  const auto placesFit = [&](const unsigned char* places) {
+    if (!Fits)
+      return true;
+    declared.Offsets.resize(size_t(declared.Places));
+    for (size_t i = 0; i < declared.Offsets.size(); ++i)
+      declared.Offsets[i] = int32_t(uint32_t(places[4 * i]) | uint32_t(places[4 * i + 1]) << 8 |
+                                    uint32_t(places[4 * i + 2]) << 16 | uint32_t(places[4 * i + 3]) << 24);
+    return Fits(declared);
+  };
+  if (Fits && !Fits(declared)) {
+    Ending = JournalEnd::DoesNotFit;
+    return nullptr;
+  }
+  const size_t placeBytes = 4 * size_t(declared.Places);
+  if (payloadBytes <= ChunkBytes) {
+    const unsigned char* payload = Ahead(at, size_t(payloadBytes));
+    if (payload && !placesFit(payload)) {
+      Ending = JournalEnd::DoesNotFit;
+      return nullptr;
+    }
+    return payload;
+  }
+  // The places first, judged, and only then the bytes, read where they go.
+  std::vector<unsigned char> places(placeBytes);
+  if (!ReadAt(at, places.data(), placeBytes)) {
+    Ending = JournalEnd::ReadFailed;
+    return nullptr;
+  }
+  if (!placesFit(places.data())) {
+    Ending = JournalEnd::DoesNotFit;
+    return nullptr;
+  }
+  Payload = ByteBlock(size_t(payloadBytes));
+  std::memcpy(Payload.data(), places.data(), placeBytes);
+  if (!ReadAt(at + int64_t(placeBytes), Payload.data() + placeBytes, size_t(payloadBytes) - placeBytes)) {
+    Ending = JournalEnd::ReadFailed;
+    return nullptr;
+  }
+  return Payload.data();
 }
 
 // A bad record is the torn end of the journal when no record could follow

@@ -18,11 +18,14 @@ bool NeverHeldAnEdit(const std::string& journalPath, const std::string& document
 }
 
 // The hash of the bytes a save was about to name as the file after the
-// journal's last step, if one was.
+// journal's last step, if one was. Only the records' heads are read: a
+// saved record comes after every step it saved, whatever their payloads
+// hold, and a payload's claimed length must cost no read here.
 std::optional<BytesHash> SavedHashAtEnd(const std::string& journalPath) {
   JournalReader reader;
   if (reader.Open(journalPath) != JournalOpen::Opened)
     return std::nullopt;
+  reader.SkipPayloads();
   HistoryEvent event;
   while (reader.Next(event)) {}
   return reader.SavedHashAtEnd();

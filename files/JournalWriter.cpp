@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +61,7 @@ bool JournalWriter::OpenLocked(const std::string& journalPath, bool create) {
   std::lock_guard pending(PendingLock);
   Pending.clear();
   Header.clear();
+  Replayed = ReplayedHistory();
   return true;
 }
 
@@ -80,7 +83,7 @@ void JournalWriter::SetLoadedHash(const BytesHash& hash) {
 }
 
 bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& header, int64_t records,
-                           int64_t recordBytes) {
+                           int64_t recordBytes, ReplayedHistory replayed) {
   SwitchOff();
   if (!OpenLocked(journalPath, false))
     return false;
@@ -100,6 +103,7 @@ bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& 
   {
     std::lock_guard pending(PendingLock);
     Header = std::move(encoded);
+    Replayed = replayed;
   }
   On = true;
   return true;
@@ -109,7 +113,8 @@ void JournalWriter::Append(const HistoryEvent& event) {
   if (!On)
     return;
   std::lock_guard pending(PendingLock);
-  Pending.emplace_back(event);
+  const bool fromHistory = Replayed.Follow(event.Action) && event.Step.Kind == StepKind::Range;
+  Pending.push_back(PendingEvent{event, fromHistory});
 }
 
 void JournalWriter::AppendSaved(const BytesHash& saved) {
@@ -119,17 +124,45 @@ void JournalWriter::AppendSaved(const BytesHash& saved) {
   Pending.emplace_back(saved);
 }
 
-// In pieces each synced before the next, so that a crash can leave zeros
-// only in the last piece (what a reader takes for a torn tail).
-bool JournalWriter::WriteAndSync(const std::vector<unsigned char>& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const size_t piece = std::min(bytes.size() - done, TornTailLimit);
-    if (!WriteAllAt(File.Get(), WrittenBytes, bytes.data() + done, piece) || !SyncData(File.Get()))
-      return false;
-    WrittenBytes += int64_t(piece);
-    done += piece;
+// Writes encoded[from, to) with the splices that fall in it, then syncs.
+bool JournalWriter::WriteAndSync(const std::vector<unsigned char>& encoded, size_t from, size_t to,
+                                 const std::vector<Splice>& splices, size_t& nextSplice) {
+  std::vector<iovec> pieces;
+  size_t at = from;
+  for (; nextSplice < splices.size() && splices[nextSplice].At < to; ++nextSplice) {
+    const Splice& splice = splices[nextSplice];
+    if (splice.At > at)
+      pieces.push_back({const_cast<unsigned char*>(encoded.data() + at), splice.At - at});
+    pieces.push_back({const_cast<unsigned char*>(splice.Bytes), splice.Size});
+    at = splice.At;
   }
-  return true;
+  if (to > at)
+    pieces.push_back({const_cast<unsigned char*>(encoded.data() + at), to - at});
+  size_t first = 0;
+  while (first < pieces.size()) {
+    const int count = int(std::min<size_t>(pieces.size() - first, IOV_MAX));
+    const ssize_t written = pwritev(File.Get(), pieces.data() + first, count, off_t(WrittenBytes));
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    if (written == 0)
+      return false;
+    WrittenBytes += written;
+    for (size_t left = size_t(written); left > 0;) {
+      iovec& piece = pieces[first];
+      const size_t taken = std::min(left, piece.iov_len);
+      piece.iov_base = static_cast<unsigned char*>(piece.iov_base) + taken;
+      piece.iov_len -= taken;
+      left -= taken;
+      if (piece.iov_len == 0)
+        ++first;
+    }
+    while (first < pieces.size() && pieces[first].iov_len == 0)
+      ++first;
+  }
+  return SyncData(File.Get());
 }
 
 bool JournalWriter::Flush() {
@@ -149,17 +182,40 @@ bool JournalWriter::Flush() {
     seed = JournalSeed(Header);
   }
   bytes.reserve(bytes.size() + events.size() * JournalRecordBytes);
+  // Each group is synced before the next, so that a crash can leave zeros
+  // only in the last (what a reader takes for a torn tail): records of at
+  // most TornTailLimit together, and a larger record alone, in one sync,
+  // its check over its payload telling a torn one from damage.
+  std::vector<Splice> splices;
+  std::vector<size_t> groupEnds;
+  size_t groupBytes = 0;
   for (size_t i = 0; i < events.size(); ++i) {
-    if (const auto* event = std::get_if<HistoryEvent>(&events[i]))
-      EncodeJournalRecord(*event, seed, NextRecord + i, bytes);
-    else
+    const size_t at = bytes.size();
+    size_t spliceAt = 0, spliceBytes = 0;
+    if (const auto* pending = std::get_if<PendingEvent>(&events[i])) {
+      if (const unsigned char* from = EncodeJournalRecordAround(pending->Event, seed, NextRecord + i, bytes,
+                                                                pending->BytesFromHistory, spliceAt, spliceBytes))
+        splices.push_back({spliceAt, from, spliceBytes});
+    } else {
       EncodeSavedRecord(std::get<BytesHash>(events[i]), seed, NextRecord + i, bytes);
+    }
+    const size_t recordBytes = bytes.size() - at + spliceBytes;
+    if (groupBytes > 0 && groupBytes + recordBytes > TornTailLimit) {
+      groupEnds.push_back(at);
+      groupBytes = 0;
+    }
+    groupBytes += recordBytes;
   }
   if (bytes.empty())
     return true;
-  if (!WriteAndSync(bytes)) {
-    On = false;
-    return false;
+  groupEnds.push_back(bytes.size());
+  size_t from = 0, nextSplice = 0;
+  for (size_t end : groupEnds) {
+    if (end > from && !WriteAndSync(bytes, from, end, splices, nextSplice)) {
+      On = false;
+      return false;
+    }
+    from = end;
   }
   // The new file's name must survive a power cut as well as its bytes.
   if (!FolderSynced && !SyncFile(Folder.Get())) {

@@ -4,7 +4,9 @@
 //
 // Append only adds the event to memory, cheap enough for every key; Flush
 // writes what has gathered and waits for it to reach the disk, and is meant
-// to run from a timer, not once a key. Append may be called while a Flush is
+// to run from a timer, not once a key. A step's bytes are written from the
+// step's own change, which the event shares, never copied; a record larger
+// than TornTailLimit is written on its own with one sync. Append may be called while a Flush is
 // running on another thread; only one Flush or Remove runs at a time. A
 // journal that fails to write is switched off: it takes no more events and
 // every Flush reports false; the file keeps what reached it.
@@ -45,10 +47,12 @@ public:
 
   // Goes on with a journal that was replayed: its first records (the
   // recordBytes after the header) are kept and anything after them (a torn
-  // or unreplayable tail) is cut off. False, with the writer off, when the
-  // file cannot be opened, another window holds it, or its header is not
-  // this one.
-  bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records, int64_t recordBytes);
+  // or unreplayable tail) is cut off. replayed: the history the replay
+  // rebuilt, which the records that follow build on. False, with the writer
+  // off, when the file cannot be opened, another window holds it, or its
+  // header is not this one.
+  bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records, int64_t recordBytes,
+              ReplayedHistory replayed = ReplayedHistory());
 
   void Append(const HistoryEvent& event);
   // Notes that a save is about to name a file holding bytes with this hash.
@@ -69,12 +73,23 @@ public:
 private:
   bool OpenLocked(const std::string& journalPath, bool create);
   bool StillNamed() const;
-  bool WriteAndSync(const std::vector<unsigned char>& bytes);
+  struct Splice { // bytes written from where they are, at an offset of the encoded bytes
+    size_t At;
+    const unsigned char* Bytes;
+    size_t Size;
+  };
+  bool WriteAndSync(const std::vector<unsigned char>& encoded, size_t from, size_t to,
+                    const std::vector<Splice>& splices, size_t& nextSplice);
   void SwitchOff();
 
   mutable std::mutex PendingLock; // Append's side
-  using PendingRecord = std::variant<HistoryEvent, BytesHash>;
+  struct PendingEvent {
+    HistoryEvent Event;
+    bool BytesFromHistory;
+  };
+  using PendingRecord = std::variant<PendingEvent, BytesHash>;
   std::vector<PendingRecord> Pending;
+  ReplayedHistory Replayed;          // as a replay of the records appended so far rebuilds it
   std::vector<unsigned char> Header; // encoded, once the hash is known
   std::atomic<bool> On{false};
 

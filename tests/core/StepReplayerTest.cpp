@@ -159,8 +159,10 @@ HistoryEvent Redo(const EditStep& step) { return {HistoryAction::Redo, step}; }
 // Each case replays events that fit, then one that does not: that one is
 // refused and leaves the bytes and the history as the others left them.
 TEST(StepReplayer, AnEventThatDoesNotFitIsRefused) {
-  EditStep farCursor = Overwrite(0, 0x10, 0x11);
-  farCursor.CursorAfter = 4 * 32; // four lines down, with three bytes on one line
+  // A cursor below the last line is one the editor holds after a click
+  // there; only one before the start is none.
+  EditStep negativeCursor = Overwrite(0, 0x10, 0x11);
+  negativeCursor.CursorAfter = -1;
   EditStep negative = Delete(0, 0x10);
   negative.ByteOffset = -1;
   EditStep strangeKind = Overwrite(0, 0x10, 0x11);
@@ -179,7 +181,7 @@ TEST(StepReplayer, AnEventThatDoesNotFitIsRefused) {
       {"delete past the end", {}, Edit(Delete(3, 0x00)), {0x10, 0x20, 0x30}},
       {"delete of another byte", {}, Edit(Delete(0, 0x11)), {0x10, 0x20, 0x30}},
       {"negative offset", {}, Edit(negative), {0x10, 0x20, 0x30}},
-      {"cursor off the document", {}, Edit(farCursor), {0x10, 0x20, 0x30}},
+      {"cursor before the start", {}, Edit(negativeCursor), {0x10, 0x20, 0x30}},
       {"unknown step kind", {}, Edit(strangeKind), {0x10, 0x20, 0x30}},
       {"unknown action", {}, strangeAction, {0x10, 0x20, 0x30}},
       {"undo of another step than the last",

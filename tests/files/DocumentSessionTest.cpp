@@ -7,8 +7,11 @@
 #include "FileFixture.h"
 #include "JournalFiles.h"
 #include "KeyMap.h"
+#include "Positions.h"
 #include "StateFolder.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -92,8 +95,11 @@ void PrintTo(const Seen& seen, std::ostream* out) {
 
 // Both editors undone as far as the replayed one goes (the journal starts at
 // the last save, the live history may go further back), then redone to the
-// end, in step; each is left where it was.
-void ExpectSameHistory(Editor& replayed, const FakeView& replayedView, Editor& live, const FakeView& liveView) {
+// end, in step; each is left where it was. Steps the live history could
+// redo at the last save are not in the journal: with liveMayRedoMore the
+// live history may keep them past the replayed one's end.
+void ExpectSameHistory(Editor& replayed, const FakeView& replayedView, Editor& live, const FakeView& liveView,
+                       bool liveMayRedoMore = false) {
   int undone = 0, redone = 0;
   for (; replayedView.UndoEnabled; ++undone) {
     ASSERT_TRUE(liveView.UndoEnabled);
@@ -107,7 +113,7 @@ void ExpectSameHistory(Editor& replayed, const FakeView& replayedView, Editor& l
     live.Redo();
     ASSERT_EQ(StateOf(replayed), StateOf(live));
   }
-  ASSERT_FALSE(liveView.RedoEnabled);
+  ASSERT_TRUE(liveMayRedoMore || !liveView.RedoEnabled);
   for (int i = 0; i < redone - undone; ++i) {
     replayed.Undo();
     live.Undo();
@@ -175,6 +181,224 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
     ExpectSameHistory(replayed.Ed, replayed.View, live.Ed, live.View);
     ASSERT_EQ(StateOf(replayed.Ed), StateOf(live.Ed));
   }
+}
+
+// A journal on the disk, replayed onto base in a fresh window, as a restore
+// after a kill brings it back.
+struct Restored {
+  Window W;
+  JournalReplayResult Result;
+  Restored(const std::string& journal, const std::string& base) {
+    AutoList bytes;
+    GrowBuffer(bytes, int64_t(base.size()) + 1);
+    std::memcpy(bytes.Data, base.data(), base.size());
+    bytes.Length = int32_t(base.size());
+    W.Ed.TakeDocument(std::move(bytes));
+    JournalReader reader;
+    EXPECT_EQ(reader.Open(journal), JournalOpen::Opened);
+    W.Ed.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+      Result = ReplayJournal(reader, b, h);
+      return Result.Records > 0 ? std::optional<int64_t>(Result.Cursor) : std::nullopt;
+    });
+  }
+};
+
+// The case that was found: a range delete whose cursor, after a Shift+click
+// below the last line, lies on no line of the document.
+TEST_F(DocumentSessionTest, ADeleteAfterAClickBelowTheEndReplays) {
+  const std::string path = Write("doc.bin", "01234567");
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  live.Ed.MoveToByte(2);
+  live.Ed.MousePress(1 + 8 * 10, 1 + 13 * 5, true); // row 5, four lines past the append line
+  live.Ed.DeleteByte(VkDelete);
+  ASSERT_EQ(live.Bytes(), "01");
+  live.Session.Journal().FlushNow();
+  Restored r(live.Session.Journal().JournalPath(), "01234567");
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(StateOf(r.W.Ed), StateOf(live.Ed));
+}
+
+// Every kind of step the window makes, from every place the cursor can
+// stand (clicks below the last line, selections made by Shift+click and by
+// Shift+keys, Select All), with undos, redos and saves; after each step the
+// journal is flushed as a kill would find it, and its replay gives the live
+// bytes, modified state and history.
+TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) {
+  const unsigned seed = 2424;
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  std::string base(40, '\0');
+  for (char& b : base)
+    b = char(pick(256));
+  const std::string path = Write("doc.bin", base);
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  auto bytesOf = [&](int n) {
+    std::vector<unsigned char> made(static_cast<size_t>(n));
+    for (auto& b : made)
+      b = static_cast<unsigned char>(pick(256));
+    return made;
+  };
+  // A press anywhere in the hex pane, rows below the end included.
+  auto press = [&](bool shift) { live.Ed.MousePress(1 + 8 * pick(HexRowChars), 1 + 13 * pick(8), shift); };
+  int checked = 0;
+  for (int op = 1; op <= 1000; ++op) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " operation " + std::to_string(op));
+    switch (pick(16)) {
+    case 0: press(false); break;
+    case 1: press(true); break;
+    case 2: live.Ed.KeyDown(pick(2) ? VkRight : VkDown, false, true); break;
+    case 3: live.Ed.SelectAll(); break;
+    case 4: live.Ed.EnterNibble(pick(16)); break;
+    case 5: live.Ed.ToggleInsertMode(); break;
+    case 6: live.Ed.DeleteByte(pick(2) ? VkDelete : VkBack); break;
+    case 7: live.Ed.DeleteSelection(); break; // Cut's step
+    case 8: {
+      const auto bytes = bytesOf(1 + pick(40));
+      live.Ed.Paste(ByteBlock(bytes.data(), bytes.size()));
+      break;
+    }
+    case 9: {
+      const auto value = bytesOf(1 + pick(8));
+      live.Ed.WriteBytes(value.data(), int(value.size()));
+      break;
+    }
+    case 10: {
+      const int64_t length = live.Ed.Buffer.Length();
+      if (length < 4)
+        break;
+      std::vector<int32_t> places;
+      for (int64_t at = pick(3); at + 2 <= length; at += 2 + pick(6))
+        places.push_back(int32_t(at));
+      const auto with = bytesOf(pick(4));
+      live.Ed.ReplaceAt(places, 2, ByteBlock(with.data(), with.size()));
+      break;
+    }
+    case 11:
+    case 12: live.Ed.Undo(); break;
+    case 13: live.Ed.Redo(); break;
+    case 14:
+      if (pick(4) == 0 && live.Ed.Modified) {
+        ASSERT_EQ(live.Session.Save().Result, SaveResult::Saved);
+        base = live.Bytes();
+      }
+      break;
+    default: live.Ed.KeyDown(pick(2) ? VkLeft : VkUp, false, false); break;
+    }
+    if (live.Session.Journal().JournalPath().empty())
+      continue;
+    live.Session.Journal().FlushNow();
+    Restored r(live.Session.Journal().JournalPath(), base);
+    ASSERT_EQ(r.Result.Stop, ReplayStop::Complete);
+    ASSERT_EQ(r.W.Bytes(), live.Bytes());
+    ASSERT_EQ(r.W.Ed.Modified, live.Ed.Modified);
+    // The live cursor may stand where no step left it; the histories agree
+    // step by step, cursors included.
+    ExpectSameHistory(r.W.Ed, r.W.View, live.Ed, live.View, true);
+    ++checked;
+  }
+  EXPECT_GT(checked, 700);
+}
+
+// What the journal's data syncs saw: how many, and how long the journal
+// was at the last, noted from the flusher's thread.
+struct SyncsSeen {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  int DataSyncs = 0;
+  int64_t SizeAtLast = 0;
+};
+SyncsSeen Seen;
+
+// A paste of 256 MiB is handed to the journal's thread as it is made, with
+// no timer (the host's never fires here), and reaches the disk whole with a
+// single data sync: the sync seam sees the journal already holding the
+// record when it is asked.
+TEST_F(DocumentSessionTest, ALargePasteIsDurableAtOnceWithOneSync) {
+  const std::string path = Write("doc.bin", "0123456789");
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  live.Type("7");
+  live.Session.Journal().FlushNow(); // the header and the digit, so that only the paste is left
+  const std::string journal = live.Session.Journal().JournalPath();
+  struct stat before {};
+  ASSERT_EQ(stat(journal.c_str(), &before), 0);
+  {
+    std::lock_guard guard(Seen.Lock);
+    Seen.DataSyncs = 0;
+    Seen.SizeAtLast = 0;
+  }
+  SetSyncFunction([](int fd, bool dataOnly) {
+    const int result = dataOnly ? fdatasync(fd) : fsync(fd);
+    struct stat info {};
+    fstat(fd, &info);
+    std::lock_guard guard(Seen.Lock);
+    if (dataOnly) {
+      ++Seen.DataSyncs;
+      Seen.SizeAtLast = info.st_size;
+    }
+    Seen.Changed.notify_all();
+    return result;
+  });
+  const size_t n = size_t{256} << 20;
+  ByteBlock paste(n);
+  for (size_t i = 0; i < n; i += 4096)
+    paste.data()[i] = static_cast<unsigned char>(i >> 12);
+  const int scheduled = live.Host.Scheduled;
+  live.Ed.MoveToByte(10);
+  ASSERT_EQ(live.Ed.Paste(std::move(paste)), Editor::PasteOutcome::Pasted);
+  EXPECT_EQ(live.Host.Scheduled, scheduled); // no timer asked for
+  const int64_t record = int64_t(JournalRangeHeadBytes + 4 + n + 8);
+  {
+    // Only a guard against a hang: the flush is not waited for by time.
+    std::unique_lock guard(Seen.Lock);
+    Seen.Changed.wait_for(guard, std::chrono::minutes(2),
+                          [&] { return Seen.SizeAtLast >= int64_t(before.st_size) + record; });
+    EXPECT_EQ(Seen.SizeAtLast, int64_t(before.st_size) + record);
+    EXPECT_EQ(Seen.DataSyncs, 1);
+  }
+  SetSyncFunction(nullptr);
+  Restored r(journal, "0123456789");
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_TRUE(r.W.Bytes() == live.Bytes());
+}
+
+// A delete, a cut, an undo and a redo put no bytes in their records, however
+// many they remove or put back: the replay takes them from the document and
+// the history it rebuilt. A journal of a pasted mebibyte, a Select All and
+// Delete of it all, and undos and redos of both holds the paste's bytes
+// once, and replays to the live document and history.
+TEST_F(DocumentSessionTest, DeletesUndosAndRedosRecordNoBytes) {
+  std::string base(size_t{1} << 20, '\0');
+  for (size_t i = 0; i < base.size(); ++i)
+    base[i] = char(i * 7 + i / 251);
+  const std::string path = Write("doc.bin", base);
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  std::vector<unsigned char> pasted(size_t{1} << 20, 0x5A);
+  live.Ed.MoveToByte(1000);
+  live.Ed.Paste(ByteBlock(pasted.data(), pasted.size())); // over a mebibyte of the file's
+  live.Ed.SelectAll();
+  live.Ed.DeleteByte(VkDelete);
+  ASSERT_EQ(live.Ed.Buffer.Length(), 0);
+  live.Ed.Undo();
+  live.Ed.Undo();
+  live.Ed.Redo();
+  live.Ed.Undo();
+  live.Ed.Redo();
+  live.Ed.Redo();
+  live.Ed.Undo();
+  live.Session.Journal().FlushNow();
+  const std::string journal = live.Session.Journal().JournalPath();
+  struct stat info {};
+  ASSERT_EQ(stat(journal.c_str(), &info), 0);
+  EXPECT_LT(info.st_size, int64_t(pasted.size()) + 4096);
+  Restored r(journal, base);
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_TRUE(r.W.Bytes() == live.Bytes());
+  ExpectSameHistory(r.W.Ed, r.W.View, live.Ed, live.View);
+  EXPECT_TRUE(r.W.Bytes() == live.Bytes());
 }
 
 // After Save As, the edits go to the new file's journal, and the old file's

@@ -9,6 +9,10 @@
 #include "TempFolder.h"
 #include "WrittenJournal.h"
 
+#include <fstream>
+#include <unistd.h>
+#include <xxhash.h>
+
 namespace {
 
 using Replayed = JournaledSession::Replayed;
@@ -117,10 +121,12 @@ struct RangeJournal {
     std::vector<unsigned char> encoded;
     const uint64_t seed = JournalSeed(EncodeJournalHeader({J.DocumentPath, J.Identity, {}}));
     size_t at = JournalHeaderBytes(J.DocumentPath.size());
+    ReplayedHistory replayed;
     for (size_t i = 0; i < J.S.Events.size(); ++i) {
       Starts.push_back(at);
       encoded.clear();
-      EncodeJournalRecord(J.S.Events[i], seed, i, encoded);
+      const bool fromHistory = replayed.Follow(J.S.Events[i].Action) && J.S.Events[i].Step.Kind == StepKind::Range;
+      EncodeJournalRecord(J.S.Events[i], seed, i, encoded, fromHistory);
       at += encoded.size();
     }
     Starts.push_back(at);
@@ -180,6 +186,83 @@ TEST(JournalRanges, ADamagedHeadOrPayloadEndsTheReplayBeforeIt) {
       EXPECT_EQ(r.Result.Records, int64_t(record));
       ASSERT_EQ(r.Bytes(), w.BytesAfter(record));
     }
+  }
+}
+
+// A journal of the first format, whose records carry the bytes of every
+// undo and redo, still replays to the live bytes and history.
+TEST(JournalRanges, AJournalOfTheFirstFormatStillReplays) {
+  RangeJournal w;
+  std::vector<unsigned char> bytes = EncodeJournalHeader({w.J.DocumentPath, w.J.Identity, {}});
+  bytes[8] = 1;
+  const size_t covered = bytes.size() - 8;
+  const uint64_t check = XXH3_64bits(bytes.data(), covered);
+  for (size_t i = 0; i < 8; ++i)
+    bytes[covered + i] = static_cast<unsigned char>(check >> (8 * i));
+  for (size_t i = 0; i < w.J.S.Events.size(); ++i)
+    EncodeJournalRecord(w.J.S.Events[i], check, i, bytes);
+  Replayed r;
+  w.ReplayAltered(std::string(bytes.begin(), bytes.end()), r);
+  ASSERT_EQ(r.Opened, JournalOpen::Opened);
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(r.Bytes(), w.J.S.Bytes());
+  ExpectMirrors(w.J.S.History, r.History);
+}
+
+long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:")
+      return value;
+  return -1;
+}
+
+// A first record that declares a step the 8 bytes cannot take is refused
+// from its head and its places, before any of the bytes it claims is read
+// (they are there: the file is as long as the record says).
+TEST(JournalRanges, AStepThatCannotFitIsRefusedBeforeItsBytesAreRead) {
+  const struct {
+    const char* Name;
+    int32_t Offset;
+    int32_t Inserted;
+  } cases[] = {
+      {"a length past 2 GiB", 0, INT32_MAX},
+      {"a place past the end", 1000, 1 << 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempFolder dir;
+    const std::vector<unsigned char> base = Pattern(8);
+    JournaledSession j(dir / "doc.journal");
+    std::vector<unsigned char> bytes = EncodeJournalHeader({j.DocumentPath, j.Identity, {}});
+    const uint64_t seed = JournalSeed(bytes);
+    auto change = std::make_shared<RangeChange>();
+    change->Offsets = {c.Offset};
+    change->Inserted = ByteBlock(base.data(), 3);
+    const size_t head = bytes.size();
+    EncodeJournalRecord({HistoryAction::Edit, RangeStep(*change, 0, 6), change}, seed, 0, bytes);
+    // The head as it would be for the length claimed, its check made anew.
+    const uint64_t payload = 4 + uint64_t(c.Inserted) + 8;
+    for (size_t i = 0; i < 4; ++i)
+      bytes[head + 12 + i] = static_cast<unsigned char>(uint32_t(c.Inserted) >> (8 * i));
+    for (size_t i = 0; i < 8; ++i)
+      bytes[head + 32 + i] = static_cast<unsigned char>(payload >> (8 * i));
+    const uint64_t headCheck = XXH3_64bits_withSeed(bytes.data() + head, 40, seed);
+    for (size_t i = 0; i < 8; ++i)
+      bytes[head + 40 + i] = static_cast<unsigned char>(headCheck >> (8 * i));
+    const std::string path = dir / "claims.journal";
+    WriteWhole(path, std::string(bytes.begin(), bytes.begin() + ptrdiff_t(head + JournalRangeHeadBytes + 4)));
+    ASSERT_EQ(truncate(path.c_str(), off_t(head + JournalRangeHeadBytes + payload)), 0); // sparse
+    const long long before = BytesReadSoFar();
+    Replayed r;
+    JournaledSession::Replay(path, base, r);
+    EXPECT_LT(BytesReadSoFar() - before, 1LL << 20);
+    ASSERT_EQ(r.Opened, JournalOpen::Opened);
+    EXPECT_EQ(r.Result.Stop, ReplayStop::DoesNotFit);
+    EXPECT_EQ(r.Result.Records, 0);
+    EXPECT_EQ(r.Bytes(), base);
   }
 }
 

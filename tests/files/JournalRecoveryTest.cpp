@@ -6,15 +6,29 @@
 #include "DocumentFile.h"
 #include "FileFixture.h"
 #include "JournalFiles.h"
+#include "JournalReplay.h"
 #include "JournalWriter.h"
 #include "StateFolder.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 namespace {
+
+// Bytes this process has read so far.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:")
+      return value;
+  return -1;
+}
 
 const HistoryEvent Digit{HistoryAction::Edit, {0, 1, 0, StepKind::Overwrite, 0x30, 0x90}};
 
@@ -133,16 +147,7 @@ TEST_F(JournalRecoveryTest, ALongTailIsNotReadToTheEnd) {
     ASSERT_EQ(fstat(file.Get(), &info), 0);
     ASSERT_EQ(ftruncate(file.Get(), info.st_size + (off_t{1} << 30)), 0); // sparse: costs no disk
   }
-  const auto bytesRead = [] {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-      if (key == "rchar:")
-        return value;
-    return -1LL;
-  };
-  const long long before = bytesRead();
+  const long long before = BytesRead();
   JournalFinding found = FindJournal(Folder, Document, Identity, [&] { return std::optional<BytesHash>(Loaded); });
   ASSERT_EQ(found.Verdict, JournalVerdict::Offer);
   HistoryEvent event;
@@ -151,7 +156,55 @@ TEST_F(JournalRecoveryTest, ALongTailIsNotReadToTheEnd) {
     ++steps;
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(found.Reader.End(), JournalEnd::TornTail); // zeros hold no record: nothing was lost
-  EXPECT_LT(bytesRead() - before, 8LL << 20);
+  EXPECT_LT(BytesRead() - before, 8LL << 20);
+}
+
+// A journal whose first record claims a step of 2 GiB (the file as long as
+// it says, sparse): finding it and replaying it onto the 10 bytes read its
+// heads only, and the replay refuses the step before its bytes.
+TEST_F(JournalRecoveryTest, AStepClaimingTwoGigabytesIsNeverReadWhole) {
+  const std::string path = JournalPathFor(Folder, Document);
+  {
+    JournalWriter writer;
+    ASSERT_TRUE(writer.Create(path, Document, Identity));
+    writer.SetLoadedHash(Loaded);
+    auto change = std::make_shared<RangeChange>();
+    change->Offsets = {2};
+    change->Inserted = ByteBlock(reinterpret_cast<const unsigned char*>("abc"), 3);
+    writer.Append({HistoryAction::Edit, RangeStep(*change, 4, 10), change});
+    ASSERT_TRUE(writer.Flush());
+  }
+  // Its head as it would be for INT32_MAX bytes, its check made anew.
+  const uint64_t seed = JournalSeed(EncodeJournalHeader({Document, Identity, Loaded}));
+  std::string bytes = Read(path);
+  const size_t head = JournalHeaderBytes(Document.size());
+  const uint64_t claimed = uint64_t(INT32_MAX), payload = 4 + claimed + 8;
+  for (size_t i = 0; i < 4; ++i)
+    bytes[head + 12 + i] = char(claimed >> (8 * i));
+  for (size_t i = 0; i < 8; ++i)
+    bytes[head + 32 + i] = char(payload >> (8 * i));
+  const uint64_t check = XXH3_64bits_withSeed(bytes.data() + head, 40, seed);
+  for (size_t i = 0; i < 8; ++i)
+    bytes[head + 40 + i] = char(check >> (8 * i));
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(head + JournalRangeHeadBytes + 4));
+  }
+  ASSERT_EQ(truncate(path.c_str(), off_t(head + JournalRangeHeadBytes + payload)), 0);
+
+  const long long before = BytesRead();
+  JournalFinding found = FindJournal(Folder, Document, Identity, [&] { return std::optional<BytesHash>(Loaded); });
+  ASSERT_EQ(found.Verdict, JournalVerdict::Offer);
+  AutoList buffer;
+  GrowBuffer(buffer, 10);
+  buffer.Length = 10;
+  std::memcpy(buffer.Data, "0123456789", 10);
+  EditHistory history;
+  const JournalReplayResult result = ReplayJournal(found.Reader, buffer, history);
+  EXPECT_LT(BytesRead() - before, 1LL << 20);
+  EXPECT_EQ(result.Stop, ReplayStop::DoesNotFit);
+  EXPECT_EQ(result.Records, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.Data), size_t(buffer.Length)), "0123456789");
 }
 
 TEST_F(JournalRecoveryTest, NothingIsFoundInAFolderOthersCouldChange) {

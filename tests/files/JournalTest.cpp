@@ -104,10 +104,10 @@ TEST(Journal, ADamagedRecordEndsTheReplayBeforeIt) {
     EXPECT_EQ(r.Result.Records, 30);
     EXPECT_EQ(r.Bytes(), w.J.S.Bytes());
   }
-  {
-    SCOPED_TRACE("a whole header of another format version");
+  for (const char version : {0, 3}) {
+    SCOPED_TRACE("a whole header of another format version: " + std::to_string(int(version)));
     std::string bytes = w.File;
-    bytes[8] = 2;
+    bytes[8] = version;
     const size_t covered = first - 8;
     const uint64_t check = XXH3_64bits(bytes.data(), covered);
     for (size_t i = 0; i < 8; ++i)
