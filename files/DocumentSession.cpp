@@ -2,6 +2,7 @@
 
 #include "Editor.h"
 #include "JournalFiles.h"
+#include "PathParts.h"
 
 DocumentSession::DocumentSession(Editor& editor, JournalHost& host) : Ed(editor), Journal_(editor, host) {}
 
@@ -96,14 +97,26 @@ SaveOutcome DocumentSession::SaveSelection(const std::string& path, const unsign
   return SaveDocument(path, bytes, length);
 }
 
+namespace {
+
+bool SameFile(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
+  return a && b && a->Device == b->Device && a->Inode == b->Inode;
+}
+
+} // namespace
+
 bool DocumentSession::IsOwnFile(const std::string& path) const {
   if (FilePath.empty())
     return false;
-  if (path == FilePath)
+  // The document's path however it is spelt ("..", a linked folder), also
+  // while no file is there.
+  if (path == FilePath ||
+      (NameOf(path) == NameOf(FilePath) && SameFile(IdentityAt(FolderOf(path)), IdentityAt(FolderOf(FilePath)))))
     return true;
-  const std::optional<FileIdentity> own = IdentityAt(FilePath);
+  // The file at the document's path now, and the one it was loaded from or
+  // last saved to, which may have been renamed since.
   const std::optional<FileIdentity> other = IdentityAt(path);
-  return own && other && own->Device == other->Device && own->Inode == other->Inode;
+  return SameFile(other, IdentityAt(FilePath)) || SameFile(other, DiskIdentity);
 }
 
 // The journal's edits are in the file now; the next edit starts a new one.

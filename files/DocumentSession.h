@@ -66,7 +66,8 @@ public:
   // whatever name or link leads to it, is Refused untouched.
   SaveOutcome SaveSelection(const std::string& path, const unsigned char* bytes, size_t length);
   // Whether path leads to the file the document was loaded from or saved to
-  // (the same file on disk, or the same path when it is not there now).
+  // (the same file on disk, also when it was renamed since, or the same path
+  // however spelt when it is not there now).
   bool IsOwnFile(const std::string& path) const;
   // The edits are saved or dropped: the journal goes, the editor is emptied,
   // and the document has no file any more.

@@ -163,7 +163,9 @@ bool TFormMain::SaveSelectionAs() {
         Session_.Path().empty() ? AbsolutePath(FmtMessage(MsgUntitled).toStdString()) : Session_.Path();
     SelectionDialogName = FreeSelectionName(beside);
   };
-  if (SelectionDialogName.empty())
+  // The last name chosen is proposed again, unless it names the open file
+  // now (that file was opened since).
+  if (SelectionDialogName.empty() || Session_.IsOwnFile(AbsolutePath(SelectionDialogName)))
     proposeFreeName();
   // Replacing another file is asked with No as the default: two Enters
   // must not overwrite anything.

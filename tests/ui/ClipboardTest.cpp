@@ -469,6 +469,60 @@ private slots:
                                              Dir.filePath(QStringLiteral("own-selection.bin"))}));
     QCOMPARE(ReadAll(own), Counting(32));
   }
+
+  // The file the window loaded stays its own when it is renamed after the
+  // load, and its path stays its own when the file is gone: a selection
+  // goes over neither, even with はい to the question of replacing it.
+  void saveSelectionRefusesTheLoadedFileMovedOrGone_data() {
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("renamed since the load") << true << QStringLiteral("moved.bin");
+    QTest::newRow("gone, named through ..") << false << QStringLiteral("sub/../gone.bin");
+  }
+  void saveSelectionRefusesTheLoadedFileMovedOrGone() {
+    QFETCH(bool, renamed);
+    QFETCH(QString, spelling);
+    ScriptedDialogs dialogs;
+    const QString own = MakeFile(Counting(32), renamed ? "moving.bin" : "gone.bin");
+    QDir(Dir.path()).mkpath(QStringLiteral("sub"));
+    TFormMain form(own.toStdString());
+    if (renamed)
+      QVERIFY(QFile::rename(own, Dir.filePath(QStringLiteral("moved.bin"))));
+    else
+      QVERIFY(QFile::remove(own));
+    form.Ed().SelectBytes(1, 2);
+    const QString chosen = Dir.path() + QLatin1Char('/') + spelling;
+    dialogs.FileNames = {chosen, QString()};
+    dialogs.Answers = {Answer::Yes};
+    form.Action("AEditSaveSelection")->trigger();
+    QVERIFY(!dialogs.Boxes.isEmpty());
+    QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
+    QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgSelectionOverOwnFile, chosen));
+    if (renamed)
+      QCOMPARE(ReadAll(Dir.filePath(QStringLiteral("moved.bin"))), Counting(32));
+    else
+      QVERIFY(!QFile::exists(own));
+  }
+
+  // The last name chosen for a selection is not proposed once it names the
+  // open file: two Enters must not even reach the refusal.
+  void saveSelectionNeverProposesTheOpenFile() {
+    ScriptedDialogs dialogs;
+    const QString first = MakeFile(Counting(32), "first.bin");
+    const QString part = Dir.filePath(QStringLiteral("part.bin"));
+    QFile::remove(part);
+    TFormMain form(first.toStdString());
+    form.Ed().SelectBytes(1, 2);
+    dialogs.FileNames = {part};
+    form.Action("AEditSaveSelection")->trigger();
+    QCOMPARE(ReadAll(part), Counting(3).mid(1));
+    form.Action("AFileClose")->trigger(); // an empty window opens in itself
+    QVERIFY(form.OpenFile(part.toStdString()));
+    form.Ed().SelectBytes(0, 0);
+    dialogs.FileNames = {QString()};
+    form.Action("AEditSaveSelection")->trigger();
+    QCOMPARE(dialogs.Proposals.last(), Dir.filePath(QStringLiteral("part-selection.bin")));
+  }
 };
 
 int main(int argc, char** argv) {
