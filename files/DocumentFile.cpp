@@ -37,26 +37,29 @@ bool TakeOwnerAndMode(int file, const struct stat& old) {
 // The folder takes no new file; the old file may still be written as it stands.
 bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat* old, const unsigned char* data,
-                        size_t length) {
+SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat* old, ByteRuns runs,
+                        const std::function<void()>& beforeShown) {
   NewFile file(folder);
   if (!file.IsOpen()) {
     if (old && FolderRefusesNewFiles(file.Error()))
-      return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
+      return SaveInPlace(folder, target.Folder, target.Name, *old, runs, beforeShown);
     return {SaveResult::Refused};
   }
   if (old && !TakeOwnerAndMode(file.Fd(), *old)) {
     file.Discard();
-    return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
+    return SaveInPlace(folder, target.Folder, target.Name, *old, runs, beforeShown);
   }
-  if (!WriteAll(file.Fd(), data, length) || !SyncFile(file.Fd()))
+  if (!WriteRuns(file.Fd(), runs, true) || !SyncFile(file.Fd()))
     return {SaveResult::WriteFailed}; // the unfinished file goes with the NewFile
+  if (beforeShown)
+    beforeShown();
   if (!file.ReplaceAs(target.Name)) {
     // The name cannot be replaced (a sticky folder, a busy file): the old
-    // file can still be written as it stands.
+    // file can still be written as it stands. What beforeShown was told
+    // still holds: these bytes are about to be seen there.
     file.Discard();
     if (old)
-      return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
+      return SaveInPlace(folder, target.Folder, target.Name, *old, runs, {});
     return {SaveResult::Refused};
   }
   SyncFile(folder);
@@ -97,7 +100,7 @@ LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity*
   return LoadResult::Loaded;
 }
 
-SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, size_t length) {
+SaveOutcome SaveDocument(const std::string& path, ByteRuns runs, const std::function<void()>& beforeShown) {
   TargetProblem problem = TargetProblem::None;
   const std::optional<SaveTarget> target = ResolveSaveTarget(path, problem);
   if (!target)
@@ -110,15 +113,15 @@ SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, siz
   if (fstatat(folder.Get(), target->Name.c_str(), &old, 0) != 0) {
     if (errno != ENOENT)
       return {SaveResult::Refused}; // there may be a file there, but it cannot be reached
-    return ReplaceFile(folder.Get(), *target, nullptr, data, length);
+    return ReplaceFile(folder.Get(), *target, nullptr, runs, beforeShown);
   }
   // The user may not write it: do not sidestep that by replacing it.
   if (faccessat(folder.Get(), target->Name.c_str(), W_OK, AT_EACCESS) != 0)
     return {SaveResult::Refused};
   if (!S_ISREG(old.st_mode))
-    return WriteSpecialFile(folder.Get(), target->Name, data, length);
+    return WriteSpecialFile(folder.Get(), target->Name, runs, beforeShown);
   // A new file would split the hard links apart.
   if (old.st_nlink > 1)
-    return SaveInPlace(folder.Get(), target->Folder, target->Name, old, data, length);
-  return ReplaceFile(folder.Get(), *target, &old, data, length);
+    return SaveInPlace(folder.Get(), target->Folder, target->Name, old, runs, beforeShown);
+  return ReplaceFile(folder.Get(), *target, &old, runs, beforeShown);
 }
