@@ -2,6 +2,11 @@
 
 #include <memory>
 #include <new>
+// The hash compiled in here rather than called from the shared library: at
+// this file's optimization it runs at the speed of the memory, about twice
+// the library's, and a gigabyte's hash is what a save and the first edit
+// after a load wait for. The digest is the same: it is the same algorithm.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 BytesHash HashBytes(const unsigned char* data, size_t length) {

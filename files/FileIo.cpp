@@ -1,5 +1,6 @@
 #include "FileIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -159,18 +160,20 @@ bool WriteAll(int fd, const unsigned char* data, size_t length) {
 
 bool WriteRuns(int fd, ByteRuns runs, bool toDisk) {
   DiskStream stream(fd, toDisk);
-  off_t written = 0;
+  // Writes end where the chunks of the file end, wherever a run ends: a
+  // page written again while it is on its way to the disk would wait for it.
+  size_t written = 0;
   for (const ByteRun run : runs)
     for (size_t done = 0; done < run.size();) {
-      const size_t piece = ChunkOf(run.size() - done);
+      const size_t piece = std::min(run.size() - done, Chunk - written % Chunk);
       if (!WriteAll(fd, run.data() + done, piece))
         return false;
       done += piece;
-      written += off_t(piece);
-      if (!stream.Advance(written))
+      written += piece;
+      if (written % Chunk == 0 && !stream.Advance(off_t(written)))
         return false;
     }
-  return true;
+  return stream.Advance(off_t(written));
 }
 
 bool CopyContents(int from, int to, size_t length) {

@@ -198,6 +198,24 @@ TEST_F(SaveStepsTest, ASaveEndedAtAnySyncLeavesOldOrNewBytesAndTheRightJournal) 
   EXPECT_TRUE(sawNew) << "no sync came after the file was named";
 }
 
+// Journals already on the disk hold these hashes: the document's hash, of
+// one piece or several, is XXH3-128 as it has always been.
+TEST(ContentHash, IsXxh3OfTheBytesInAnyPieces) {
+  std::string bytes(size_t{1} << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = char((i * 2654435761u) >> 24);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const BytesHash expected{0xa60868b9a5018405, 0x7e34237c007b503e};
+  EXPECT_EQ(HashBytes(data, bytes.size()), expected);
+  const ByteRun three[] = {{data, 1}, {data + 1, 0}, {data + 1, bytes.size() - 1}};
+  EXPECT_EQ(HashRuns(three), expected);
+  const ByteRun halves[] = {{data, 333333}, {data + 333333, bytes.size() - 333333}};
+  EXPECT_EQ(HashRuns(halves), expected);
+  const BytesHash empty{0x6001c324468d497f, 0x99aa06d3014798d8};
+  EXPECT_EQ(HashBytes(nullptr, 0), empty);
+  EXPECT_EQ(HashRuns({}), empty);
+}
+
 // Bytes are sent on to the disk chunk by chunk as they are written; an error
 // the kernel reports on the way fails the save (the sync after it would not
 // see that error again), and a file system that cannot do it still saves.
