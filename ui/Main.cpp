@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include "About.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
@@ -80,7 +79,6 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   CreateStatusBar();
   RestoreViewChoices();
   FixGeometry();
-  FormAbout = new TFormAbout(this);
   CreateFileWatcher();
 
   Built = true;
