@@ -1,6 +1,5 @@
 #include "Main.h"
 
-#include "About.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
@@ -81,7 +80,6 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   CreateStatusBar();
   RestoreViewChoices();
   FixGeometry();
-  FormAbout = new TFormAbout(this);
   CreateFileWatcher();
 
   Built = true;
