@@ -74,14 +74,17 @@ std::string ShortestNotation(const ShortestDecimal& value, char decimalSeparator
   if (count > 1)
     scientific += decimalSeparator + digits.substr(1);
   scientific += Exponent(e);
-  std::string fixed;
+  // Fixed notation's length, known before it is written: far from 1 it
+  // loses, and the nearest integer of a huge value is never worked out.
+  const int64_t fixedLength = e >= count - 1 ? int64_t{e} + 1 : e >= 0 ? count + 1 : count + 1 - int64_t{e};
+  const std::string sign = value.Negative ? "-" : "";
+  if (fixedLength > int64_t(scientific.size()))
+    return sign + scientific;
   if (e >= count - 1)
-    fixed = NearestInteger(value); // as long as the digits and zeros would be, and nearer
-  else if (e >= 0)
-    fixed = digits.substr(0, size_t(e) + 1) + decimalSeparator + digits.substr(size_t(e) + 1);
-  else
-    fixed = std::string("0") + decimalSeparator + std::string(size_t(-e - 1), '0') + digits;
-  return (value.Negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+    return sign + NearestInteger(value); // as long as the digits and zeros would be, and nearer
+  if (e >= 0)
+    return sign + digits.substr(0, size_t(e) + 1) + decimalSeparator + digits.substr(size_t(e) + 1);
+  return sign + "0" + decimalSeparator + std::string(size_t(-e - 1), '0') + digits;
 }
 
 std::unique_ptr<Converter> CharConverter(CharEncoding encoding) {

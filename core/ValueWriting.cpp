@@ -380,6 +380,44 @@ void MultiplyByPowerOfTen(Limbs& n, int32_t count) {
   ShiftLeft(n, uint32_t(count));
 }
 
+// a -= b * factor, where that is not below zero.
+void SubtractMultiple(Limbs& a, const Limbs& b, uint32_t factor) {
+  uint64_t carry = 0, borrow = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const uint64_t product = (i < b.size() ? uint64_t{b[i]} * factor : 0) + carry;
+    carry = product >> 32;
+    const uint64_t take = (product & 0xFFFFFFFF) + borrow;
+    borrow = a[i] < take;
+    a[i] = uint32_t(a[i] - take);
+  }
+  Trim(a);
+}
+
+// The top three limbs of a number of up to length + 1 limbs, as a double in
+// units of limb length - 3, so that two such tops divide as the numbers do.
+double TopOf(const Limbs& n, size_t length) {
+  double value = 0;
+  for (size_t i = n.size(); i-- > 0 && i + 3 >= length;)
+    value = value * 4294967296.0 + n[i];
+  return value; // 0 for a number far below the scale: the guess is then 0
+}
+
+// floor(remainder / scale), a digit since remainder is below ten times
+// scale; remainder keeps what is left. The top limbs guess it to within
+// one, and the last step is exact.
+int TakeQuotientDigit(Limbs& remainder, const Limbs& scale) {
+  const size_t length = scale.size();
+  const double guess = TopOf(remainder, length) / TopOf(scale, length);
+  int digit = std::clamp(int(guess) - 1, 0, 9);
+  if (digit > 0)
+    SubtractMultiple(remainder, scale, uint32_t(digit));
+  while (Compare(remainder, scale) >= 0) {
+    Subtract(remainder, scale);
+    ++digit;
+  }
+  return digit;
+}
+
 // The positive value of parts (not zero) in the fewest digits that read
 // back to it, digit by digit on exact integers (free-format printing, after
 // Steele and White, Burger and Dybvig): value = Remainder / Scale, and every
@@ -412,8 +450,9 @@ ShortestDecimal Shortest(const FloatParts& parts, const BinaryFormat& format) {
   else
     for (Limbs* n : {&remainder, &above, &below})
       MultiplyByPowerOfTen(*n, -power);
+  Limbs high; // reused: no allocation for each digit
   const auto reachesScale = [&](const Limbs& n) {
-    Limbs high = n;
+    high = n;
     Add(high, above);
     const int c = Compare(high, scale);
     return endsBelong ? c >= 0 : c > 0;
@@ -440,11 +479,7 @@ ShortestDecimal Shortest(const FloatParts& parts, const BinaryFormat& format) {
   for (;;) {
     for (Limbs* n : {&remainder, &above, &below})
       MultiplySmall(*n, 10);
-    int digit = 0;
-    while (Compare(remainder, scale) >= 0) {
-      Subtract(remainder, scale);
-      ++digit;
-    }
+    const int digit = TakeQuotientDigit(remainder, scale);
     const int low = Compare(remainder, below);
     const bool lowEnds = endsBelong ? low <= 0 : low < 0;
     const bool highEnds = reachesScale(remainder);
@@ -452,15 +487,16 @@ ShortestDecimal Shortest(const FloatParts& parts, const BinaryFormat& format) {
       result.Digits += char('0' + digit);
       continue;
     }
+    int last = digit;
     if (lowEnds && highEnds) {
       Limbs twice = remainder;
       ShiftLeft(twice, 1);
       const int half = Compare(twice, scale);
-      digit += half > 0 || (half == 0 && digit % 2 != 0);
+      last += half > 0 || (half == 0 && digit % 2 != 0);
     } else if (highEnds) {
-      ++digit;
+      ++last;
     }
-    result.Digits += char('0' + digit);
+    result.Digits += char('0' + last);
     break;
   }
   // A last digit of ten carries into the digits before it.
