@@ -156,19 +156,29 @@ void InspectorController::BuildWindow() {
   Error->setPalette(colours);
   layout->addWidget(Error);
 
+  // Rows as high as the text; the values share what the names leave.
   const QFontMetrics metrics(View->font());
-  View->setColumnWidth(0, metrics.horizontalAdvance(FmtMessage(MsgInspectorRowUInt16)) + 24);
-  View->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("{00000000-0000-0000-0000-000000000000}")) + 16);
-  ToolWindow->resize(View->columnWidth(0) + 2 * View->columnWidth(1) + 24,
-                     (InspectorRowCount + 1) * (metrics.height() + 8) + 3 * metrics.height() + 24);
+  View->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  View->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+  View->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  View->horizontalHeader()->setSectionResizeMode(InspectorModel::NameColumn, QHeaderView::ResizeToContents);
+  View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int valueWidth = metrics.horizontalAdvance(QStringLiteral("{00000000-0000-0000-0000-000000000000}")) + 12;
+  const int nameWidth = metrics.horizontalAdvance(FmtMessage(MsgInspectorRowUInt16)) + 16;
+  ToolWindow->resize(nameWidth + 2 * valueWidth + 16,
+                     (InspectorRowCount + 1) * (metrics.height() + 4) + 2 * (metrics.height() + 8) + 24);
 }
 
 // Beside the main window's right edge, inside the screen.
+// Narrower than it would like where the screen leaves less room there, down
+// to half its width; past that it moves left over the main window.
 void InspectorController::PlaceFirstTime() {
   const QRect main = MainWindow->frameGeometry();
   QRect place(QPoint(main.right() + 1, main.top()), ToolWindow->size());
   if (const QScreen* screen = MainWindow->screen()) {
     const QRect room = screen->availableGeometry();
+    place.setWidth(std::max(std::min(place.width(), room.right() - place.left() + 1), place.width() / 2));
+    ToolWindow->resize(place.size());
     place.moveRight(std::min(place.right(), room.right()));
     place.moveBottom(std::min(place.bottom(), room.bottom()));
     place.moveLeft(std::max(place.left(), room.left()));
