@@ -236,12 +236,17 @@ bool InspectorController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InspectorController::StepTaken(const HistoryEvent&) { Refresh(); }
-void InspectorController::DocumentReplaced() { Refresh(); }
+void InspectorController::DocumentReplaced() {
+  LastRead.reset();
+  Refresh();
+}
 void InspectorController::CursorShown() { Refresh(); }
 
 void InspectorController::Refresh() {
-  if (!IsOpen())
-    return; // read again when it opens
+  if (!IsOpen()) {
+    LastRead.reset(); // read again when it opens
+    return;
+  }
   InspectorModel::Texts texts;
   const int64_t at = Editor_.Cursor / 2;
   const int64_t length = Editor_.Buffer.Length();
@@ -256,17 +261,25 @@ void InspectorController::Refresh() {
                               : QString());
   if (Editor_.HoldsDocument() && at >= 0 && at <= length) {
     // Only the bytes a reading may need are copied, never more.
-    unsigned char bytes[InspectedBytes];
+    std::array<unsigned char, InspectedBytes> bytes{};
     const int available = int(std::min<int64_t>(InspectedBytes, length - at));
     if (available > 0)
-      Editor_.Buffer.Read(at, available, bytes);
+      Editor_.Buffer.Read(at, available, bytes.data());
+    // An edit is heard twice, as a step and as the cursor shown: the second
+    // time the bytes are the same, and nothing is read again.
+    const ReadAt now{bytes, available, *Encoding, Editor_.DecimalSeparator};
+    if (LastRead == now)
+      return;
+    LastRead = now;
     const ReadingChoices choices{Editor_.DecimalSeparator, *Encoding, ToUtf32.get()};
     for (int row = 0; row < InspectorRowCount; ++row) {
       const InspectorRow reading = InspectorRow(row);
-      texts[size_t(row)][0] = Shown(ReadRow(reading, bytes, available, ByteOrder::LittleEndian, choices));
+      texts[size_t(row)][0] = Shown(ReadRow(reading, bytes.data(), available, ByteOrder::LittleEndian, choices));
       if (HasByteOrder(reading))
-        texts[size_t(row)][1] = Shown(ReadRow(reading, bytes, available, ByteOrder::BigEndian, choices));
+        texts[size_t(row)][1] = Shown(ReadRow(reading, bytes.data(), available, ByteOrder::BigEndian, choices));
     }
+  } else {
+    LastRead.reset();
   }
   Model_->SetTexts(texts);
 }

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -70,4 +71,13 @@ private:
   std::optional<CharEncoding> Encoding; // the character row's, as last read
   std::unique_ptr<Converter> ToUtf32;   // for Encoding; none for ASCII
   bool Placed = false;                  // the window has a place, remembered or first chosen
+  // What the table shows was read from.
+  struct ReadAt {
+    std::array<unsigned char, InspectedBytes> Bytes;
+    int Available;
+    CharEncoding Encoding;
+    char DecimalSeparator;
+    bool operator==(const ReadAt&) const = default;
+  };
+  std::optional<ReadAt> LastRead;
 };

@@ -175,7 +175,6 @@ private slots:
     connect(model, &QAbstractItemModel::dataChanged, this, [&] { ++announced; });
     form.Ed().MoveToByte(1);
     QCOMPARE(announced, 0);
-    QCOMPARE(model->CellsChangedLastTime(), 0);
     form.Ed().MoveToByte(25); // byte 40 is now the sixteenth: only the GUID's last byte reads it
     QCOMPARE(announced, 2);
     QCOMPARE(model->CellsChangedLastTime(), 2);
