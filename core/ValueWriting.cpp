@@ -3,8 +3,10 @@
 #include "BigUnsigned.h"
 #include "FloatFormat.h"
 #include "TextRules.h"
+#include "TimeStamps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace Big;
@@ -23,9 +25,15 @@ struct BinaryFormat {
 constexpr BinaryFormat Single{24, -126, 127, 8, false, 9};
 constexpr BinaryFormat Double{53, -1022, 1023, 11, false, 17};
 constexpr BinaryFormat Extended{64, -16382, 16383, 15, true, 21};
+constexpr BinaryFormat Half{11, -14, 15, 5, false, 5};
 
 const BinaryFormat& FormatOf(ValueType type) {
-  return type == ValueType::Float32 ? Single : type == ValueType::Float64 ? Double : Extended;
+  switch (type) {
+  case ValueType::Float16: return Half;
+  case ValueType::Float32: return Single;
+  case ValueType::Float64: return Double;
+  default: return Extended;
+  }
 }
 
 // Up to 80 bits of a value, as a little-endian machine would store them.
@@ -46,7 +54,7 @@ ValueBytes InOrder(Bits bits, int size, ByteOrder order) {
 }
 
 Bits FromOrder(const unsigned char* bytes, int size, ByteOrder order) {
-  std::array<unsigned char, 10> little{};
+  std::array<unsigned char, 16> little{};
   std::copy(bytes, bytes + size, little.begin());
   if (order == ByteOrder::BigEndian)
     std::reverse(little.begin(), little.begin() + size);
@@ -353,6 +361,159 @@ std::string Compose(bool negative, std::string digits, int32_t exponent10, char 
   return text + "E" + std::to_string(exponent10);
 }
 
+// a += b.
+void Add(Limbs& a, const Limbs& b) {
+  if (a.size() < b.size())
+    a.resize(b.size(), 0);
+  uint64_t carry = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const uint64_t sum = uint64_t{a[i]} + (i < b.size() ? b[i] : 0) + carry;
+    a[i] = uint32_t(sum);
+    carry = sum >> 32;
+  }
+  if (carry)
+    a.push_back(uint32_t(carry));
+}
+
+void MultiplyByPowerOfTen(Limbs& n, int32_t count) {
+  MultiplyByPowerOfFive(n, count);
+  ShiftLeft(n, uint32_t(count));
+}
+
+// a -= b * factor, where that is not below zero.
+void SubtractMultiple(Limbs& a, const Limbs& b, uint32_t factor) {
+  uint64_t carry = 0, borrow = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const uint64_t product = (i < b.size() ? uint64_t{b[i]} * factor : 0) + carry;
+    carry = product >> 32;
+    const uint64_t take = (product & 0xFFFFFFFF) + borrow;
+    borrow = a[i] < take;
+    a[i] = uint32_t(a[i] - take);
+  }
+  Trim(a);
+}
+
+// The top three limbs of a number of up to length + 1 limbs, as a double in
+// units of limb length - 3, so that two such tops divide as the numbers do.
+double TopOf(const Limbs& n, size_t length) {
+  double value = 0;
+  for (size_t i = n.size(); i-- > 0 && i + 3 >= length;)
+    value = value * 4294967296.0 + n[i];
+  return value; // 0 for a number far below the scale: the guess is then 0
+}
+
+// floor(remainder / scale), a digit since remainder is below ten times
+// scale; remainder keeps what is left. The top limbs guess it to within
+// one, and the last step is exact.
+int TakeQuotientDigit(Limbs& remainder, const Limbs& scale) {
+  const size_t length = scale.size();
+  const double guess = TopOf(remainder, length) / TopOf(scale, length);
+  int digit = std::clamp(int(guess) - 1, 0, 9);
+  if (digit > 0)
+    SubtractMultiple(remainder, scale, uint32_t(digit));
+  while (Compare(remainder, scale) >= 0) {
+    Subtract(remainder, scale);
+    ++digit;
+  }
+  return digit;
+}
+
+// The positive value of parts (not zero) in the fewest digits that read
+// back to it, digit by digit on exact integers (free-format printing, after
+// Steele and White, Burger and Dybvig): value = Remainder / Scale, and every
+// decimal within Above / Scale over it or Below / Scale under it reads back
+// to it. Those halves of the gaps to the neighbours are equal except at the
+// bottom of a binade, where the gap below is half the gap above; the ends
+// belong to the value when its significand is even, as the writer rounds
+// ties to even. The digits stop at the first that lands inside; of two
+// equally short ends, the nearer, and of two equally near, the even.
+ShortestDecimal Shortest(const FloatParts& parts, const BinaryFormat& format) {
+  const int64_t lowestUlpExponent = format.MinExponent - (format.Precision - 1);
+  const bool narrowBelow = parts.Significand == TopBit(format) && parts.UlpExponent > lowestUlpExponent;
+  const bool endsBelong = parts.Significand % 2 == 0;
+  Limbs remainder = FromUint64(parts.Significand), scale{1}, above{1}, below{1};
+  ShiftLeft(remainder, narrowBelow ? 2 : 1);
+  ShiftLeft(scale, narrowBelow ? 2 : 1);
+  if (narrowBelow)
+    ShiftLeft(above, 1);
+  if (parts.UlpExponent >= 0) {
+    for (Limbs* n : {&remainder, &above, &below})
+      ShiftLeft(*n, uint32_t(parts.UlpExponent));
+  } else {
+    ShiftLeft(scale, uint32_t(-parts.UlpExponent));
+  }
+  // The power of ten just above the value, estimated, then made exact.
+  const double log10Value = std::log10(double(parts.Significand)) + double(parts.UlpExponent) * 0.30102999566398119521;
+  int32_t power = int32_t(std::ceil(log10Value));
+  if (power >= 0)
+    MultiplyByPowerOfTen(scale, power);
+  else
+    for (Limbs* n : {&remainder, &above, &below})
+      MultiplyByPowerOfTen(*n, -power);
+  Limbs high; // reused: no allocation for each digit
+  const auto reachesScale = [&](const Limbs& n) {
+    high = n;
+    Add(high, above);
+    const int c = Compare(high, scale);
+    return endsBelong ? c >= 0 : c > 0;
+  };
+  while (reachesScale(remainder)) {
+    MultiplySmall(scale, 10);
+    ++power;
+  }
+  for (;;) { // the estimate was high: the first digit would be 0
+    Limbs tenfold = remainder;
+    MultiplySmall(tenfold, 10);
+    Limbs tenfoldAbove = above;
+    MultiplySmall(tenfoldAbove, 10);
+    Add(tenfold, tenfoldAbove);
+    if (Compare(tenfold, scale) >= 0)
+      break;
+    for (Limbs* n : {&remainder, &above, &below})
+      MultiplySmall(*n, 10);
+    --power;
+  }
+  ShortestDecimal result;
+  result.Negative = parts.Negative;
+  result.Exponent10 = power - 1;
+  for (;;) {
+    for (Limbs* n : {&remainder, &above, &below})
+      MultiplySmall(*n, 10);
+    const int digit = TakeQuotientDigit(remainder, scale);
+    const int low = Compare(remainder, below);
+    const bool lowEnds = endsBelong ? low <= 0 : low < 0;
+    const bool highEnds = reachesScale(remainder);
+    if (!lowEnds && !highEnds) {
+      result.Digits += char('0' + digit);
+      continue;
+    }
+    int last = digit;
+    if (lowEnds && highEnds) {
+      Limbs twice = remainder;
+      ShiftLeft(twice, 1);
+      const int half = Compare(twice, scale);
+      last += half > 0 || (half == 0 && digit % 2 != 0);
+    } else if (highEnds) {
+      ++last;
+    }
+    result.Digits += char('0' + last);
+    break;
+  }
+  // A last digit of ten carries into the digits before it.
+  for (size_t i = result.Digits.size(); i-- > 0 && result.Digits[i] > '9';) {
+    result.Digits[i] = '0';
+    if (i == 0) {
+      result.Digits.insert(result.Digits.begin(), '1');
+      ++result.Exponent10;
+    } else {
+      ++result.Digits[i - 1];
+    }
+  }
+  while (result.Digits.size() > 1 && result.Digits.back() == '0')
+    result.Digits.pop_back();
+  return result;
+}
+
 std::string FloatText(Bits bits, ValueType type, char decimalSeparator) {
   const BinaryFormat& format = FormatOf(type);
   const FloatParts parts = TakeApart(bits, format);
@@ -360,17 +521,74 @@ std::string FloatText(Bits bits, ValueType type, char decimalSeparator) {
     return *parts.Text;
   if (parts.Significand == 0)
     return parts.Negative ? "-0" : "0";
-  const int size = ValueSize(type);
-  const ValueBytes wanted = InOrder(bits, size, ByteOrder::LittleEndian);
-  std::string text;
-  for (int digits = 1; digits <= format.MaxDigits; ++digits) {
-    int32_t exponent10 = 0;
-    std::string leading = LeadingDigits(parts.Significand, int32_t(parts.UlpExponent), digits, exponent10);
-    text = Compose(parts.Negative, std::move(leading), exponent10, decimalSeparator);
-    if (ParseValue(text, type, ByteOrder::LittleEndian, decimalSeparator).Bytes == wanted.Bytes)
-      break;
+  const ShortestDecimal shortest = Shortest(parts, format);
+  return Compose(parts.Negative, shortest.Digits, shortest.Exponent10, decimalSeparator);
+}
+
+// --- the inspector's other types --------------------------------------------
+
+ValueBytes ParseBinary(std::string_view text) {
+  if (text.size() != 8)
+    return Failure(ValueError::NotANumber);
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c != '0' && c != '1')
+      return Failure(ValueError::NotANumber);
+    value = value << 1 | uint64_t(c - '0');
   }
-  return text;
+  return InOrder({value, 0}, 1, ByteOrder::LittleEndian);
+}
+
+ValueBytes ParseTime(std::string_view text, ValueType type, ByteOrder order) {
+  const int size = ValueSize(type);
+  const std::optional<CivilTime> time =
+      ParseIsoText(text, type == ValueType::FileTime ? 7 : 0, type != ValueType::DosDateTime);
+  if (!time)
+    return Failure(ValueError::NotANumber);
+  if (type == ValueType::DosDateTime) {
+    if (time->Second % 2 != 0)
+      return Failure(ValueError::NotANumber);
+    const std::optional<uint32_t> packed = DosFromCivil(*time);
+    return packed ? InOrder({*packed, 0}, size, order) : Failure(ValueError::OutOfRange);
+  }
+  const int64_t seconds = SecondsFromCivil(*time);
+  if (type == ValueType::UnixTime32)
+    return seconds < INT32_MIN || seconds > INT32_MAX ? Failure(ValueError::OutOfRange)
+                                                      : InOrder({uint64_t(seconds), 0}, size, order);
+  if (type == ValueType::UnixTime64)
+    return InOrder({uint64_t(seconds), 0}, size, order);
+  if (seconds < -FileTimeEpochSeconds)
+    return Failure(ValueError::OutOfRange);
+  return InOrder({uint64_t(seconds + FileTimeEpochSeconds) * TicksPerSecond + time->Ticks, 0}, size, order);
+}
+
+// The usual text form, 8-4-4-4-12 digits, in braces or not. The first three
+// fields follow the byte order; the last eight bytes are as written.
+ValueBytes ParseGuid(std::string_view text, ByteOrder order) {
+  if (text.size() == 38 && text.front() == '{' && text.back() == '}')
+    text = text.substr(1, 36);
+  if (text.size() != 36)
+    return Failure(ValueError::NotANumber);
+  ValueBytes out;
+  out.Size = 16;
+  size_t at = 0;
+  for (int byte = 0; byte < 16; ++byte) {
+    if (at == 8 || at == 13 || at == 18 || at == 23) {
+      if (text[at++] != '-')
+        return Failure(ValueError::NotANumber);
+    }
+    const int high = HexDigitValue(text[at]), low = HexDigitValue(text[at + 1]);
+    if (high < 0 || low < 0)
+      return Failure(ValueError::NotANumber);
+    out.Bytes[size_t(byte)] = static_cast<unsigned char>(high << 4 | low);
+    at += 2;
+  }
+  if (order == ByteOrder::LittleEndian) {
+    std::reverse(out.Bytes.begin(), out.Bytes.begin() + 4);
+    std::reverse(out.Bytes.begin() + 4, out.Bytes.begin() + 6);
+    std::reverse(out.Bytes.begin() + 6, out.Bytes.begin() + 8);
+  }
+  return out;
 }
 
 } // namespace
@@ -384,22 +602,55 @@ int ValueSize(ValueType type) {
   case ValueType::Int64:
   case ValueType::Float64: return 8;
   case ValueType::Float80: return 10;
+  case ValueType::Float16: return 2;
+  case ValueType::Binary8: return 1;
+  case ValueType::UnixTime32:
+  case ValueType::DosDateTime: return 4;
+  case ValueType::UnixTime64:
+  case ValueType::FileTime: return 8;
+  case ValueType::Guid: return 16;
   }
   return 1;
 }
 
 bool IsFloatType(ValueType type) {
-  return type == ValueType::Float32 || type == ValueType::Float64 || type == ValueType::Float80;
+  return type == ValueType::Float32 || type == ValueType::Float64 || type == ValueType::Float80 ||
+         type == ValueType::Float16;
 }
 
 ValueBytes ParseValue(std::string_view text, ValueType type, ByteOrder order, char decimalSeparator) {
   text = TrimBlanks(text);
+  switch (type) {
+  case ValueType::Binary8: return ParseBinary(text);
+  case ValueType::UnixTime32:
+  case ValueType::UnixTime64:
+  case ValueType::FileTime:
+  case ValueType::DosDateTime: return ParseTime(text, type, order);
+  case ValueType::Guid: return ParseGuid(text, order);
+  default: break;
+  }
   if (IsFloatType(type))
     return ParseFloat(text, FormatOf(type), ValueSize(type), order, decimalSeparator);
   return ParseInteger(text, ValueSize(type), order);
 }
 
 ValueRange RangeOf(ValueType type, char decimalSeparator) {
+  switch (type) {
+  case ValueType::UnixTime32:
+    return {IsoText(CivilFromSeconds(INT32_MIN), 0, "Z"), IsoText(CivilFromSeconds(INT32_MAX), 0, "Z")};
+  case ValueType::UnixTime64:
+    return {IsoText(CivilFromSeconds(FirstIsoSecond), 0, "Z"), IsoText(CivilFromSeconds(LastIsoSecond), 0, "Z")};
+  case ValueType::FileTime: {
+    CivilTime last = CivilFromSeconds(LastIsoSecond);
+    last.Ticks = TicksPerSecond - 1;
+    return {IsoText(CivilFromSeconds(-FileTimeEpochSeconds), 7, "Z"), IsoText(last, 7, "Z")};
+  }
+  case ValueType::DosDateTime:
+    return {IsoText(*CivilFromDos(0x00210000), 0, ""), IsoText(*CivilFromDos(0xFF9FBF7D), 0, "")};
+  case ValueType::Binary8: return {"00000000", "11111111"};
+  case ValueType::Guid: return {};
+  default: break;
+  }
   if (!IsFloatType(type)) {
     const int bits = ValueSize(type) * 8;
     const uint64_t unsignedMax = bits == 64 ? UINT64_MAX : (uint64_t{1} << bits) - 1;
@@ -421,4 +672,22 @@ std::string ValueText(const unsigned char* bytes, int64_t available, ValueType t
   if (IsFloatType(type))
     return FloatText(bits, type, decimalSeparator);
   return std::to_string(bits.Low);
+}
+
+std::optional<ShortestDecimal> ShortestDigits(const unsigned char* bytes, ValueType type, ByteOrder order) {
+  const BinaryFormat& format = FormatOf(type);
+  Bits bits = FromOrder(bytes, ValueSize(type), order);
+  // A pseudo-denormal stands for the value of the same bits with the
+  // exponent field 1, which is how the writer would encode it.
+  if (format.ExplicitIntegerBit && (bits.High & 0x7FFF) == 0 && (bits.Low >> 63) != 0)
+    bits.High = uint16_t(bits.High | 1);
+  const FloatParts parts = TakeApart(bits, format);
+  if (parts.Text)
+    return std::nullopt;
+  if (parts.Significand == 0)
+    return ShortestDecimal{parts.Negative, "0", 0};
+  ShortestDecimal result = Shortest(parts, format);
+  result.Significand = parts.Significand;
+  result.BinaryExponent = int32_t(parts.UlpExponent);
+  return result;
 }

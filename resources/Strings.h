@@ -158,6 +158,37 @@ enum MessageId : int {
   MsgEncodingShiftJis = 61705, //
   MsgEncodingEucJp = 61706,    //
   MsgEncodingUtf8 = 61707,     //
+  // The data inspector.
+  MsgInspectorAction = 62200,         // 表示 menu: the data inspector, checkable
+  MsgInspectorCaption = 62201,        // the inspector window's caption
+  MsgInspectorNameColumn = 62202,     // the column of the readings' names
+  MsgInspectorCutShort = 62203,       // a reading past the document's end
+  MsgInspectorInvalid = 62204,        // a time, date or encoding that stands for nothing
+  MsgInspectorSelection = 62205,      // above the table: the selection's start and length
+  MsgInspectorLeb128 = 62206,         // a LEB128 value and the bytes it took
+  MsgInspectorCharacter = 62207,      // the character row, with the encoding's name
+  MsgInspectorRowUInt8 = 62210,       // the rows' names, in order
+  MsgInspectorRowInt8 = 62211,        //
+  MsgInspectorRowUInt16 = 62212,      //
+  MsgInspectorRowInt16 = 62213,       //
+  MsgInspectorRowUInt32 = 62214,      //
+  MsgInspectorRowInt32 = 62215,       //
+  MsgInspectorRowUInt64 = 62216,      //
+  MsgInspectorRowInt64 = 62217,       //
+  MsgInspectorRowFloat16 = 62218,     //
+  MsgInspectorRowFloat32 = 62219,     //
+  MsgInspectorRowFloat64 = 62220,     //
+  MsgInspectorRowFloat80 = 62221,     //
+  MsgInspectorRowBinary = 62222,      //
+  MsgInspectorRowCharacter = 62223,   //
+  MsgInspectorRowUnixTime32 = 62224,  //
+  MsgInspectorRowUnixTime64 = 62225,  //
+  MsgInspectorRowFileTime = 62226,    //
+  MsgInspectorRowDosDateTime = 62227, //
+  MsgInspectorRowGuid = 62228,        //
+  MsgInspectorRowULeb128 = 62229,     //
+  MsgInspectorRowSLeb128 = 62230,     //
+  MsgInspectorRowFirst = MsgInspectorRowUInt8,
 };
 
 // The text of a message; empty for a number the table does not hold.

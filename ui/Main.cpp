@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include "About.h"
+#include "InspectorController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
@@ -75,6 +77,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Session_.Journal().Record(event); };
   Editor_.OnBeforeEdit = [this] { Session_.Journal().BeforeEdit(); };
   CreateActions();
+  Inspector_ = std::make_unique<InspectorController>(this, Editor_);
   CreateMenuAndToolBar();
   CreatePanes();
   CreateStatusBar();

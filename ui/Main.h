@@ -16,10 +16,12 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class InspectorController;
 class TextPane;
 class QAction;
 class QFileSystemWatcher;
@@ -98,6 +100,7 @@ public:
   EditJournal& Journal() { return Session_.Journal(); }
   WindowNotice& Notices() const { return *Notice; }
   ToolBarStatus* StateLine() const { return Status; }
+  InspectorController& Inspector() const { return *Inspector_; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -218,6 +221,8 @@ private:
   JournalTimer JournalHost_;
   // Goes before the editor: the journal's hash may still be reading its bytes.
   DocumentSession Session_{Editor_, JournalHost_};
+  // The data inspector follows the editor, and goes before it.
+  std::unique_ptr<InspectorController> Inspector_;
   QString BaseCaption;
   std::optional<FileIdentity> AskedAbout; // the last change asked about: one question for each
   bool AskingAboutDisk = false;

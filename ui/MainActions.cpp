@@ -4,6 +4,7 @@
 
 #include "About.h"
 #include "CommandBars.h"
+#include "InspectorController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Strings.h"
@@ -154,6 +155,8 @@ void TFormMain::CreateMenuAndToolBar() {
   encodingMenu->setObjectName(QStringLiteral("EncodingMenu"));
   for (QAction* action : AViewEncodings)
     encodingMenu->addAction(action);
+  viewMenu->addSeparator();
+  viewMenu->addAction(Inspector_->ToggleAction());
   QMenu* helpMenu = menuBar()->addMenu(FmtMessage(MsgMenuHelp));
   helpMenu->setObjectName(QStringLiteral("Help1"));
   helpMenu->addAction(AHelpAbout);

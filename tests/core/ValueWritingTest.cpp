@@ -330,3 +330,57 @@ TEST(ValueWriting, RandomFloatsComeBackFromTheirText) {
     }
   }
 }
+
+// The types only the data inspector writes, through the same parser.
+TEST(ValueWriting, HalfFloatsBinaryTimesAndGuids) {
+  using enum ValueType;
+  const Case cases[] = {
+      {Float16, "0.1", "2E66"},
+      {Float16, "6e-08", "0001"},
+      {Float16, "65504", "7BFF"},
+      {Float16, "65519", "7BFF"},
+      {Float16, "65520", Range},
+      {Float16, "-inf", "FC00"},
+      {Binary8, "10100101", "A5"},
+      {Binary8, " 00000000 ", "00"},
+      {Binary8, "1010010", Syntax},
+      {Binary8, "10100102", Syntax},
+      {UnixTime32, "1970-01-01T00:00:00Z", "00000000"},
+      {UnixTime32, "1969-12-31 23:59:59", "FFFFFFFF"},
+      {UnixTime32, "1901-12-13T20:45:52Z", "80000000"},
+      {UnixTime32, "1901-12-13T20:45:51Z", Range},
+      {UnixTime32, "2038-01-19T03:14:08Z", Range},
+      {UnixTime32, "2023-02-29T00:00:00Z", Syntax},
+      {UnixTime32, "2024-01-01T24:00:00Z", Syntax},
+      {UnixTime32, "1970-01-01T00:00:00.5Z", Syntax},
+      {UnixTime32, "1970-01-01", Syntax},
+      {UnixTime64, "2100-01-01T00:00:00Z", "00000000F4865700"},
+      {UnixTime64, "0001-01-01T00:00:00Z", "FFFFFFF1886E0900"},
+      {FileTime, "2024-05-06T07:08:09.1234567Z", "01DA9F84267F6907"},
+      {FileTime, "1601-01-01T00:00:00Z", "0000000000000000"},
+      {FileTime, "1600-12-31T23:59:59Z", Range},
+      {FileTime, "2024-05-06T07:08:09.12345678Z", Syntax},
+      {DosDateTime, "2024-05-06T07:08:10", "58A63905"},
+      {DosDateTime, "2107-12-31T23:59:58", "FF9FBF7D"},
+      {DosDateTime, "2024-05-06T07:08:11", Syntax},  // two-second steps
+      {DosDateTime, "2024-05-06T07:08:10Z", Syntax}, // local time
+      {DosDateTime, "1979-12-31T23:59:58", Range},
+  };
+  for (const Case& c : cases)
+    Check(c);
+  const ValueRange unix32 = RangeOf(UnixTime32), dos = RangeOf(DosDateTime);
+  EXPECT_EQ(unix32.Lowest, "1901-12-13T20:45:52Z");
+  EXPECT_EQ(unix32.Highest, "2038-01-19T03:14:07Z");
+  EXPECT_EQ(dos.Lowest, "1980-01-01T00:00:00");
+  EXPECT_EQ(dos.Highest, "2107-12-31T23:59:58");
+
+  // A GUID's first three fields follow the byte order; the last eight bytes do not.
+  const char* text = "{00112233-4455-6677-8899-aabbccddeeff}";
+  EXPECT_EQ(Hex(ParseValue(text, Guid, ByteOrder::BigEndian)), "00112233445566778899AABBCCDDEEFF");
+  EXPECT_EQ(Hex(ParseValue(text, Guid, ByteOrder::LittleEndian)), "33221100554477668899AABBCCDDEEFF");
+  EXPECT_EQ(Hex(ParseValue("00112233-4455-6677-8899-AABBCCDDEEFF", Guid, ByteOrder::BigEndian)),
+            "00112233445566778899AABBCCDDEEFF");
+  for (const char* wrong : {"00112233-4455-6677-8899-AABBCCDDEEF", "00112233-4455-6677-8899AABBCCDDEEFF0",
+                            "{00112233-4455-6677-8899-AABBCCDDEEFG}", "00112233-4455-6677-8899-AABBCCDDEEFF}"})
+    EXPECT_EQ(ParseValue(wrong, Guid, ByteOrder::BigEndian).Error, ValueError::NotANumber) << wrong;
+}

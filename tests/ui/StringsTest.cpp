@@ -29,6 +29,10 @@ private slots:
     row("already exists", MsgAlreadyExists, 60068, "ファイル %s は既に存在します。置き換えますか？",
         "ファイル a b.bin は既に存在します。置き換えますか？");
     row("out of memory", MsgOutOfMemory, 60239, "メモリが足りません", "メモリが足りません");
+    row("InspectorCharacter", MsgInspectorCharacter, 62207, "文字 (%s)", "文字 (a b.bin)");
+    row("InspectorLeb128", MsgInspectorLeb128, 62206, "%s (%s バイト)", "a b.bin (%s バイト)");
+    row("InspectorSelection", MsgInspectorSelection, 62205, "選択範囲: 先頭 0x%s 長さ %s バイト",
+        "選択範囲: 先頭 0xa b.bin 長さ %s バイト");
 
     row("changed on disk", MsgChangedOnDisk, 61001,
         "ファイル %s は他のプログラムによって変更されています。上書きしますか？",
@@ -268,6 +272,32 @@ private slots:
     row("ButtonClose", MsgButtonClose, 61406, "閉じる");
     row("PatternField", MsgPatternField, 61410, "検索する文字列");
     row("ReplacementField", MsgReplacementField, 61411, "置換後の文字列");
+    row("InspectorAction", MsgInspectorAction, 62200, "データインスペクタ(&I)");
+    row("InspectorCaption", MsgInspectorCaption, 62201, "データインスペクタ");
+    row("InspectorNameColumn", MsgInspectorNameColumn, 62202, "読み方");
+    row("InspectorCutShort", MsgInspectorCutShort, 62203, "—");
+    row("InspectorInvalid", MsgInspectorInvalid, 62204, "無効");
+    row("InspectorRowUInt8", MsgInspectorRowUInt8, 62210, "8ビット符号なし整数");
+    row("InspectorRowInt8", MsgInspectorRowInt8, 62211, "8ビット符号付き整数");
+    row("InspectorRowUInt16", MsgInspectorRowUInt16, 62212, "16ビット符号なし整数");
+    row("InspectorRowInt16", MsgInspectorRowInt16, 62213, "16ビット符号付き整数");
+    row("InspectorRowUInt32", MsgInspectorRowUInt32, 62214, "32ビット符号なし整数");
+    row("InspectorRowInt32", MsgInspectorRowInt32, 62215, "32ビット符号付き整数");
+    row("InspectorRowUInt64", MsgInspectorRowUInt64, 62216, "64ビット符号なし整数");
+    row("InspectorRowInt64", MsgInspectorRowInt64, 62217, "64ビット符号付き整数");
+    row("InspectorRowFloat16", MsgInspectorRowFloat16, 62218, "2バイト浮動小数点数");
+    row("InspectorRowFloat32", MsgInspectorRowFloat32, 62219, "4バイト浮動小数点数");
+    row("InspectorRowFloat64", MsgInspectorRowFloat64, 62220, "8バイト浮動小数点数");
+    row("InspectorRowFloat80", MsgInspectorRowFloat80, 62221, "10バイト浮動小数点数");
+    row("InspectorRowBinary", MsgInspectorRowBinary, 62222, "2進数");
+    row("InspectorRowCharacter", MsgInspectorRowCharacter, 62223, "文字");
+    row("InspectorRowUnixTime32", MsgInspectorRowUnixTime32, 62224, "UNIX時刻 (32ビット)");
+    row("InspectorRowUnixTime64", MsgInspectorRowUnixTime64, 62225, "UNIX時刻 (64ビット)");
+    row("InspectorRowFileTime", MsgInspectorRowFileTime, 62226, "FILETIME");
+    row("InspectorRowDosDateTime", MsgInspectorRowDosDateTime, 62227, "MS-DOS日時");
+    row("InspectorRowGuid", MsgInspectorRowGuid, 62228, "GUID");
+    row("InspectorRowULeb128", MsgInspectorRowULeb128, 62229, "LEB128 (符号なし)");
+    row("InspectorRowSLeb128", MsgInspectorRowSLeb128, 62230, "LEB128 (符号付き)");
   }
   void words() {
     QFETCH(int, id);

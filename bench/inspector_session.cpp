@@ -1,0 +1,106 @@
+// kelvane_inspector_bench [FOLDER]: a session of 2,000 cursor moves and 200
+// digits on 1 GiB in the real window (offscreen) with the data inspector
+// open, against the same session with it closed, in the same run. A round
+// is 200 times nine Downs, a Page Down and a digit, each key a key event
+// followed by the events it causes (the inspector's repaint among them).
+// Rounds alternate; the figures are medians of nine, in CPU time of the
+// window's thread, which other work on a shared machine disturbs least.
+// The 1 GiB file lives in a new folder under FOLDER.
+#include "Application.h"
+#include "Compare.h"
+#include "InspectorController.h"
+#include "Main.h"
+#include "TextPane.h"
+
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+#include <time.h>
+
+namespace {
+
+constexpr size_t GiB = size_t{1} << 30;
+
+double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+// Bytes that read as every kind of number, not zeros: the floats' work
+// grows with their exponents.
+bool MakeFile(const std::string& path) {
+  std::vector<unsigned char> chunk(size_t{8} << 20);
+  for (size_t i = 0; i < chunk.size(); ++i)
+    chunk[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  for (size_t done = 0; file && done < GiB; done += chunk.size())
+    if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size())
+      break;
+  return file && std::fclose(file) == 0 && std::filesystem::file_size(path) == GiB;
+}
+
+double Session(const std::string& path, bool inspectorOpen) {
+  TFormMain form(path);
+  QCoreApplication::processEvents();
+  form.Journal().Follow({}, std::nullopt); // the journal has its own figure
+  form.Inspector().SetOpen(inspectorOpen);
+  QCoreApplication::processEvents();
+  TextPane* keys = form.Table(Pane::Data);
+  const double start = ThreadCpuNs();
+  for (int i = 0; i < 200; ++i) {
+    for (int move = 0; move < 9; ++move) {
+      QTest::keyClick(keys, Qt::Key_Down);
+      QCoreApplication::processEvents();
+    }
+    QTest::keyClick(keys, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    QTest::keyClick(keys, Qt::Key(Qt::Key_0 + i % 10));
+    QCoreApplication::processEvents();
+  }
+  const double elapsed = ThreadCpuNs() - start;
+  const bool wasOpen = form.Inspector().IsOpen();
+  form.Journal().Forget();
+  return wasOpen == inspectorOpen ? elapsed : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-inspector-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder + "/config"));
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  Application app(qtArgc, qtArgv);
+  const std::string path = folder + "/doc.bin";
+  if (!MakeFile(path)) {
+    std::fprintf(stderr, "cannot write the test file in %s\n", folder.c_str());
+    return 1;
+  }
+  std::vector<double> open, closed;
+  for (int round = 0; round < 9; ++round) {
+    const bool openFirst = round % 2 == 0;
+    if (openFirst)
+      open.push_back(Session(path, true));
+    closed.push_back(Session(path, false));
+    if (!openFirst)
+      open.push_back(Session(path, true));
+  }
+  std::filesystem::remove_all(folder);
+  const auto failed = [](const std::vector<double>& times) {
+    return std::any_of(times.begin(), times.end(), [](double t) { return t < 0; });
+  };
+  const char* figure = "2,000 moves + 200 digits at 1 GiB, window, inspector open";
+  if (failed(open) || failed(closed)) {
+    PrintRow(figure, "FAILED", "-", "-", "<= 1.20x", false);
+    return 1;
+  }
+  PrintTimeRow(figure, Median(open), "inspector closed", Median(closed), 1.2);
+  return 0;
+}

@@ -1,0 +1,322 @@
+#include "InspectorController.h"
+
+#include "Editor.h"
+#include "InspectorModel.h"
+#include "Messages.h"
+#include "Strings.h"
+#include "ValueWriting.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <new>
+
+namespace {
+
+QSettings& Settings() {
+  static QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
+  return settings;
+}
+const QString OpenKey = QStringLiteral("Inspector/Open");
+const QString GeometryKey = QStringLiteral("Inspector/Geometry");
+
+QString Shown(const Reading& reading) {
+  switch (reading.State) {
+  case ReadingState::CutShort: return FmtMessage(MsgInspectorCutShort);
+  case ReadingState::Invalid: return FmtMessage(MsgInspectorInvalid);
+  case ReadingState::Shown: break;
+  }
+  const QString text = QString::fromStdString(reading.Text);
+  return reading.ByteCount ? FmtMessage(MsgInspectorLeb128, {text, QString::number(reading.ByteCount)}) : text;
+}
+
+// The colour refusals are written in: a red that reads on the window's face,
+// light or dark.
+QColor ErrorColour(const QPalette& palette) {
+  return palette.color(QPalette::Window).lightness() > 128 ? QColor(0xB0, 0x00, 0x00) : QColor(0xFF, 0x70, 0x70);
+}
+
+// A cell's editor: Enter writes through the controller and closes it only
+// when the value was taken; Esc, or leaving the cell, writes nothing.
+class CellDelegate : public QStyledItemDelegate {
+public:
+  CellDelegate(InspectorController& controller, QObject* parent)
+      : QStyledItemDelegate(parent), Controller(controller) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    auto* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    editor->setProperty("row", index.row());
+    editor->setProperty("column", index.column());
+    return editor;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    // A cut-short or invalid reading gives nothing to start from.
+    const QString text = index.data().toString();
+    const bool isValue = text != FmtMessage(MsgInspectorCutShort) && text != FmtMessage(MsgInspectorInvalid);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      line->setText(isValue ? text : QString());
+  }
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const InspectorRow row = InspectorRow(line->property("row").toInt());
+        const ByteOrder order = InspectorModel::OrderOf(line->property("column").toInt());
+        if (Controller.WriteCell(row, order, line->text()))
+          emit closeEditor(line, NoHint);
+        return true; // a refused entry keeps its editor
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+private:
+  InspectorController& Controller;
+};
+
+} // namespace
+
+InspectorController::InspectorController(QWidget* mainWindow, Editor& editor)
+    : QObject(mainWindow), MainWindow(mainWindow), Editor_(editor) {
+  Toggle = new QAction(FmtMessage(MsgInspectorAction), mainWindow);
+  Toggle->setObjectName(QStringLiteral("AViewInspector"));
+  Toggle->setCheckable(true);
+  Toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  mainWindow->addAction(Toggle);
+  connect(Toggle, &QAction::triggered, this, [this](bool checked) {
+    SetOpen(checked);
+    Settings().setValue(OpenKey, checked);
+  });
+  Editor_.AddListener(this);
+  // Once the main window stands where it will, so that the inspector can
+  // open beside it.
+  if (Settings().value(OpenKey, false).toBool())
+    QTimer::singleShot(0, this, [this] { SetOpen(true); });
+}
+
+InspectorController::~InspectorController() {
+  Editor_.RemoveListener(this);
+  StoreGeometry();
+}
+
+void InspectorController::BuildWindow() {
+  // A tool window of the main window: above it, never in the task bar, and
+  // gone with it.
+  ToolWindow = new QWidget(MainWindow, Qt::Tool);
+  ToolWindow->setObjectName(QStringLiteral("InspectorWindow"));
+  ToolWindow->setWindowTitle(FmtMessage(MsgInspectorCaption));
+  ToolWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+  ToolWindow->installEventFilter(this);
+  // The main window's commands (Ctrl+S, Ctrl+Z, Ctrl+I ...) work from here too.
+  ToolWindow->addActions(MainWindow->findChildren<QAction*>(Qt::FindDirectChildrenOnly));
+
+  auto* layout = new QVBoxLayout(ToolWindow);
+  layout->setContentsMargins(4, 4, 4, 4);
+  Selection = new QLabel(ToolWindow);
+  Selection->setObjectName(QStringLiteral("InspectorSelection"));
+  layout->addWidget(Selection);
+
+  Model_ = new InspectorModel(this);
+  View = new QTableView(ToolWindow);
+  View->setObjectName(QStringLiteral("InspectorTable"));
+  View->setModel(Model_);
+  View->setItemDelegate(new CellDelegate(*this, View));
+  View->setSelectionMode(QAbstractItemView::SingleSelection);
+  View->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  View->verticalHeader()->hide();
+  View->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  View->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  View->horizontalHeader()->setStretchLastSection(true);
+  View->setWordWrap(false);
+  for (int row = 0; row < InspectorRowCount; ++row)
+    if (!HasByteOrder(InspectorRow(row)))
+      View->setSpan(row, InspectorModel::LittleEndianColumn, 1, 2);
+  View->installEventFilter(this);
+  layout->addWidget(View, 1);
+
+  Error = new QLabel(ToolWindow);
+  Error->setObjectName(QStringLiteral("InspectorError"));
+  Error->setWordWrap(true);
+  QPalette colours = Error->palette();
+  colours.setColor(QPalette::WindowText, ErrorColour(colours));
+  Error->setPalette(colours);
+  layout->addWidget(Error);
+
+  // Rows as high as the text; the values share what the names leave.
+  const QFontMetrics metrics(View->font());
+  View->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  View->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+  View->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  View->horizontalHeader()->setSectionResizeMode(InspectorModel::NameColumn, QHeaderView::ResizeToContents);
+  View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int valueWidth = metrics.horizontalAdvance(QStringLiteral("{00000000-0000-0000-0000-000000000000}")) + 12;
+  const int nameWidth = metrics.horizontalAdvance(FmtMessage(MsgInspectorRowUInt16)) + 16;
+  ToolWindow->resize(nameWidth + 2 * valueWidth + 16,
+                     (InspectorRowCount + 1) * (metrics.height() + 4) + 2 * (metrics.height() + 8) + 24);
+}
+
+// Beside the main window's right edge, inside the screen.
+// Narrower than it would like where the screen leaves less room there, down
+// to half its width; past that it moves left over the main window.
+void InspectorController::PlaceFirstTime() {
+  const QRect main = MainWindow->frameGeometry();
+  QRect place(QPoint(main.right() + 1, main.top()), ToolWindow->size());
+  if (const QScreen* screen = MainWindow->screen()) {
+    const QRect room = screen->availableGeometry();
+    place.setWidth(std::max(std::min(place.width(), room.right() - place.left() + 1), place.width() / 2));
+    ToolWindow->resize(place.size());
+    place.moveRight(std::min(place.right(), room.right()));
+    place.moveBottom(std::min(place.bottom(), room.bottom()));
+    place.moveLeft(std::max(place.left(), room.left()));
+    place.moveTop(std::max(place.top(), room.top()));
+  }
+  ToolWindow->move(place.topLeft());
+}
+
+void InspectorController::StoreGeometry() const {
+  if (ToolWindow && Placed)
+    Settings().setValue(GeometryKey, ToolWindow->saveGeometry());
+}
+
+void InspectorController::SetOpen(bool open) {
+  Toggle->setChecked(open);
+  if (!open) {
+    if (ToolWindow && ToolWindow->isVisible()) {
+      StoreGeometry();
+      ToolWindow->hide();
+    }
+    return;
+  }
+  if (!ToolWindow)
+    BuildWindow();
+  if (!Placed) {
+    if (!ToolWindow->restoreGeometry(Settings().value(GeometryKey).toByteArray()))
+      PlaceFirstTime();
+    Placed = true;
+  }
+  ToolWindow->show();
+  Refresh();
+}
+
+bool InspectorController::IsOpen() const { return ToolWindow && ToolWindow->isVisible(); }
+
+bool InspectorController::eventFilter(QObject* watched, QEvent* event) {
+  // Closed from its own title bar: the menu item follows, and so does the next run.
+  if (watched == ToolWindow && event->type() == QEvent::Close && MainWindow->isVisible()) {
+    StoreGeometry();
+    Toggle->setChecked(false);
+    Settings().setValue(OpenKey, false);
+  }
+  // Enter on a value cell opens its editor, as F2 and a double click do;
+  // while one is open, it has the keys.
+  if (watched == View && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && View->currentIndex().isValid()) {
+      View->edit(View->currentIndex());
+      return true;
+    }
+    if (key == Qt::Key_Escape)
+      ShowError({});
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void InspectorController::StepTaken(const HistoryEvent&) { Refresh(); }
+void InspectorController::DocumentReplaced() {
+  LastRead.reset();
+  Refresh();
+}
+void InspectorController::CursorShown() { Refresh(); }
+
+void InspectorController::Refresh() {
+  if (!IsOpen()) {
+    LastRead.reset(); // read again when it opens
+    return;
+  }
+  InspectorModel::Texts texts;
+  const int64_t at = Editor_.Cursor / 2;
+  const int64_t length = Editor_.Buffer.Length();
+  if (Editor_.CharPaneEncoding() != Encoding) {
+    Encoding = Editor_.CharPaneEncoding();
+    ToUtf32 = CharConverter(*Encoding);
+    Model_->SetCharacterRowName(FmtMessage(MsgInspectorCharacter, QLatin1String(CharEncodingName(*Encoding))));
+  }
+  const std::optional<ByteRange> selected = Editor_.Selection();
+  Selection->setText(selected ? FmtMessage(MsgInspectorSelection, {QString::number(selected->First, 16).toUpper(),
+                                                                   QString::number(selected->Length())})
+                              : QString());
+  if (Editor_.HoldsDocument() && at >= 0 && at <= length) {
+    // Only the bytes a reading may need are copied, never more.
+    std::array<unsigned char, InspectedBytes> bytes{};
+    const int available = int(std::min<int64_t>(InspectedBytes, length - at));
+    if (available > 0)
+      Editor_.Buffer.Read(at, available, bytes.data());
+    // An edit is heard twice, as a step and as the cursor shown: the second
+    // time the bytes are the same, and nothing is read again.
+    const ReadAt now{bytes, available, *Encoding, Editor_.DecimalSeparator};
+    if (LastRead == now)
+      return;
+    LastRead = now;
+    const ReadingChoices choices{Editor_.DecimalSeparator, *Encoding, ToUtf32.get()};
+    for (int row = 0; row < InspectorRowCount; ++row) {
+      const InspectorRow reading = InspectorRow(row);
+      texts[size_t(row)][0] = Shown(ReadRow(reading, bytes.data(), available, ByteOrder::LittleEndian, choices));
+      if (HasByteOrder(reading))
+        texts[size_t(row)][1] = Shown(ReadRow(reading, bytes.data(), available, ByteOrder::BigEndian, choices));
+    }
+  } else {
+    LastRead.reset();
+  }
+  Model_->SetTexts(texts);
+}
+
+void InspectorController::ShowError(const QString& text) {
+  if (Error)
+    Error->setText(text);
+}
+
+bool InspectorController::WriteCell(InspectorRow row, ByteOrder order, const QString& text) {
+  const std::optional<ValueType> type = WrittenAs(row);
+  if (!type || !Editor_.HoldsDocument())
+    return false;
+  const ValueBytes value = ParseValue(text.toStdString(), *type, order, Editor_.DecimalSeparator);
+  const QString name = Model_ ? Model_->data(Model_->index(int(row), 0), Qt::DisplayRole).toString()
+                              : FmtMessage(MsgInspectorRowFirst + int(row));
+  if (value.Error == ValueError::OutOfRange) {
+    const ValueRange range = RangeOf(*type, Editor_.DecimalSeparator);
+    ShowError(FmtMessage(MsgValueOutOfRange,
+                         {text, name, QString::fromStdString(range.Lowest), QString::fromStdString(range.Highest)}));
+    return false;
+  }
+  if (value.Error != ValueError::None) {
+    ShowError(FmtMessage(MsgValueNotValid, {text, name}));
+    return false;
+  }
+  bool written = false;
+  try {
+    written = Editor_.WriteBytes(value.Bytes.data(), value.Size);
+  } catch (const std::bad_alloc&) {
+    ShowError(FmtMessage(MsgOutOfMemory));
+    return false;
+  }
+  if (!written) {
+    ShowError(FmtMessage(MsgAddressOutOfRange, QString::number(Editor_.Cursor / 2, 16).toUpper()));
+    return false;
+  }
+  ShowError({});
+  return true;
+}
