@@ -224,14 +224,13 @@ TEST_F(DocumentSessionTest, ADeleteAfterAClickBelowTheEndReplays) {
 // Shift+keys, Select All), with undos, redos and saves; after each step the
 // journal is flushed as a kill would find it, and its replay gives the live
 // bytes, modified state and history.
-TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) {
-  const unsigned seed = 2424;
+void EveryKindOfStep(const DocumentSessionTest& t, const unsigned seed) {
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   std::string base(40, '\0');
   for (char& b : base)
     b = char(pick(256));
-  const std::string path = Write("doc.bin", base);
+  const std::string path = t.Write("doc.bin", base);
   Window live;
   ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
   auto bytesOf = [&](int n) {
@@ -299,6 +298,19 @@ TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) {
     ++checked;
   }
   EXPECT_GT(checked, 700);
+}
+
+TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) { EveryKindOfStep(*this, 2424); }
+
+// The same with every removal of most of the document handing its memory
+// to the history, as a large one does: undos of steps from before a save
+// then give their memory back while the journal's thread has yet to write
+// the bytes they put back.
+TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKillWithTheMemoryHandedOver) {
+  const int64_t usual = GapBuffer::HandOverFrom;
+  GapBuffer::HandOverFrom = 1;
+  EveryKindOfStep(*this, 4848);
+  GapBuffer::HandOverFrom = usual;
 }
 
 // What the journal's data syncs saw: how many, and how long the journal
