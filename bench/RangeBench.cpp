@@ -355,10 +355,16 @@ void ReplaceAllRows() {
 
 } // namespace
 
-// kelvane_range_bench [draw|replace]: every row, or only the drawing one.
+// kelvane_range_bench [draw|replace|delete]: every row, or only the drawing
+// one, the Replace All ones, or those of Select All + Delete.
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--peak") == 0)
     return PeakMain(argv[2]);
+  if (argc >= 2 && std::strcmp(argv[1], "delete") == 0) {
+    SelectAllDeleteRows();
+    SelectAllDeletePeakRow();
+    return 0;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "replace") == 0) {
     ReplaceAllRows();
     return 0;

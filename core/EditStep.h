@@ -79,7 +79,8 @@ inline bool ChangesBytes(const EditStep& step) {
 // The step must fit the bytes (as it does when it was made on them, or
 // reverted to them, along the history). Throws std::bad_alloc when the
 // document must grow and cannot; the buffer is then exactly as before.
-// Reverting a step just applied, or applying a step just reverted, never
-// throws.
+// Reverting a step just applied never throws, nor does applying a step
+// just reverted, except a Range step that hands memory over (see
+// RangeChange), which takes fresh memory for the rest of the document.
 void ApplyStep(GapBuffer& buffer, const EditStep& step, const RangeChange* range = nullptr);
 void RevertStep(GapBuffer& buffer, const EditStep& step, const RangeChange* range = nullptr);

@@ -120,3 +120,42 @@ void GapBuffer::Replace(int64_t offset, int64_t removeCount, const unsigned char
   GapStart += int32_t(n);
   GapLength -= int32_t(n);
 }
+
+std::shared_ptr<AutoList> GapBuffer::ReplaceHandingOver(int64_t offset, int64_t removeCount, const unsigned char* bytes,
+                                                        int64_t n, int64_t& at) {
+  const int64_t end = offset + removeCount;
+  const int64_t after = Length() - end;
+  const int64_t length = offset + n + after;
+  // Everything that can fail first. Never no memory at all: a document
+  // emptied this way is still a document.
+  auto handed = std::make_shared<AutoList>();
+  AutoList fresh;
+  GrowBuffer(fresh, std::max<int64_t>(length, 16));
+  // The removed bytes in one piece: a gap inside them goes to the nearer end.
+  if (GapLength != 0 && GapStart > offset && GapStart < end)
+    MoveGapTo(GapStart - offset < end - GapStart ? offset : end);
+  at = GapLength != 0 && GapStart <= offset ? offset + GapLength : offset;
+  Read(0, offset, fresh.Data);
+  if (n > 0)
+    std::memcpy(fresh.Data + offset, bytes, size_t(n));
+  Read(end, after, fresh.Data + offset + n);
+  fresh.Length = int32_t(length);
+  *handed = std::move(Store);
+  Store = std::move(fresh);
+  GapStart = int32_t(offset + n);
+  GapLength = 0;
+  return handed;
+}
+
+const unsigned char* GapBuffer::TakeBack(int64_t offset, int64_t n, AutoList&& store, int64_t at, int64_t removeCount) {
+  // The store held the document before the handover, the removed bytes at
+  // at, after whatever stood before them: the bytes around them fit again.
+  const int64_t after = Length() - offset - n;
+  Read(0, offset, store.Data);
+  Read(offset + n, after, store.Data + at + removeCount);
+  store.Length = int32_t(at + removeCount + after);
+  Store = std::move(store);
+  GapStart = int32_t(offset);
+  GapLength = int32_t(at - offset);
+  return Store.Data + at;
+}

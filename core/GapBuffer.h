@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <span>
+#include <memory>
 #include <utility>
 
 class GapBuffer {
@@ -76,6 +77,28 @@ public:
     MoveGapTo(offset);
     WidenGap(n);
   }
+
+  // A run this long, or longer, that leaves at most a sixteenth of it
+  // behind is taken out of the document by handing over the memory it lies
+  // in (the undo history keeps it) rather than copied: the document gets
+  // fresh memory for the little that remains. Tests lower it to try the
+  // handover on small documents.
+  static inline int64_t HandOverFrom = int64_t{1} << 20;
+  bool WorthHandingOver(int64_t removeCount) const {
+    return removeCount >= HandOverFrom && Length() - removeCount <= removeCount / 16;
+  }
+  // Replaces removeCount bytes at offset by the n bytes at bytes, handing
+  // over the memory the removed bytes lie in: it is returned, with them in
+  // one piece from at on, and the document's other bytes and the new ones
+  // go to fresh memory. Throws std::bad_alloc with the bytes unchanged.
+  std::shared_ptr<AutoList> ReplaceHandingOver(int64_t offset, int64_t removeCount, const unsigned char* bytes,
+                                               int64_t n, int64_t& at);
+  // The other way: the document being as ReplaceHandingOver left it, the n
+  // bytes put in at offset give way to the removeCount bytes that lie at
+  // at in store, which becomes the document's memory again; the document's
+  // other bytes are copied around them. Never fails. Returns where the
+  // restored bytes are, valid until the next edit.
+  const unsigned char* TakeBack(int64_t offset, int64_t n, AutoList&& store, int64_t at, int64_t removeCount);
 
   // Where the gap stands and how wide it is, for tests of its costs.
   int64_t GapOffset() const { return GapStart; }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 size_t RangeChange::MemoryUsed() const {
-  return sizeof *this + Offsets.capacity() * sizeof(int32_t) + Removed.size() + Inserted.size();
+  // Lent bytes are the document's; handed-over memory counts whole.
+  const size_t removed = Lent ? 0 : Store ? size_t(Store->Capacity) : Removed.size();
+  return sizeof *this + Offsets.capacity() * sizeof(int32_t) + removed + Inserted.size();
 }
 
 bool RangeChange::operator==(const RangeChange& other) const {
@@ -17,14 +19,52 @@ std::shared_ptr<RangeChange> OnePlaceChange(const GapBuffer& document, int64_t o
   auto change = std::make_shared<RangeChange>();
   change->Offsets = {int32_t(offset)};
   change->RemovedLength = int32_t(removeCount);
+  change->Inserted = std::move(bytes);
+  if (document.WorthHandingOver(removeCount)) {
+    change->HandsOver = change->Lent = true;
+    return change;
+  }
   change->Removed.resize(size_t(removeCount));
   document.Read(offset, removeCount, change->Removed.data());
-  change->Inserted = std::move(bytes);
   return change;
 }
 
+std::shared_ptr<const RangeChange> Lasting(const std::shared_ptr<const RangeChange>& change) {
+  if (!change || !change->HandsOver)
+    return change;
+  auto kept = std::make_shared<RangeChange>();
+  kept->Offsets = change->Offsets;
+  kept->RemovedLength = change->RemovedLength;
+  if (change->Lent)
+    kept->Removed = change->Removed; // a copy
+  else
+    kept->Removed = ByteBlock::Borrowed(change->Removed.data(), change->Removed.size(), change->Store);
+  kept->Inserted = ByteBlock::Borrowed(change->Inserted.data(), change->Inserted.size(), change);
+  return kept;
+}
+
+namespace {
+
+// See RangeChange::HandsOver: the change was not made const.
+RangeChange& Moving(const RangeChange& change) { return const_cast<RangeChange&>(change); }
+
+} // namespace
+
 void ApplyRange(GapBuffer& document, const RangeChange& change) {
   const int64_t inserted = change.InsertedLength();
+  if (change.Lent) {
+    // The removed bytes go to the change with the memory they lie in.
+    const int64_t offset = change.Offsets.front();
+    int64_t at = 0;
+    std::shared_ptr<AutoList> store =
+        document.ReplaceHandingOver(offset, change.RemovedLength, change.Inserted.data(), inserted, at);
+    RangeChange& moving = Moving(change);
+    moving.Removed = ByteBlock::Borrowed(store->Data + at, size_t(change.RemovedLength), nullptr);
+    moving.Store = std::move(store);
+    moving.StoreAt = at;
+    moving.Lent = false;
+    return;
+  }
   if (inserted == change.RemovedLength) {
     // Same length: written where they stand, nothing moves.
     for (int32_t offset : change.Offsets)
@@ -43,6 +83,17 @@ void ApplyRange(GapBuffer& document, const RangeChange& change) {
 void RevertRange(GapBuffer& document, const RangeChange& change) {
   const int64_t inserted = change.InsertedLength();
   const int64_t removed = change.RemovedLength;
+  // The memory goes back unless a reader still shares it (see Lasting):
+  // the removed bytes are then copied back as any change's are.
+  if (change.Store && change.Store.use_count() == 1) {
+    RangeChange& moving = Moving(change);
+    const unsigned char* restored =
+        document.TakeBack(change.Offsets.front(), inserted, std::move(*moving.Store), change.StoreAt, removed);
+    moving.Store.reset();
+    moving.Removed = ByteBlock::Borrowed(restored, size_t(removed), nullptr);
+    moving.Lent = true;
+    return;
+  }
   if (inserted == removed) {
     for (int64_t i = 0; i < change.Places(); ++i)
       document.Write(change.Offsets[size_t(i)], change.Removed.data() + i * removed, removed);

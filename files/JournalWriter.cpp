@@ -112,8 +112,19 @@ bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& 
 void JournalWriter::Append(const HistoryEvent& event) {
   if (!On)
     return;
-  std::lock_guard pending(PendingLock);
+  std::unique_lock pending(PendingLock);
   const bool fromHistory = Replayed.Follow(event.Action) && event.Step.Kind == StepKind::Range;
+  if (event.Action == HistoryAction::Undo && event.Range && !fromHistory) {
+    // The record is written later, on the flusher's thread, from the bytes
+    // the undo put back: those of a change that gave its memory back to the
+    // document are kept as they are now, before the next edit changes them
+    // (a copy, made without holding up a flush under way).
+    pending.unlock();
+    PendingEvent kept{{event.Action, event.Step, Lasting(event.Range)}, false};
+    pending.lock();
+    Pending.push_back(std::move(kept));
+    return;
+  }
   Pending.push_back(PendingEvent{event, fromHistory});
 }
 

@@ -54,6 +54,7 @@ public:
   bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records, int64_t recordBytes,
               ReplayedHistory replayed = ReplayedHistory());
 
+  // Throws std::bad_alloc (an undo whose bytes must be kept, see Lasting).
   void Append(const HistoryEvent& event);
   // Notes that a save is about to name a file holding bytes with this hash.
   void AppendSaved(const BytesHash& saved);

@@ -11,4 +11,5 @@ struct EditorTestAccess {
   }
   static void SetModified(Editor& ed, bool modified) { ed.Modified_ = modified; }
   static GapBuffer& Buffer(Editor& ed) { return ed.Buffer_; }
+  static const EditHistory& History(const Editor& ed) { return ed.History; }
 };

@@ -120,8 +120,7 @@ std::vector<unsigned char> Selected(const Editor& ed) {
   return bytes;
 }
 
-TEST(RandomizedRanges, FiftyThousandMixedOperations) {
-  const unsigned seed = 18181818;
+void MixedOperations(const unsigned seed, const int steps) {
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
 
@@ -132,7 +131,7 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
   std::vector<unsigned char> clipboard;
 
   const int moveKeys[] = {VkLeft, VkRight, VkUp, VkDown, VkPrior, VkNext, VkHome, VkEnd};
-  for (int step = 0; step < 50000; ++step) {
+  for (int step = 0; step < steps; ++step) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
     const int64_t cursor = f.Ed.Cursor;
     std::optional<int64_t> expectedCursor;
@@ -292,6 +291,18 @@ TEST(RandomizedRanges, FiftyThousandMixedOperations) {
     RenderPage(all.data() + first, int64_t(all.size()) - first, f.Ed.TopLine, f.Ed.VisibleRows, fresh);
     ASSERT_EQ(f.View.Texts[Pane::Data], fresh.Data);
   }
+}
+
+TEST(RandomizedRanges, FiftyThousandMixedOperations) { MixedOperations(18181818, 50000); }
+
+// The same with every removal of most of the document handing its memory
+// to the history, as a large one does: undo, redo, a second undo, the gap
+// closed between them, and new steps after an undo.
+TEST(RandomizedRanges, MixedOperationsWithTheMemoryHandedOver) {
+  const int64_t usual = GapBuffer::HandOverFrom;
+  GapBuffer::HandOverFrom = 1;
+  MixedOperations(27272727, 30000);
+  GapBuffer::HandOverFrom = usual;
 }
 
 } // namespace

@@ -216,4 +216,104 @@ TEST(Undo, EveryChangeIsAnnouncedBeforeItHappens) {
   EXPECT_EQ(announcements, int(std::size(changes)));
 }
 
+// A step that removes most of a large document keeps no copy of what it
+// removed: the history takes the memory the bytes lie in (the document
+// gets fresh memory for the rest), its undo gives that same memory back,
+// and a redo takes it again; the bytes and cursors are those of any step.
+TEST(Undo, ALargeRemovalTakesTheDocumentsMemoryAndItsUndoGivesItBack) {
+  constexpr size_t Size = size_t{3} << 20; // past GapBuffer::HandOverFrom
+  const struct {
+    const char* Name;
+    int64_t First;                     // of the bytes selected, to the last
+    std::vector<unsigned char> Pasted; // nothing: Delete
+    bool GapInside;                    // an insert in the selection first, so the gap lies within it
+  } cases[] = {
+      {"Select All + Delete", 0, {}, false},
+      {"all but the first bytes, the gap inside", 8, {}, true},
+      {"a paste over all but the first bytes", 8, {0xAB, 0xCD}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EditorFixture f(8);
+    f.LoadSize(Size);
+    if (c.GapInside) {
+      f.Ed.ToggleInsertMode();
+      f.Ed.MoveToByte(int64_t(Size / 2));
+      f.Type("5");
+      f.Ed.ToggleInsertMode();
+    }
+    const std::vector<unsigned char> before = f.Bytes();
+    const unsigned char* memory = f.Ed.ContiguousBytes();
+    const EditHistory& history = EditorTestAccess::History(f.Ed);
+    const size_t historyBefore = history.MemoryUsed();
+    const int64_t removed = int64_t(before.size()) - c.First;
+    std::vector<unsigned char> after(before.begin(), before.begin() + c.First);
+    after.insert(after.end(), c.Pasted.begin(), c.Pasted.end());
+
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round ? "redone" : "done");
+      if (round == 0) {
+        f.Ed.SelectBytes(c.First, int64_t(before.size()) - 1);
+        if (c.Pasted.empty())
+          ASSERT_TRUE(f.Ed.DeleteSelection());
+        else
+          ASSERT_EQ(f.Ed.Paste(c.Pasted.data(), int64_t(c.Pasted.size())), Editor::PasteOutcome::Pasted);
+      } else {
+        f.Ed.Redo();
+      }
+      ASSERT_EQ(f.Bytes(), after);
+      const RangeChange& change = *history.RangeAt(history.DoneSteps() - 1);
+      EXPECT_GE(change.Removed.data(), memory);
+      EXPECT_LE(change.Removed.data() + removed, memory + Size + 1);
+      EXPECT_TRUE(std::equal(change.Removed.begin(), change.Removed.end(), before.begin() + c.First));
+      EXPECT_GE(history.MemoryUsed(), historyBefore + Size);
+      EXPECT_LT(f.Ed.Buffer.Capacity(), int32_t(Size / 16));
+
+      f.Ed.Undo();
+      ASSERT_EQ(f.Bytes(), before);
+      EXPECT_EQ(f.Ed.ContiguousBytes(), memory);
+      EXPECT_LT(history.MemoryUsed(), Size / 16);
+    }
+    // A step after the undo writes into the memory taken back.
+    f.Type("1");
+    EXPECT_EQ(f.Ed.Buffer.At(f.Ed.Cursor / 2), 0x10 | (before[size_t(f.Ed.Cursor / 2)] & 0x0F));
+    EXPECT_FALSE(f.View.RedoEnabled);
+  }
+}
+
+// A reader that keeps a large removal's bytes for later (the journal's
+// flusher, see Lasting) shares the memory they lie in: while it does, the
+// undo copies them back and leaves that memory as it is; once it lets go,
+// the memory goes back to the document again.
+TEST(Undo, MemoryAReaderSharesIsCopiedFromNotTakenBack) {
+  EditorFixture f(8);
+  f.LoadSize(size_t{3} << 20);
+  const std::vector<unsigned char> before = f.Bytes();
+  const unsigned char* memory = f.Ed.ContiguousBytes();
+  std::shared_ptr<const RangeChange> kept;
+  f.Ed.OnHistoryEvent = [&](const HistoryEvent& event) {
+    if (!kept && event.Action == HistoryAction::Edit)
+      kept = Lasting(event.Range);
+  };
+  f.Ed.SelectAll();
+  ASSERT_TRUE(f.Ed.DeleteSelection());
+  ASSERT_TRUE(kept);
+  f.Ed.Undo();
+  ASSERT_EQ(f.Bytes(), before);
+  EXPECT_NE(f.Ed.ContiguousBytes(), memory);
+  f.Ed.SelectAll(); // a step that changes the bytes undone
+  ASSERT_TRUE(f.Ed.Paste(before.data(), 1) == Editor::PasteOutcome::Pasted);
+  EXPECT_EQ(kept->Removed.data(), memory);
+  EXPECT_TRUE(std::equal(kept->Removed.begin(), kept->Removed.end(), before.begin(), before.end()));
+
+  kept.reset();
+  f.Ed.OnHistoryEvent = nullptr;
+  f.Ed.Undo(); // the paste
+  f.Ed.SelectAll();
+  ASSERT_TRUE(f.Ed.DeleteSelection());
+  f.Ed.Undo();
+  EXPECT_LT(EditorTestAccess::History(f.Ed).MemoryUsed(), before.size() / 16);
+  EXPECT_EQ(f.Bytes(), before);
+}
+
 } // namespace

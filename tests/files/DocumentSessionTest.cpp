@@ -224,14 +224,13 @@ TEST_F(DocumentSessionTest, ADeleteAfterAClickBelowTheEndReplays) {
 // Shift+keys, Select All), with undos, redos and saves; after each step the
 // journal is flushed as a kill would find it, and its replay gives the live
 // bytes, modified state and history.
-TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) {
-  const unsigned seed = 2424;
+void EveryKindOfStep(const DocumentSessionTest& t, const unsigned seed, const int operations) {
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   std::string base(40, '\0');
   for (char& b : base)
     b = char(pick(256));
-  const std::string path = Write("doc.bin", base);
+  const std::string path = t.Write("doc.bin", base);
   Window live;
   ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
   auto bytesOf = [&](int n) {
@@ -243,7 +242,7 @@ TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) {
   // A press anywhere in the hex pane, rows below the end included.
   auto press = [&](bool shift) { live.Ed.MousePress(1 + 8 * pick(HexRowChars), 1 + 13 * pick(8), shift); };
   int checked = 0;
-  for (int op = 1; op <= 1000; ++op) {
+  for (int op = 1; op <= operations; ++op) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " operation " + std::to_string(op));
     switch (pick(16)) {
     case 0: press(false); break;
@@ -298,7 +297,20 @@ TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) {
     ExpectSameHistory(r.W.Ed, r.W.View, live.Ed, live.View, true);
     ++checked;
   }
-  EXPECT_GT(checked, 700);
+  EXPECT_GT(checked, operations * 7 / 10);
+}
+
+TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKill) { EveryKindOfStep(*this, 2424, 1000); }
+
+// The same with every removal of most of the document handing its memory
+// to the history, as a large one does: undos of steps from before a save
+// then give their memory back while the journal's thread has yet to write
+// the bytes they put back.
+TEST_F(DocumentSessionTest, EveryKindOfStepReplaysAfterAKillWithTheMemoryHandedOver) {
+  const int64_t usual = GapBuffer::HandOverFrom;
+  GapBuffer::HandOverFrom = 1;
+  EveryKindOfStep(*this, 4848, 400);
+  GapBuffer::HandOverFrom = usual;
 }
 
 // What the journal's data syncs saw: how many, and how long the journal

@@ -266,4 +266,34 @@ TEST(JournalRanges, AStepThatCannotFitIsRefusedBeforeItsBytesAreRead) {
   }
 }
 
+// An undo of a step from before the journal started puts its bytes in the
+// record, written later on the flusher's thread. A large delete's undo
+// gives the memory those bytes lie in back to the document: the record
+// still holds them as the undo put them back, though the document changes
+// them and lets that memory go before the flush.
+TEST(JournalRanges, AnUndoThatTakesItsMemoryBackKeepsItsBytesForTheRecord) {
+  TempFolder dir;
+  JournaledSession j(dir / "doc.journal");
+  const std::vector<unsigned char> loaded = Pattern(size_t{3} << 20); // past GapBuffer::HandOverFrom
+  j.Load(loaded);
+  ASSERT_TRUE(j.S.Replace(0, int64_t(loaded.size()), {})); // Select All + Delete
+  j.Save();                                                // the journal starts after it
+  const std::vector<unsigned char> base = j.S.JournalBase;
+  ASSERT_TRUE(j.S.Undo());
+  j.Journal();
+  ASSERT_EQ(j.S.Bytes(), loaded);
+  j.S.Cursor = 0;
+  ASSERT_TRUE(j.S.Type(0xF)); // over the first byte put back
+  j.Journal();
+  const std::vector<unsigned char> expected = j.S.Bytes();
+  j.S.Load({}); // the document's memory goes
+  ASSERT_TRUE(j.Writer->Flush());
+  Replayed r;
+  JournaledSession::Replay(j.JournalPath, base, r);
+  ASSERT_EQ(r.Opened, JournalOpen::Opened);
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(r.Result.Records, 2);
+  EXPECT_TRUE(r.Bytes() == expected);
+}
+
 } // namespace
