@@ -71,7 +71,7 @@ RangeHasher::RangeHasher(unsigned kinds)
     md = EVP_MD_CTX_new();
     if (!md || EVP_DigestInit_ex(md, DigestOf(HashKind(k)), nullptr) != 1) {
       delete Evp;
-      throw std::runtime_error(std::string("no ") + HashName(HashKind(k)));
+      throw std::runtime_error(HashName(HashKind(k)));
     }
   }
 }

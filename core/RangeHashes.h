@@ -26,7 +26,8 @@ using HashValues = std::array<std::string, HashKindCount>; // lower-case hex, in
 class RangeHasher {
 public:
   // The algorithms whose bit (1 << HashKind) is set in kinds; the others
-  // stay empty. Throws std::runtime_error when the library lacks one.
+  // stay empty. Throws std::runtime_error, naming the algorithm, when the
+  // library lacks one.
   explicit RangeHasher(unsigned kinds = (1u << HashKindCount) - 1);
   ~RangeHasher();
   RangeHasher(const RangeHasher&) = delete;

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
+#include "RangeTools.h"
 #include "RowFormat.h"
 #include "Strings.h"
 #include "TextPane.h"
@@ -76,6 +77,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Editor_.OnBeforeEdit = [this] { Session_.Journal().BeforeEdit(); };
   CreateActions();
   CreateMenuAndToolBar();
+  RangeTools_ = std::make_unique<RangeTools>(*this, Editor_);
   CreatePanes();
   CreateStatusBar();
   RestoreViewChoices();

@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class QTimer;
 class QMenu;
 class QScrollBar;
 class TFormAbout;
+class RangeTools;
 class ToolBarStatus;
 class WindowNotice;
 
@@ -98,6 +100,7 @@ public:
   EditJournal& Journal() { return Session_.Journal(); }
   WindowNotice& Notices() const { return *Notice; }
   ToolBarStatus* StateLine() const { return Status; }
+  RangeTools& Tools() const { return *RangeTools_; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -270,4 +273,5 @@ private:
   QTimer* DiskCheckTimer = nullptr;
   TFormAbout* FormAbout = nullptr;
   WindowNotice* Notice = nullptr;
+  std::unique_ptr<RangeTools> RangeTools_; // checksums, Fill, Find all, statistics
 };
