@@ -6,7 +6,7 @@
 // same gigabyte with one hit, and the memory each hit takes; Fill against a
 // memset plus the copy of the old bytes an undo needs; the histogram and
 // entropy strip against a plain counting loop. Times are medians of
-// alternating rounds (the hashes: one round, they take seconds each).
+// alternating rounds (the hashes: 3 rounds unless the first argument says).
 #include "ByteStatistics.h"
 #include "Compare.h"
 #include "NullView.h"
@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -80,17 +81,25 @@ double ToolHash(unsigned kinds, const unsigned char* data, int64_t n) {
   });
 }
 
-void Hashes(const unsigned char* data) {
+void Hashes(const unsigned char* data, int rounds) {
+  // Rounds alternate the contenders, so that a busy moment of the machine
+  // falls on both alike; the medians are compared.
+  std::vector<double> plains[HashKindCount], tools[HashKindCount], alls;
+  for (int round = 0; round < rounds; ++round) {
+    for (int k = 0; k < HashKindCount; ++k) {
+      plains[k].push_back(PlainHash(HashKind(k), data, GiB));
+      tools[k].push_back(ToolHash(1u << k, data, GiB));
+    }
+    alls.push_back(ToolHash((1u << HashKindCount) - 1, data, GiB));
+  }
   double alone = 0;
   for (int k = 0; k < HashKindCount; ++k) {
-    const double plain = PlainHash(HashKind(k), data, GiB);
-    const double tool = ToolHash(1u << k, data, GiB);
-    alone += tool;
+    alone += Median(tools[k]);
     // At least 0.9 of the library's speed: at most 1/0.9 of its time.
-    PrintTimeRow(std::string(HashName(HashKind(k))) + " of 1 GiB", tool, "the library alone", plain, 1 / 0.9);
+    PrintTimeRow(std::string(HashName(HashKind(k))) + " of 1 GiB", Median(tools[k]), "the library alone",
+                 Median(plains[k]), 1 / 0.9);
   }
-  const double all = ToolHash((1u << HashKindCount) - 1, data, GiB);
-  PrintTimeRow("All eight in one pass, 1 GiB", all, "the eight alone, summed", alone, 1.0);
+  PrintTimeRow("All eight in one pass, 1 GiB", Median(alls), "the eight alone, summed", alone, 1.0);
 }
 
 // A 4-byte pattern at every 1,024th byte of random bytes, none elsewhere;
@@ -187,11 +196,12 @@ void Statistics(const unsigned char* data) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int hashRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   auto data = std::make_unique_for_overwrite<unsigned char[]>(size_t(GiB));
   FillRandom(data.get(), GiB);
   Statistics(data.get());
-  Hashes(data.get());
+  Hashes(data.get(), hashRounds);
   FindAll(data.get());
   data.reset();
   Fill();
