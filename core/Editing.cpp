@@ -1,6 +1,7 @@
 // Overwriting and inserting nibbles, appending and deleting bytes; undo and redo.
 #include "Editor.h"
 
+#include "FillPattern.h"
 #include "KeyMap.h"
 #include "Positions.h"
 #include "UndoRedo.h"
@@ -66,6 +67,18 @@ bool Editor::WriteBytes(const unsigned char* bytes, int count) {
   if (length - overwritten + count > MaxCapacity)
     return false;
   ReplaceBytes(at, overwritten, ByteBlock(bytes, size_t(count)), Cursor);
+  return true;
+}
+
+// The selected bytes overwritten by the pattern repeated from the first of
+// them: one Range step of the same length, the cursor staying.
+bool Editor::FillSelection(const unsigned char* pattern, int64_t length) {
+  const std::optional<ByteRange> selection = Selection();
+  if (!selection || length <= 0)
+    return false;
+  ByteBlock bytes(size_t(selection->Length())); // throws with nothing changed
+  RepeatPattern(bytes.data(), selection->Length(), pattern, length);
+  ReplaceBytes(selection->First, selection->Length(), std::move(bytes), Cursor);
   return true;
 }
 

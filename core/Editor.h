@@ -152,6 +152,11 @@ public:
   // nibble of the byte that then stands at the selection's start. False
   // when nothing is selected. Cut is a copy of the selection and this.
   bool DeleteSelection();
+  // Fill: the selected bytes overwritten by the length bytes of pattern,
+  // repeated from the selection's first byte and cut at its last, as one
+  // step; the length of the document stays and so does the cursor. False
+  // when nothing is selected. Throws std::bad_alloc with nothing changed.
+  bool FillSelection(const unsigned char* pattern, int64_t length);
   enum class PasteOutcome { Pasted, Nothing, TooLarge };
   // Puts the bytes in, one step: over the selection when there is one, else
   // from the cursor's byte on (overwriting as far as the document goes and

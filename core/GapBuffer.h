@@ -21,6 +21,12 @@
 #include <memory>
 #include <utility>
 
+// Bytes lying in place in the buffer: one side of its gap, or part of one.
+struct BytePiece {
+  const unsigned char* Data = nullptr;
+  int64_t Length = 0;
+};
+
 class GapBuffer {
 public:
   GapBuffer() = default;
@@ -36,6 +42,12 @@ public:
   unsigned char At(int64_t offset) const { return Store.Data[offset < GapStart ? offset : offset + GapLength]; }
   // Copies n bytes from offset on (all inside the document) to out.
   void Read(int64_t offset, int64_t n, unsigned char* out) const;
+
+  // The n bytes from offset on (all inside the document) as they lie: the
+  // part before the gap and the part after it, either possibly empty.
+  // Nothing moves, so a reader on another thread may walk them while the
+  // window waits for it and nothing edits; valid until the next edit.
+  std::pair<BytePiece, BytePiece> Pieces(int64_t offset, int64_t n) const;
 
   // The whole document in one piece, valid until the next edit. Closes the
   // gap when it is open.

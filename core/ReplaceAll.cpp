@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-HitScan::HitScan(const unsigned char* data, int64_t length, SearchPattern pattern, const ScanKernel* kernel)
+HitScan::HitScan(const unsigned char* data, int64_t length, SearchPattern pattern, const ScanKernel* kernel,
+                 HitOverlap overlap)
     : Data(data), Pattern(std::move(pattern)), Plan(PlanFor(Pattern)), Kernel(kernel ? *kernel : BestScanKernel()),
-      LastStart(Pattern.Length() == 0 ? -1 : length - Pattern.Length()) {}
+      LastStart(Pattern.Length() == 0 ? -1 : length - Pattern.Length()),
+      Stride(overlap == HitOverlap::Keep ? 1 : Pattern.Length()) {}
 
 bool HitScan::Step(int64_t budgetBytes) {
   int64_t workLeft = std::max<int64_t>(budgetBytes, 1);
@@ -20,7 +22,7 @@ bool HitScan::Step(int64_t budgetBytes) {
     workLeft = std::min(workLeft, checks);
     if (stop.Found) {
       Found.push_back(int32_t(stop.Next));
-      Next = stop.Next + Pattern.Length();
+      Next = stop.Next + Stride;
     } else {
       Next = stop.Next;
     }

@@ -12,11 +12,16 @@
 #include <cstdint>
 #include <vector>
 
+// Replace All skips the bytes of a match; Find all keeps every start that
+// matches, overlapping ones too, as Find next steps from hit to hit.
+enum class HitOverlap { Skip, Keep };
+
 class HitScan {
 public:
   // The bytes must not change while the scan lives; it keeps its own copy
   // of the pattern. kernel null: the fastest this processor runs.
-  HitScan(const unsigned char* data, int64_t length, SearchPattern pattern, const ScanKernel* kernel = nullptr);
+  HitScan(const unsigned char* data, int64_t length, SearchPattern pattern, const ScanKernel* kernel = nullptr,
+          HitOverlap overlap = HitOverlap::Skip);
   HitScan(const HitScan&) = delete;
   HitScan& operator=(const HitScan&) = delete;
 
@@ -41,6 +46,7 @@ private:
   ScanPlan Plan;
   const ScanKernel& Kernel;
   int64_t LastStart;
+  int64_t Stride;   // from a match to the next start examined
   int64_t Next = 0; // the first start not yet examined
   std::vector<int32_t> Found;
 };

@@ -85,10 +85,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KELVANE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from the binary through dpkg-shlibdeps; the fonts are
-# what the window draws with: Japanese glyphs, and the panes' fixed pitch.
+# The libraries come from the binary through dpkg-shlibdeps (Qt, xxHash, and
+# zlib and libcrypto for the checksums and hashes); they are named here too,
+# so that a package built where dpkg-shlibdeps finds nothing still asks for
+# them. The fonts are what the window draws with: Japanese glyphs, and the
+# panes' fixed pitch.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "zlib1g, libssl3, fonts-ipafont-gothic | fonts-noto-cjk, fonts-liberation")
 # Qt's own texts (the file dialogs) in Japanese, like the rest of the window.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -189,6 +189,42 @@ enum MessageId : int {
   MsgInspectorRowULeb128 = 62229,     //
   MsgInspectorRowSLeb128 = 62230,     //
   MsgInspectorRowFirst = MsgInspectorRowUInt8,
+  // Tools on a range: checksums and hashes, fill, Find all, statistics.
+  MsgMenuTools = 62400,            // the menu of tools on a range
+  MsgActionHashes = 62401,         // ツール menu: the checksums and hashes of the range
+  MsgHashesTitle = 62402,          // their dialog's caption
+  MsgRangeLine = 62403,            // the range a tool worked on: its first address and length
+  MsgHashNameColumn = 62404,       // the column of the algorithms' names
+  MsgHashValueColumn = 62405,      // the column of the values
+  MsgHashVerifyLabel = 62406,      // the field for an expected value
+  MsgHashMatch = 62407,            // the row whose value is the one typed
+  MsgHashNoMatch = 62408,          // no row has the value typed
+  MsgHashing = 62409,              // progress of the hashes
+  MsgHashUnavailable = 62410,      // the crypto library lacks an algorithm
+  MsgActionFill = 62411,           // 編集 menu: fill the selection with a pattern
+  MsgFillTitle = 62412,            // its dialog's caption
+  MsgFillPatternLabel = 62413,     // the pattern's field
+  MsgFillHex = 62414,              // the pattern as hex pairs
+  MsgFillByte = 62415,             // the pattern as one byte's value
+  MsgFillBadHex = 62416,           // a hex pattern that is not one
+  MsgFillBadByte = 62417,          // a byte value that is not one
+  MsgActionFindAll = 62418,        // 検索 menu: every hit in a list
+  MsgFindAllTitle = 62419,         // the dialog's caption and button
+  MsgResultsTitle = 62420,         // the list's caption
+  MsgResultsCount = 62421,         // the number of hits
+  MsgResultsCancelled = 62422,     // the number of hits of a scan cancelled part-way
+  MsgResultsStale = 62423,         // the document changed after the scan
+  MsgResultsAddressColumn = 62424, // the hits' addresses
+  MsgResultsBytesColumn = 62425,   // the 16 bytes around each hit
+  MsgActionStatistics = 62426,     // ツール menu: the histogram and entropy
+  MsgStatisticsTitle = 62427,      // its window's caption
+  MsgStatisticsLogScale = 62428,   // the histogram's bars on a log scale
+  MsgStatisticsEntropy = 62429,    // the range's Shannon entropy
+  MsgStatisticsUnderMouse = 62430, // the bar under the mouse
+  MsgStatisticsStrip = 62431,      // the strip's caption
+  MsgStatisticsSavePng = 62432,    // saves the window's picture
+  MsgStatisticsSaveTitle = 62433,  // the save dialog's caption
+  MsgCounting = 62434,             // progress of the statistics
 };
 
 // The text of a message; empty for a number the table does not hold.

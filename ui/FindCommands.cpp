@@ -46,6 +46,8 @@ QString CharacterAt(const QString& text, size_t at, int characters = 1) {
   return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
 }
 
+} // namespace
+
 // Why a pattern was refused, in words that say what to type instead.
 QString PatternProblem(const FindRequest& request, const PatternResult& result) {
   switch (result.Error) {
@@ -64,8 +66,6 @@ QString PatternProblem(const FindRequest& request, const PatternResult& result) 
   }
   return {};
 }
-
-} // namespace
 
 void SetSearchProgressDelayMs(int ms) { ProgressDelayMs = ms < 0 ? ProgressAfterMs : ms; }
 

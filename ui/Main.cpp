@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
+#include "RangeTools.h"
 #include "RowFormat.h"
 #include "Strings.h"
 #include "TextPane.h"
@@ -79,6 +80,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   CreateActions();
   Inspector_ = std::make_unique<InspectorController>(this, Editor_);
   CreateMenuAndToolBar();
+  RangeTools_ = std::make_unique<RangeTools>(*this, Editor_);
   CreatePanes();
   CreateStatusBar();
   RestoreViewChoices();

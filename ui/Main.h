@@ -30,6 +30,7 @@ class QTimer;
 class QMenu;
 class QScrollBar;
 class TFormAbout;
+class RangeTools;
 class ToolBarStatus;
 class WindowNotice;
 
@@ -101,6 +102,7 @@ public:
   WindowNotice& Notices() const { return *Notice; }
   ToolBarStatus* StateLine() const { return Status; }
   InspectorController& Inspector() const { return *Inspector_; }
+  RangeTools& Tools() const { return *RangeTools_; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -278,4 +280,5 @@ private:
   QTimer* DiskCheckTimer = nullptr;
   TFormAbout* FormAbout = nullptr;
   WindowNotice* Notice = nullptr;
+  std::unique_ptr<RangeTools> RangeTools_; // checksums, Fill, Find all, statistics
 };

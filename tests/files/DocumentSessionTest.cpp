@@ -704,3 +704,46 @@ TEST_F(DocumentSessionTest, ReloadTakesAnotherProgramsBytesAndDropsTheEdits) {
   EXPECT_EQ(w.Bytes(), "Qnother"); // 5 over the high nibble of "a"
   EXPECT_EQ(Journals().size(), 1u);
 }
+
+// A fill is one Range step of the document's own length: the journal
+// replays it, its undo and its redo to the live bytes and history.
+TEST_F(DocumentSessionTest, AFillReplaysToTheLiveDocument) {
+  std::string base(100000, '\0');
+  for (size_t i = 0; i < base.size(); ++i)
+    base[i] = char(i * 13);
+  const std::string path = Write("doc.bin", base);
+  Window live;
+  ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
+  live.Ed.MoveCursor(2 * 500);
+  live.Type("A"); // a step before, so the fill is not the first
+  const unsigned char pattern[] = {0xDE, 0xAD, 0xBE};
+  live.Ed.SelectBytes(100, 70099);
+  ASSERT_TRUE(live.Ed.FillSelection(pattern, 3));
+  live.Ed.Undo();
+  live.Ed.Redo();
+  const unsigned char ff = 0xFF;
+  live.Ed.SelectBytes(99990, 99999);
+  ASSERT_TRUE(live.Ed.FillSelection(&ff, 1));
+  ASSERT_EQ(live.Ed.Buffer.Length(), 100000);
+  live.Session.Journal().FlushNow();
+
+  Window replayed;
+  AutoList bytes;
+  GrowBuffer(bytes, int64_t(base.size()));
+  std::memcpy(bytes.Data, base.data(), base.size());
+  bytes.Length = int32_t(base.size());
+  replayed.Ed.TakeDocument(std::move(bytes));
+  JournalReader reader;
+  ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
+  JournalReplayResult result;
+  replayed.Ed.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+    result = ReplayJournal(reader, b, h);
+    return result.Cursor;
+  });
+  ASSERT_EQ(result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(result.Records, 5);
+  EXPECT_EQ(replayed.Bytes(), live.Bytes());
+  EXPECT_EQ(live.Bytes().substr(100, 6), "\xDE\xAD\xBE\xDE\xAD\xBE");
+  EXPECT_EQ(live.Bytes().substr(99990), std::string(10, '\xFF'));
+  ExpectSameHistory(replayed.Ed, replayed.View, live.Ed, live.View);
+}

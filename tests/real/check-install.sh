@@ -130,7 +130,7 @@ dpkg-deb --info "$deb" >/dev/null || fail "dpkg-deb cannot read the package"
 [[ "$(dpkg-deb --field "$deb" Architecture)" == "$arch" ]] || fail "package is not for $arch"
 [[ "$(dpkg-deb --field "$deb" Section)" == editors ]] || fail "package section is not editors"
 depends=$(dpkg-deb --field "$deb" Depends)
-for wanted in 'libqt6widgets6' 'fonts-ipafont-gothic | fonts-noto-cjk' 'fonts-liberation'; do
+for wanted in 'libqt6widgets6' 'zlib1g' 'libssl3' 'fonts-ipafont-gothic | fonts-noto-cjk' 'fonts-liberation'; do
   [[ "$depends" == *"$wanted"* ]] || fail "Depends lacks $wanted: $depends"
 done
 

@@ -33,6 +33,14 @@ private slots:
     row("InspectorLeb128", MsgInspectorLeb128, 62206, "%s (%s バイト)", "a b.bin (%s バイト)");
     row("InspectorSelection", MsgInspectorSelection, 62205, "選択範囲: 先頭 0x%s 長さ %s バイト",
         "選択範囲: 先頭 0xa b.bin 長さ %s バイト");
+    row("RangeLine", MsgRangeLine, 62403, "先頭アドレス: %s　長さ: %s バイト",
+        "先頭アドレス: a b.bin　長さ: %s バイト");
+    row("HashUnavailable", MsgHashUnavailable, 62410, "%s を計算できません。", "a b.bin を計算できません。");
+    row("ResultsCount", MsgResultsCount, 62421, "%s 件", "a b.bin 件");
+    row("ResultsCancelled", MsgResultsCancelled, 62422, "%s 件 (中断)", "a b.bin 件 (中断)");
+    row("StatisticsEntropy", MsgStatisticsEntropy, 62429, "エントロピー: %s ビット/バイト",
+        "エントロピー: a b.bin ビット/バイト");
+    row("StatisticsUnderMouse", MsgStatisticsUnderMouse, 62430, "値 %s: %s 回", "値 a b.bin: %s 回");
 
     row("changed on disk", MsgChangedOnDisk, 61001,
         "ファイル %s は他のプログラムによって変更されています。上書きしますか？",
@@ -298,6 +306,35 @@ private slots:
     row("InspectorRowGuid", MsgInspectorRowGuid, 62228, "GUID");
     row("InspectorRowULeb128", MsgInspectorRowULeb128, 62229, "LEB128 (符号なし)");
     row("InspectorRowSLeb128", MsgInspectorRowSLeb128, 62230, "LEB128 (符号付き)");
+    row("MenuTools", MsgMenuTools, 62400, "ツール(&T)");
+    row("ActionHashes", MsgActionHashes, 62401, "チェックサムとハッシュ(&H)...");
+    row("HashesTitle", MsgHashesTitle, 62402, "チェックサムとハッシュ");
+    row("HashNameColumn", MsgHashNameColumn, 62404, "名前");
+    row("HashValueColumn", MsgHashValueColumn, 62405, "値");
+    row("HashVerifyLabel", MsgHashVerifyLabel, 62406, "照合(&V):");
+    row("HashMatch", MsgHashMatch, 62407, "一致");
+    row("HashNoMatch", MsgHashNoMatch, 62408, "一致なし");
+    row("Hashing", MsgHashing, 62409, "計算しています...");
+    row("ActionFill", MsgActionFill, 62411, "選択範囲を埋める(&I)...");
+    row("FillTitle", MsgFillTitle, 62412, "選択範囲を埋める");
+    row("FillPatternLabel", MsgFillPatternLabel, 62413, "埋める値(&P):");
+    row("FillHex", MsgFillHex, 62414, "16進数の並び(&H)");
+    row("FillByte", MsgFillByte, 62415, "1 バイトの数値(&D)");
+    row("FillBadHex", MsgFillBadHex, 62416, "16進数を2桁ずつ入力してください (例: FF、DE AD BE EF)。");
+    row("FillBadByte", MsgFillBadByte, 62417, "0 から 255 までの数値を入力してください (16進数は 0x を付けて: 0xFF)。");
+    row("ActionFindAll", MsgActionFindAll, 62418, "すべて検索(&L)...");
+    row("FindAllTitle", MsgFindAllTitle, 62419, "すべて検索");
+    row("ResultsTitle", MsgResultsTitle, 62420, "検索結果");
+    row("ResultsStale", MsgResultsStale, 62423, "古い結果");
+    row("ResultsAddressColumn", MsgResultsAddressColumn, 62424, "アドレス");
+    row("ResultsBytesColumn", MsgResultsBytesColumn, 62425, "前後のバイト");
+    row("ActionStatistics", MsgActionStatistics, 62426, "統計(&S)...");
+    row("StatisticsTitle", MsgStatisticsTitle, 62427, "統計");
+    row("StatisticsLogScale", MsgStatisticsLogScale, 62428, "対数目盛(&L)");
+    row("StatisticsStrip", MsgStatisticsStrip, 62431, "ファイル全体のエントロピー (クリックでその位置へ移動)");
+    row("StatisticsSavePng", MsgStatisticsSavePng, 62432, "PNG で保存(&P)...");
+    row("StatisticsSaveTitle", MsgStatisticsSaveTitle, 62433, "PNG で保存");
+    row("Counting", MsgCounting, 62434, "集計しています...");
   }
   void words() {
     QFETCH(int, id);
