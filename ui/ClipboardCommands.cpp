@@ -1,10 +1,12 @@
 // Cut, copy and paste between the document and the desktop's clipboard.
 #include "Main.h"
 
+#include "ClipboardFormats.h"
 #include "ClipboardText.h"
 #include "Dialogs.h"
 #include "Messages.h"
 #include "Strings.h"
+#include "TextTypingController.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,8 +16,8 @@
 
 namespace {
 
-const QString RawFormat = QStringLiteral("application/octet-stream");
-const QString TextFormat = QStringLiteral("text/plain");
+const QString RawFormat = RawClipboardFormat();
+const QString TextFormat = TextClipboardFormat();
 
 } // namespace
 
@@ -36,6 +38,7 @@ bool TFormMain::CopySelection() {
       mime->setData(TextFormat, text);
     }
     mime->setData(RawFormat, raw);
+    mime->setData(OwnClipboardFormat(), QByteArray("1"));
     QGuiApplication::clipboard()->setMimeData(mime.release());
   } catch (const std::bad_alloc&) {
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
@@ -58,6 +61,9 @@ bool TFormMain::PasteClipboard() {
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   if (!mime)
     return false;
+  // In the character pane another program's text goes in as text.
+  if (const std::optional<bool> taken = Typing->TakePaste(*mime))
+    return *taken;
   QByteArray bytes;
   if (mime->hasFormat(RawFormat)) {
     bytes = mime->data(RawFormat);

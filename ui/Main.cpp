@@ -1,12 +1,14 @@
 #include "Main.h"
 
 #include "About.h"
+#include "CopyFormsController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
 #include "RowFormat.h"
 #include "Strings.h"
 #include "TextPane.h"
+#include "TextTypingController.h"
 #include "ValueReadings.h"
 #include "WindowNotice.h"
 
@@ -15,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QWindow>
@@ -79,6 +82,8 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   CreatePanes();
   CreateStatusBar();
   RestoreViewChoices();
+  Typing = std::make_unique<TextTypingController>(*this);
+  Forms = std::make_unique<CopyFormsController>(*this, *findChild<QMenu*>(QStringLiteral("EditMenu")), AEditPaste);
   FixGeometry();
   FormAbout = new TFormAbout(this);
   CreateFileWatcher();

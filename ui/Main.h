@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class QMenu;
 class QScrollBar;
 class TFormAbout;
 class ToolBarStatus;
+class TextTypingController;
+class CopyFormsController;
 class WindowNotice;
 
 class TFormMain : public QMainWindow, public EditorView {
@@ -98,6 +101,8 @@ public:
   EditJournal& Journal() { return Session_.Journal(); }
   WindowNotice& Notices() const { return *Notice; }
   ToolBarStatus* StateLine() const { return Status; }
+  TextTypingController& TextTyping() const { return *Typing; }
+  CopyFormsController& CopyForms() const { return *Forms; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -270,4 +275,8 @@ private:
   QTimer* DiskCheckTimer = nullptr;
   TFormAbout* FormAbout = nullptr;
   WindowNotice* Notice = nullptr;
+  // Typing in the character pane and the copy and paste forms: made once
+  // the panes, menus and state line exist, gone before the editor.
+  std::unique_ptr<TextTypingController> Typing;
+  std::unique_ptr<CopyFormsController> Forms;
 };

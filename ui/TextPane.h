@@ -4,7 +4,9 @@
 // The pane only shows text. It never moves its own caret, scrolls or takes a
 // drop; keys, mouse and wheel events go to whoever set the handlers.
 
+#include <QColor>
 #include <QPlainTextEdit>
+#include <QVariant>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,13 @@ public:
   std::function<void(int virtualKey, bool ctrl, bool shift)> OnKeyDown;
   std::function<void(int xPx, int yPx, Qt::MouseButtons buttons, bool shift)> OnMouseDown, OnMouseMove, OnMouseUp;
   std::function<void(int angleDelta)> OnWheel;
+  // Offered every key press first, Tab included (which would otherwise move
+  // the focus): true when it took the key.
+  std::function<bool(const QKeyEvent& event)> OnKeyPress;
+  // The input method's questions and what it commits, while the pane lets
+  // it in (Qt::WA_InputMethodEnabled).
+  std::function<QVariant(Qt::InputMethodQuery query)> OnInputMethodQuery;
+  std::function<void(const QInputMethodEvent& event)> OnInputMethod;
 
   // A text equal to the shown one is ignored, so the selection stays. A new
   // text is laid out when the pane is next painted, so a burst of keys
@@ -29,6 +38,10 @@ public:
   // Runs of characters (start, length) drawn as selected bytes, beneath the
   // cursor's highlight: at most one a row, so the cost is the page's.
   void Mark(std::vector<std::pair<int, int>> runs);
+  // The pane that takes the keys shows the cursor solid; the other only
+  // outlines it, so the user sees where typing goes.
+  void SetActive(bool active);
+  bool IsActive() const { return Active; }
   // Lays out a text still waiting for the next paint; for whoever reads the
   // pane's document directly.
   void Flush();
@@ -54,11 +67,17 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
   void ApplySelection();
   void PaintCells();
   void ApplyMarks();
+  void ApplyCursorColours();
+  // The cursor's cells in the viewport, for the outline.
+  QRect SelectedCells() const;
 
   std::string Shown; // what the pane holds, to skip identical texts cheaply
   bool TextPending = false;
@@ -67,6 +86,9 @@ private:
   int SelectionStart = 0;
   int SelectionLength = 0;
   std::vector<std::pair<int, int>> Marks;
+  bool Active = true;
+  QColor CursorColour;     // the palette's selection colour, as the pane was made
+  QColor CursorTextColour; // and its text colour
 };
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.
