@@ -3,6 +3,8 @@
 #include "IconvConverter.h"
 #include "TextPattern.h"
 
+#include <memory>
+
 namespace {
 
 // The code point at text[at], and its length; length 0 for bytes that are
@@ -71,12 +73,17 @@ EncodedText EncodeText(std::string_view utf8, CharEncoding encoding, TextUse use
   const TextEncoding target = encoding == CharEncoding::ShiftJis ? TextEncoding::ShiftJis
                               : encoding == CharEncoding::EucJp  ? TextEncoding::EucJp
                                                                  : TextEncoding::Utf8;
-  Converter encoder(IconvName(target), "UTF-8");
+  // Opened once a thread for each encoding: a key costs a conversion, not
+  // an iconv_open. Convert starts every call from a fresh state.
+  static thread_local std::unique_ptr<Converter> encoders[CharEncodingCount];
+  std::unique_ptr<Converter>& encoder = encoders[size_t(encoding)];
+  if (!encoder)
+    encoder = std::make_unique<Converter>(IconvName(target), "UTF-8");
   std::string bytes;
   size_t consumed = 0;
-  if (!encoder.IsOpen())
+  if (!encoder->IsOpen())
     return Refusal(utf8, 0);
-  if (!encoder.Convert(utf8, bytes, consumed))
+  if (!encoder->Convert(utf8, bytes, consumed))
     return Refusal(utf8, consumed);
   result.Bytes.assign(bytes.begin(), bytes.end());
   return result;

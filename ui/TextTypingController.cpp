@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -30,7 +31,13 @@ bool IsChord(const QKeyEvent& event) {
 
 TextTypingController::TextTypingController(TFormMain& form)
     : QObject(&form), Form(form), Ed(form.Ed()), HexPane(form.Table(Pane::Data)), CharPane(form.Table(Pane::Char)),
-      Label(form.StateLine()->AddLabelAfter(form.StateLine()->ModeLabel(), QStringLiteral("PaneLabel"))) {
+      Label(form.StateLine()->AddLabelAfter(form.StateLine()->ModeLabel(), QStringLiteral("PaneLabel"))),
+      Preedit(new QLabel(&form)) {
+  Preedit->setObjectName(QStringLiteral("PreeditLabel"));
+  Preedit->setFont(CharPane->font());
+  Preedit->setAutoFillBackground(true);
+  Preedit->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Preedit->hide();
   // The hex pane holds the focus whichever pane is active: the keys all
   // arrive there, and this decides where they go.
   HexPane->OnKeyPress = [this](const QKeyEvent& event) { return KeyPress(event); };
@@ -55,6 +62,7 @@ void TextTypingController::SetCharPaneActive(bool active) {
   HexPane->SetActive(!active);
   CharPane->SetActive(active);
   Label->setText(FmtMessage(active ? MsgPaneChar : MsgPaneHex));
+  ShowPreedit({});
   FollowEncoding();
 }
 
@@ -103,7 +111,7 @@ bool TextTypingController::TypeText(const QString& text) {
     return false; // a control character types nothing
   Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
   try {
-    outcome = Ed.Paste(encoded.Bytes.data(), int64_t(encoded.Bytes.size()));
+    outcome = Ed.TypeBytes(encoded.Bytes.data(), int(encoded.Bytes.size()));
   } catch (const std::bad_alloc&) {
     ShowMessage(&Form, BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
@@ -123,11 +131,8 @@ std::optional<bool> TextTypingController::TakePaste(const QMimeData& mime) {
 QVariant TextTypingController::InputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
   case Qt::ImCursorRectangle: {
-    const int64_t row = LineOfNibble(Ed.Cursor) - Ed.TopLine;
-    const int column = CharColumnOfByte(NibbleInLine(Ed.Cursor) / 2);
-    const QPoint cell(TextMarginPx + column * Ed.CharWidth, TextMarginPx + int(row) * Ed.CharHeight);
-    const QPoint at = HexPane->mapFromGlobal(CharPane->viewport()->mapToGlobal(cell));
-    return QRect(at, QSize(Ed.CharWidth, Ed.CharHeight));
+    const QRect cell = CursorCell();
+    return QRect(HexPane->mapFromGlobal(CharPane->viewport()->mapToGlobal(cell.topLeft())), cell.size());
   }
   // The pane's document holds hex digits, no text to offer the input method.
   case Qt::ImSurroundingText:
@@ -140,9 +145,32 @@ QVariant TextTypingController::InputMethodQuery(Qt::InputMethodQuery query) cons
   }
 }
 
+QRect TextTypingController::CursorCell() const {
+  const int64_t row = LineOfNibble(Ed.Cursor) - Ed.TopLine;
+  const int column = CharColumnOfByte(NibbleInLine(Ed.Cursor) / 2);
+  return {TextMarginPx + column * Ed.CharWidth, TextMarginPx + int(row) * Ed.CharHeight, Ed.CharWidth, Ed.CharHeight};
+}
+
 void TextTypingController::InputMethod(const QInputMethodEvent& event) {
-  if (CharActive && !event.commitString().isEmpty())
+  if (!CharActive)
+    return;
+  if (!event.commitString().isEmpty())
     TypeText(event.commitString());
+  ShowPreedit(event.preeditString());
+}
+
+// The pane shows bytes, not text being composed: the composition stands in
+// a box of its own over the cursor's cell, where the candidates open.
+void TextTypingController::ShowPreedit(const QString& text) {
+  if (text.isEmpty()) {
+    Preedit->hide();
+    return;
+  }
+  Preedit->setText(text);
+  Preedit->adjustSize();
+  Preedit->move(CharPane->viewport()->mapTo(&Form, CursorCell().topLeft()));
+  Preedit->raise();
+  Preedit->show();
 }
 
 void TextTypingController::CursorShown() {

@@ -36,6 +36,9 @@ public:
   // own paste should run; else whether it pasted.
   std::optional<bool> TakePaste(const QMimeData& mime);
   QLabel* PaneLabel() const { return Label; }
+  // What the input method is composing, shown over the cursor's cell until
+  // it commits.
+  QLabel* PreeditLabel() const { return Preedit; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,12 +50,15 @@ private:
   // The input method serves only the character pane in a multi-byte encoding.
   void FollowEncoding();
   void CursorShown() override;
+  QRect CursorCell() const; // in the character pane's viewport
+  void ShowPreedit(const QString& text);
 
   TFormMain& Form;
   Editor& Ed;
   TextPane* HexPane;
   TextPane* CharPane;
   QLabel* Label;
+  QLabel* Preedit;
   bool CharActive = false;
 };
 

@@ -277,7 +277,14 @@ private slots:
     const QRect inChars(chars->viewport()->mapFromGlobal(hex->mapToGlobal(cell.topLeft())), cell.size());
     QVERIFY(inChars.contains(CharCell(form, 18)));
     QCOMPARE(inChars.width(), ed.CharWidth);
+    QInputMethodEvent composing(QStringLiteral("にほんご"), {}); // shown, not yet written
+    QApplication::sendEvent(hex, &composing);
+    QLabel* preedit = form.TextTyping().PreeditLabel();
+    QVERIFY(preedit->isVisible());
+    QCOMPARE(preedit->text(), QStringLiteral("にほんご"));
+    QCOMPARE(DocumentBytes(ed), std::string(40, '.'));
     Commit(form, QStringLiteral("日本語"));
+    QVERIFY(!preedit->isVisible());
     QCOMPARE(DocumentBytes(ed).substr(18, 6), std::string("\x93\xFA\x96\x7B\x8C\xEA"));
     QCOMPARE(ed.Cursor, 48);
     ed.Undo(); // one step for the phrase
