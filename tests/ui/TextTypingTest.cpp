@@ -319,7 +319,12 @@ private slots:
       first.Ed().Redo();
       QCOMPARE(first.Ed().Cursor, 2 * 5);
       QTest::keyClick(first.Table(Pane::Data), Qt::Key_Insert);
-      TypeChars(first, QStringLiteral("b"));
+      TypeChars(first, QStringLiteral("b")); // one byte: the step an inserting digit makes
+      QCOMPARE(first.Ed().Cursor, 2 * 6);
+      first.Ed().Undo();
+      QCOMPARE(first.Ed().Cursor, 2 * 5);
+      first.Ed().Redo();
+      QCOMPARE(first.Ed().Cursor, 2 * 6);
       expected = DocumentBytes(first.Ed());
       QCOMPARE(expected, std::string("--a\xB4\xC1"
                                      "b-") +
