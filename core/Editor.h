@@ -170,6 +170,12 @@ public:
   PasteOutcome Paste(const unsigned char* bytes, int64_t n) {
     return Paste(ByteBlock(bytes, size_t(std::max<int64_t>(n, 0))));
   }
+  // Text typed in the character pane: written where Paste writes, with the
+  // cursor after it, as one step: for one byte with nothing selected the
+  // step a hex digit makes (of the whole byte), else a paste's Range step;
+  // the journal keeps either as it keeps those. Redrawn as a typed digit
+  // is: a few cells or the page rather than the whole window.
+  PasteOutcome TypeBytes(const unsigned char* bytes, int count);
   enum class ReplaceOutcome { Replaced, Nothing, TooLarge };
   // Replace All: removeLength bytes at every offset (ascending, none
   // overlapping the next) replaced by bytes, as one step whose history
@@ -221,6 +227,8 @@ private:
   void ForgetHistory();
   // One Range step: removeCount bytes at offset replaced by bytes.
   void ReplaceBytes(int64_t offset, int64_t removeCount, ByteBlock bytes, int64_t cursorAfter);
+  // Where a paste of n bytes goes; Pasted when it can.
+  PasteOutcome PastePlace(int64_t n, int64_t& offset, int64_t& removeCount) const;
   void MakeRangeStep(std::shared_ptr<const RangeChange> change, int64_t cursorAfter);
   // The anchor goes; the page and the window show it at the next refresh.
   void DropSelection();

@@ -233,6 +233,22 @@ constexpr std::pair<int, std::string_view> Table[] = {
     {MsgStatisticsSavePng, "PNG で保存(&P)..."},
     {MsgStatisticsSaveTitle, "PNG で保存"},
     {MsgCounting, "集計しています..."},
+    {MsgPaneHex, "16進"},
+    {MsgPaneChar, "文字"},
+    {MsgCopyAsMenu, "形式を指定してコピー(&F)"},
+    {MsgPasteAsMenu, "形式を指定して貼り付け(&E)"},
+    {MsgFormHexPlain, "16進数 (区切りなし)"},
+    {MsgFormCArray, "C 言語の配列"},
+    {MsgFormPythonBytes, "Python の bytes"},
+    {MsgFormBase64, "Base64"},
+    {MsgFormText, "テキスト"},
+    {MsgFormHex, "16進数"},
+    {MsgTextNotEncodable, "クリップボードの「%s」は %s では表せないため、貼り付けられません。"},
+    {MsgBase64BadCharacter, "クリップボードの「%s」は Base64 として貼り付けられません。使えるのは "
+                            "A～Z、a～z、0～9、+、/、= と空白、タブ、改行です。"},
+    {MsgBase64BadLength, "クリップボードの Base64 の文字数が4の倍数ではありません。"},
+    {MsgBase64BadPadding,
+     "クリップボードの Base64 の「=」の位置が正しくありません。「=」は末尾に1つか2つだけ置けます。"},
 };
 
 } // namespace

@@ -225,6 +225,21 @@ enum MessageId : int {
   MsgStatisticsSavePng = 62432,    // saves the window's picture
   MsgStatisticsSaveTitle = 62433,  // the save dialog's caption
   MsgCounting = 62434,             // progress of the statistics
+  // Typing in the character pane; copy and paste in other forms.
+  MsgPaneHex = 62100,            // the state line: the hex pane takes the keys
+  MsgPaneChar = 62101,           // the state line: the character pane takes the keys
+  MsgCopyAsMenu = 62102,         // 編集 menu: the copy forms
+  MsgPasteAsMenu = 62103,        // 編集 menu: the paste forms
+  MsgFormHexPlain = 62104,       // copy form: hex digits without separators
+  MsgFormCArray = 62105,         // copy form: a C array
+  MsgFormPythonBytes = 62106,    // copy form: a Python bytes literal
+  MsgFormBase64 = 62107,         // copy and paste form: Base64
+  MsgFormText = 62108,           // copy and paste form: text of the pane's encoding
+  MsgFormHex = 62109,            // paste form: hex digits
+  MsgTextNotEncodable = 62110,   // a pasted character the pane's encoding cannot hold; then the encoding's name
+  MsgBase64BadCharacter = 62111, // a character Base64 does not use
+  MsgBase64BadLength = 62112,    // Base64 digits that do not make whole groups
+  MsgBase64BadPadding = 62113,   // '=' anywhere but at the end
 };
 
 // The text of a message; empty for a number the table does not hold.

@@ -1,10 +1,12 @@
 // Cut, copy and paste between the document and the desktop's clipboard.
 #include "Main.h"
 
+#include "ClipboardFormats.h"
 #include "ClipboardText.h"
 #include "Dialogs.h"
 #include "Messages.h"
 #include "Strings.h"
+#include "TextTypingController.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,8 +17,8 @@
 
 namespace {
 
-const QString RawFormat = QStringLiteral("application/octet-stream");
-const QString TextFormat = QStringLiteral("text/plain");
+const QString RawFormat = RawClipboardFormat();
+const QString TextFormat = TextClipboardFormat();
 
 // The bytes the clipboard offers: its raw form, else its text read as
 // hexadecimal; none at all when it gives none. Nothing when its text is
@@ -64,6 +66,7 @@ bool TFormMain::CopySelection() {
       mime->setData(TextFormat, text);
     }
     mime->setData(RawFormat, raw);
+    mime->setData(OwnClipboardFormat(), QByteArray("1"));
     QGuiApplication::clipboard()->setMimeData(mime.release());
   } catch (const std::bad_alloc&) {
     ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
@@ -83,6 +86,10 @@ bool TFormMain::CutSelection() {
 }
 
 bool TFormMain::PasteClipboard() {
+  // In the character pane another program's text goes in as text.
+  if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
+    if (const std::optional<bool> taken = Typing->TakePaste(*mime))
+      return *taken;
   std::optional<QByteArray> bytes;
   try {
     bytes = ClipboardBytes(this);

@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "InspectorController.h"
+#include "CopyFormsController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
@@ -9,6 +10,7 @@
 #include "RowFormat.h"
 #include "Strings.h"
 #include "TextPane.h"
+#include "TextTypingController.h"
 #include "ValueReadings.h"
 #include "WindowNotice.h"
 
@@ -84,6 +86,8 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   CreatePanes();
   CreateStatusBar();
   RestoreViewChoices();
+  Typing = std::make_unique<TextTypingController>(*this);
+  Forms = std::make_unique<CopyFormsController>(*this, *findChild<QMenu*>(QStringLiteral("EditMenu")), AEditPaste);
   FixGeometry();
   CreateFileWatcher();
 

@@ -32,6 +32,8 @@ class QScrollBar;
 class TFormAbout;
 class RangeTools;
 class ToolBarStatus;
+class TextTypingController;
+class CopyFormsController;
 class WindowNotice;
 
 class TFormMain : public QMainWindow, public EditorView {
@@ -103,6 +105,8 @@ public:
   ToolBarStatus* StateLine() const { return Status; }
   InspectorController& Inspector() const { return *Inspector_; }
   RangeTools& Tools() const { return *RangeTools_; }
+  TextTypingController& TextTyping() const { return *Typing; }
+  CopyFormsController& CopyForms() const { return *Forms; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -281,4 +285,8 @@ private:
   TFormAbout* FormAbout = nullptr;
   WindowNotice* Notice = nullptr;
   std::unique_ptr<RangeTools> RangeTools_; // checksums, Fill, Find all, statistics
+  // Typing in the character pane and the copy and paste forms: made once
+  // the panes, menus and state line exist, gone before the editor.
+  std::unique_ptr<TextTypingController> Typing;
+  std::unique_ptr<CopyFormsController> Forms;
 };

@@ -41,6 +41,68 @@ TextPane::TextPane(const QFont& font, QWidget* parent) : QPlainTextEdit(parent) 
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
     colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
   setPalette(colours);
+  CursorColour = colours.color(QPalette::Active, QPalette::Highlight);
+  CursorTextColour = colours.color(QPalette::Active, QPalette::HighlightedText);
+}
+
+void TextPane::SetActive(bool active) {
+  if (active == Active)
+    return;
+  Active = active;
+  ApplyCursorColours();
+  viewport()->update();
+}
+
+// The document paints its selection in the palette's colours: the inactive
+// pane's selection is left clear (the marks beneath show through) and
+// outlined after the document's painting.
+void TextPane::ApplyCursorColours() {
+  QPalette colours = palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::Highlight, Active ? CursorColour : QColor(Qt::transparent));
+    colours.setColor(group, QPalette::HighlightedText,
+                     Active ? CursorTextColour : colours.color(QPalette::Active, QPalette::Text));
+  }
+  setPalette(colours);
+}
+
+QRect TextPane::SelectedCells() const {
+  const int from = std::min(SelectionStart, SelectionStart + SelectionLength);
+  const int to = std::max(SelectionStart, SelectionStart + SelectionLength);
+  const int size = int(Shown.size());
+  if (from == to || CellMode || from < 0 || to > size)
+    return {};
+  QTextCursor cursor(document());
+  cursor.setPosition(from);
+  const QRect first = cursorRect(cursor);
+  cursor.setPosition(to);
+  const QRect last = cursorRect(cursor);
+  if (last.top() != first.top())
+    return {}; // the cursor never spans rows; a byte run is marked, not outlined
+  return QRect(first.left(), first.top(), last.left() - first.left(), first.height());
+}
+
+bool TextPane::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress && OnKeyPress && OnKeyPress(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
+}
+
+QVariant TextPane::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (OnInputMethodQuery) {
+    const QVariant answer = OnInputMethodQuery(query);
+    if (answer.isValid())
+      return answer;
+  }
+  return QPlainTextEdit::inputMethodQuery(query);
+}
+
+void TextPane::inputMethodEvent(QInputMethodEvent* event) {
+  if (OnInputMethod)
+    OnInputMethod(*event);
+  event->accept(); // the pane's own document never takes the text
 }
 
 void TextPane::SetText(std::string_view text) {
@@ -78,7 +140,7 @@ void TextPane::Mark(std::vector<std::pair<int, int>> runs) {
 void TextPane::ApplyMarks() {
   QList<QTextEdit::ExtraSelection> selections;
   const int size = int(Shown.size());
-  const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor highlight = CursorColour;
   const QColor base = palette().color(QPalette::Active, QPalette::Base);
   const QColor tone((highlight.red() + base.red()) / 2, (highlight.green() + base.green()) / 2,
                     (highlight.blue() + base.blue()) / 2);
@@ -99,6 +161,14 @@ void TextPane::paintEvent(QPaintEvent* event) {
   if (CellMode)
     return PaintCells();
   QPlainTextEdit::paintEvent(event);
+  if (Active)
+    return;
+  const QRect cells = SelectedCells();
+  if (cells.isEmpty())
+    return;
+  QPainter painter(viewport());
+  painter.setPen(CursorColour);
+  painter.drawRect(cells.adjusted(0, 0, -1, -1));
 }
 
 void TextPane::SetCellMode(bool on) {
@@ -139,14 +209,18 @@ void TextPane::PaintCells() {
       ++span;
     const QRect cells(TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, int(span) * cellWidth,
                       rowHeight);
-    const bool selected = i >= selectedFrom && i < selectedTo;
-    if (selected)
-      painter.fillRect(cells, colours.color(QPalette::Highlight));
+    const bool selected = i >= selectedFrom && i < selectedTo && Active;
+    if (selected) {
+      painter.fillRect(cells, CursorColour);
+    } else if (i >= selectedFrom && i < selectedTo) {
+      painter.setPen(CursorColour);
+      painter.drawRect(cells.adjusted(0, 0, -1, -1));
+    }
     if (unit != QLatin1Char(' ') && unit != filler) {
       const QString glyph = CellText.mid(i, units);
       // One cell: as the document would place it; more: centred in them.
       const int x = span == 1 ? cells.x() : cells.x() + (cells.width() - metrics.horizontalAdvance(glyph)) / 2;
-      painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+      painter.setPen(selected ? CursorTextColour : colours.color(QPalette::Text));
       painter.setClipRect(cells);
       painter.drawText(QPoint(x, cells.y() + metrics.ascent()), glyph);
       painter.setClipping(false);

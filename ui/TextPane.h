@@ -4,7 +4,9 @@
 // The pane only shows text. It never moves its own caret, scrolls or takes a
 // drop; keys, mouse and wheel events go to whoever set the handlers.
 
+#include <QColor>
 #include <QPlainTextEdit>
+#include <QVariant>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,13 @@ public:
   // A right click, or the menu key: where the menu goes, in screen pixels.
   // A pane opens no menu of its own.
   std::function<void(const QPoint& globalPx)> OnContextMenu;
+  // Offered every key press first, Tab included (which would otherwise move
+  // the focus): true when it took the key.
+  std::function<bool(const QKeyEvent& event)> OnKeyPress;
+  // The input method's questions and what it commits, while the pane lets
+  // it in (Qt::WA_InputMethodEnabled).
+  std::function<QVariant(Qt::InputMethodQuery query)> OnInputMethodQuery;
+  std::function<void(const QInputMethodEvent& event)> OnInputMethod;
 
   // A text equal to the shown one is ignored, so the selection stays. A new
   // text is laid out when the pane is next painted, so a burst of keys
@@ -32,6 +41,10 @@ public:
   // Runs of characters (start, length) drawn as selected bytes, beneath the
   // cursor's highlight: at most one a row, so the cost is the page's.
   void Mark(std::vector<std::pair<int, int>> runs);
+  // The pane that takes the keys shows the cursor solid; the other only
+  // outlines it, so the user sees where typing goes.
+  void SetActive(bool active);
+  bool IsActive() const { return Active; }
   // Lays out a text still waiting for the next paint; for whoever reads the
   // pane's document directly.
   void Flush();
@@ -57,11 +70,17 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
   void ApplySelection();
   void PaintCells();
   void ApplyMarks();
+  void ApplyCursorColours();
+  // The cursor's cells in the viewport, for the outline.
+  QRect SelectedCells() const;
 
   std::string Shown; // what the pane holds, to skip identical texts cheaply
   bool TextPending = false;
@@ -70,6 +89,9 @@ private:
   int SelectionStart = 0;
   int SelectionLength = 0;
   std::vector<std::pair<int, int>> Marks;
+  bool Active = true;
+  QColor CursorColour;     // the palette's selection colour, as the pane was made
+  QColor CursorTextColour; // and its text colour
 };
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.

@@ -42,7 +42,9 @@ ToolBarStatus::ToolBarStatus(QToolBar& toolBar) : QWidget(&toolBar), HeightPx(to
   Show({});
 }
 
-QLabel* ToolBarStatus::AddLabel(const QString& objectName) {
+QLabel* ToolBarStatus::AddLabel(const QString& objectName) { return AddLabelAfter(nullptr, objectName); }
+
+QLabel* ToolBarStatus::AddLabelAfter(const QLabel* before, const QString& objectName) {
   auto* label = new QLabel(this);
   label->setObjectName(objectName);
   label->setFixedHeight(HeightPx);
@@ -50,7 +52,8 @@ QLabel* ToolBarStatus::AddLabel(const QString& objectName) {
   small.setPixelSize(HeightPx - 4);
   label->setFont(small);
   label->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
-  layout()->addWidget(label);
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  row->insertWidget(before ? row->indexOf(const_cast<QLabel*>(before)) + 1 : row->count(), label);
   return label;
 }
 

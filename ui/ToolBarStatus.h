@@ -19,6 +19,8 @@ public:
   void Show(const EditState& state);
   // A new label at the right of those already there.
   QLabel* AddLabel(const QString& objectName);
+  // A new label just right of one already there.
+  QLabel* AddLabelAfter(const QLabel* before, const QString& objectName);
 
   QLabel* ModifiedLabel() const { return Modified; }
   QLabel* ModeLabel() const { return Mode; }

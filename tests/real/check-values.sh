@@ -5,7 +5,7 @@
 #    changed in the dialog; Ctrl+S, and the bytes on disk are read back.
 #  - 表示 > 文字コード > Shift_JIS shows a Shift_JIS file as kanji
 #    (screenshot in SCREENSHOT_DIR, if set), the window keeping its size.
-#  - A click on a character in the character pane, then a digit: the high
+#  - A click on a character in the character pane, then Tab and a digit: the high
 #    nibble of that byte changes, checked by saving.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -106,14 +106,15 @@ same=$(compare -metric AE -crop $((x0 - cw))x$((height - 60))+0+0 "$work/ascii.p
 [[ "${same%% *}" == 0 ]] || { echo "the other panes moved ($same pixels)" >&2; exit 1; }
 echo "Shift_JIS shown in the character pane, the rest of the window unchanged"
 
-# A click on the character of byte 5 of row 1 (the second 'x' cell group),
-# then 7: byte 21 becomes 0x78 -> 0x78 with high nibble 7, so type 3 instead.
+# A click on the character of byte 5 of row 1 (the second 'x' cell group)
+# gives the character pane the typing; Tab gives it back to the hex pane,
+# and 3 goes into the high nibble of byte 21 (0x78 -> 0x38).
 xdotool mousemove --window "$window" $((x0 + 5 * cw + cw / 2)) $((top + rowHeight + rowHeight / 2)) click 1
 sleep 0.2
-keys 3
+keys Tab 3
 keys ctrl+s
 expected=$(printf '\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x20\x41\x42\x43\x78\x38' |
   od -An -tx1 -v | tr -s ' \n' ' ')
 expected="${expected}$(printf 'x%.0s' $(seq 1 26) | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //')"
 saved "$work/sjis.bin" "$expected"
-echo "a click in the character pane put the cursor on byte 21; 3 went into its high nibble"
+echo "a click in the character pane put the cursor on byte 21; after Tab 3 went into its high nibble"

@@ -75,8 +75,9 @@ private slots:
     QCOMPARE(again.Table(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
   }
 
-  // A click on a character's second cell, then a digit typed: the high
-  // nibble of that byte changes, and the keys stay with the hex pane.
+  // A click on a character's second cell puts the cursor on that byte and
+  // gives the character pane the typing: a 7 is the character; after Tab
+  // the hex pane's 7 is a nibble again.
   void aClickInThePaneThenADigit() {
     ScriptedDialogs dialogs;
     TFormMain form(Make("click.bin", std::string(40, '\x11')));
@@ -86,8 +87,12 @@ private slots:
     QTest::mouseClick(chars->viewport(), Qt::LeftButton, {}, QPoint(1 + 11 * cw + 2, 1 + 1 * ch + ch / 2));
     QCOMPARE(form.Ed().Cursor, 32 + 2 * 9); // row 1, column 11: byte 9 of the line
     QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("7"));
-    QCOMPARE(form.Ed().Buffer.At(16 + 9), 0x71);
-    QCOMPARE(form.Ed().Cursor, 32 + 2 * 9 + 1);
+    QCOMPARE(form.Ed().Buffer.At(16 + 9), '7');
+    QCOMPARE(form.Ed().Cursor, 32 + 2 * 10);
+    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Tab);
+    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("7"));
+    QCOMPARE(form.Ed().Buffer.At(16 + 10), 0x71);
+    QCOMPARE(form.Ed().Cursor, 32 + 2 * 10 + 1);
   }
 };
 

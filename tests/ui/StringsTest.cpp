@@ -182,6 +182,29 @@ private slots:
     row("Shift_JIS", MsgEncodingShiftJis, 61705, "Shift_JIS(&S)", "Shift_JIS(&S)");
     row("EUC-JP", MsgEncodingEucJp, 61706, "EUC-JP(&E)", "EUC-JP(&E)");
     row("UTF-8", MsgEncodingUtf8, 61707, "UTF-8(&U)", "UTF-8(&U)");
+    row("PaneHex", MsgPaneHex, 62100, "16進", "16進");
+    row("PaneChar", MsgPaneChar, 62101, "文字", "文字");
+    row("CopyAsMenu", MsgCopyAsMenu, 62102, "形式を指定してコピー(&F)", "形式を指定してコピー(&F)");
+    row("PasteAsMenu", MsgPasteAsMenu, 62103, "形式を指定して貼り付け(&E)", "形式を指定して貼り付け(&E)");
+    row("FormHexPlain", MsgFormHexPlain, 62104, "16進数 (区切りなし)", "16進数 (区切りなし)");
+    row("FormCArray", MsgFormCArray, 62105, "C 言語の配列", "C 言語の配列");
+    row("FormPythonBytes", MsgFormPythonBytes, 62106, "Python の bytes", "Python の bytes");
+    row("FormBase64", MsgFormBase64, 62107, "Base64", "Base64");
+    row("FormText", MsgFormText, 62108, "テキスト", "テキスト");
+    row("FormHex", MsgFormHex, 62109, "16進数", "16進数");
+    row("TextNotEncodable", MsgTextNotEncodable, 62110,
+        "クリップボードの「%s」は %s では表せないため、貼り付けられません。",
+        "クリップボードの「a b.bin」は %s では表せないため、貼り付けられません。");
+    row("Base64BadCharacter", MsgBase64BadCharacter, 62111,
+        "クリップボードの「%s」は Base64 として貼り付けられません。使えるのは A～Z、a～z、0～9、+、/、= "
+        "と空白、タブ、改行です。",
+        "クリップボードの「a b.bin」は Base64 として貼り付けられません。使えるのは A～Z、a～z、0～9、+、/、= "
+        "と空白、タブ、改行です。");
+    row("Base64BadLength", MsgBase64BadLength, 62112, "クリップボードの Base64 の文字数が4の倍数ではありません。",
+        "クリップボードの Base64 の文字数が4の倍数ではありません。");
+    row("Base64BadPadding", MsgBase64BadPadding, 62113,
+        "クリップボードの Base64 の「=」の位置が正しくありません。「=」は末尾に1つか2つだけ置けます。",
+        "クリップボードの Base64 の「=」の位置が正しくありません。「=」は末尾に1つか2つだけ置けます。");
   }
   // Writing a value, the readings' tips and byte order, the character pane's encoding.
   void valueTexts_data() {
