@@ -16,6 +16,7 @@
 
 #include "AutoList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -66,6 +67,20 @@ public:
   void OpenGap(int64_t offset, int64_t n) {
     MoveGapTo(offset);
     WidenGap(n);
+  }
+
+  // The bytes before the gap and after it, read in place: for readers of the
+  // whole document that must not move the gap (a comparison run at every
+  // key). Valid until the next edit; either may be empty.
+  struct Pieces {
+    const unsigned char* Front = nullptr;
+    int64_t FrontLength = 0;
+    const unsigned char* Back = nullptr;
+    int64_t BackLength = 0;
+  };
+  Pieces InPlace() const {
+    const int64_t front = std::min<int64_t>(GapStart, Length());
+    return {Store.Data, front, Store.Data ? Store.Data + front + GapLength : nullptr, Length() - front};
   }
 
   // Where the gap stands and how wide it is, for tests of its costs.
