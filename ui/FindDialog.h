@@ -78,3 +78,5 @@ private:
 // Tests show the progress of a search at once; a negative delay restores the
 // usual third of a second.
 void SetSearchProgressDelayMs(int ms);
+// The delay before a long scan shows its progress: Find's, and the others'.
+int SearchProgressDelayMs();

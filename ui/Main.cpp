@@ -1,6 +1,8 @@
 #include "Main.h"
 
 #include "About.h"
+#include "BookmarkController.h"
+#include "CompareController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
@@ -78,6 +80,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   CreateMenuAndToolBar();
   CreatePanes();
   CreateStatusBar();
+  CreateControllers();
   RestoreViewChoices();
   FixGeometry();
   FormAbout = new TFormAbout(this);

@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class QTimer;
 class QMenu;
 class QScrollBar;
 class TFormAbout;
+class CompareController;
+class BookmarkController;
 class ToolBarStatus;
 class WindowNotice;
 
@@ -98,6 +101,8 @@ public:
   EditJournal& Journal() { return Session_.Journal(); }
   WindowNotice& Notices() const { return *Notice; }
   ToolBarStatus* StateLine() const { return Status; }
+  CompareController& Comparer() { return *Compare; }
+  BookmarkController& BookmarkKeeper() { return *BookmarksUi; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -141,6 +146,8 @@ private:
   QWidget* CreateDataPanel(QWidget* parent);
   void ConnectPanes();
   void CreateStatusBar();
+  // The features that follow the document with controllers of their own.
+  void CreateControllers();
   void RestoreViewChoices();
   void FixGeometry();
   // The caption and the name the Save dialog proposes, for the session's
@@ -270,4 +277,7 @@ private:
   QTimer* DiskCheckTimer = nullptr;
   TFormAbout* FormAbout = nullptr;
   WindowNotice* Notice = nullptr;
+  // Last, so that they go first, while the editor they follow is still there.
+  std::unique_ptr<CompareController> Compare;
+  std::unique_ptr<BookmarkController> BookmarksUi;
 };

@@ -73,8 +73,39 @@ void TextPane::Mark(std::vector<std::pair<int, int>> runs) {
     ApplyMarks();
 }
 
+void TextPane::Tint(std::vector<std::pair<int, int>> runs) {
+  if (runs == Tints)
+    return;
+  Tints = std::move(runs);
+  if (CellMode)
+    viewport()->update();
+  else if (!TextPending)
+    ApplyMarks();
+}
+
+void TextPane::Frame(std::vector<std::pair<int, int>> runs, int rowStride) {
+  if (runs == Frames && rowStride == FrameStride)
+    return;
+  Frames = std::move(runs);
+  FrameStride = std::max(rowStride, 1);
+  viewport()->update();
+}
+
+// A colour apart from the palette's selection blues, which stays readable
+// under the selection's tone: differing text in red on a pale red.
+QColor TextPane::TintColour() { return QColor(0xC0, 0x00, 0x00); }
+QColor TextPane::FrameColour() { return QColor(0x00, 0x80, 0x00); }
+
+namespace {
+
+QColor PaleTint() { return QColor(0xFF, 0xD8, 0xD8); }
+
+} // namespace
+
 // Selected bytes take a lighter tone of the palette's selection colour, so
-// that the cursor, in the full colour, stands out on top of them.
+// that the cursor, in the full colour, stands out on top of them. Differing
+// bytes have their own background below that tone, and their text colour
+// again above it, so that a difference still shows inside a selection.
 void TextPane::ApplyMarks() {
   QList<QTextEdit::ExtraSelection> selections;
   const int size = int(Shown.size());
@@ -82,23 +113,48 @@ void TextPane::ApplyMarks() {
   const QColor base = palette().color(QPalette::Active, QPalette::Base);
   const QColor tone((highlight.red() + base.red()) / 2, (highlight.green() + base.green()) / 2,
                     (highlight.blue() + base.blue()) / 2);
-  for (const auto& [start, length] : Marks) {
-    QTextEdit::ExtraSelection run;
-    run.cursor = QTextCursor(document());
-    run.cursor.setPosition(std::clamp(start, 0, size));
-    run.cursor.setPosition(std::clamp(start + length, 0, size), QTextCursor::KeepAnchor);
-    run.format.setBackground(tone);
-    run.format.setForeground(palette().color(QPalette::Active, QPalette::Text));
-    selections.append(run);
-  }
+  const auto add = [&](const std::vector<std::pair<int, int>>& runs, const QBrush* background, const QColor& text) {
+    for (const auto& [start, length] : runs) {
+      QTextEdit::ExtraSelection run;
+      run.cursor = QTextCursor(document());
+      run.cursor.setPosition(std::clamp(start, 0, size));
+      run.cursor.setPosition(std::clamp(start + length, 0, size), QTextCursor::KeepAnchor);
+      if (background)
+        run.format.setBackground(*background);
+      run.format.setForeground(text);
+      selections.append(run);
+    }
+  };
+  const QBrush pale(PaleTint()), toned(tone);
+  add(Tints, &pale, TintColour());
+  add(Marks, &toned, palette().color(QPalette::Active, QPalette::Text));
+  add(Tints, nullptr, TintColour());
   setExtraSelections(selections);
 }
 
 void TextPane::paintEvent(QPaintEvent* event) {
   Flush();
   if (CellMode)
-    return PaintCells();
-  QPlainTextEdit::paintEvent(event);
+    PaintCells();
+  else
+    QPlainTextEdit::paintEvent(event);
+  PaintFrames();
+}
+
+// A frame round each run's cells, on the same cells as the text's.
+void TextPane::PaintFrames() {
+  if (Frames.empty())
+    return;
+  QPainter painter(viewport());
+  const QFontMetrics metrics(font());
+  const int cellWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+  const int rowHeight = metrics.height();
+  painter.setPen(QPen(FrameColour(), 1));
+  for (const auto& [start, length] : Frames) {
+    const int row = start / FrameStride, column = start % FrameStride;
+    painter.drawRect(TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, length * cellWidth - 1,
+                     rowHeight - 1);
+  }
 }
 
 void TextPane::SetCellMode(bool on) {
@@ -124,6 +180,7 @@ void TextPane::PaintCells() {
   const qsizetype selectedFrom = std::min(SelectionStart, SelectionStart + SelectionLength);
   const qsizetype selectedTo = std::max(SelectionStart, SelectionStart + SelectionLength);
   const QChar filler = QLatin1Char(FillerCell);
+  auto tint = Tints.begin();
   int row = 0, column = 0;
   for (qsizetype i = 0; i < CellText.size();) {
     const QChar unit = CellText.at(i);
@@ -140,13 +197,20 @@ void TextPane::PaintCells() {
     const QRect cells(TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, int(span) * cellWidth,
                       rowHeight);
     const bool selected = i >= selectedFrom && i < selectedTo;
+    while (tint != Tints.end() && tint->first + tint->second <= i)
+      ++tint;
+    const bool tinted = tint != Tints.end() && i >= tint->first;
     if (selected)
       painter.fillRect(cells, colours.color(QPalette::Highlight));
+    else if (tinted)
+      painter.fillRect(cells, PaleTint());
     if (unit != QLatin1Char(' ') && unit != filler) {
       const QString glyph = CellText.mid(i, units);
       // One cell: as the document would place it; more: centred in them.
       const int x = span == 1 ? cells.x() : cells.x() + (cells.width() - metrics.horizontalAdvance(glyph)) / 2;
-      painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+      painter.setPen(selected ? colours.color(QPalette::HighlightedText)
+                     : tinted ? TintColour()
+                              : colours.color(QPalette::Text));
       painter.setClipRect(cells);
       painter.drawText(QPoint(x, cells.y() + metrics.ascent()), glyph);
       painter.setClipping(false);

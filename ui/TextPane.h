@@ -4,6 +4,7 @@
 // The pane only shows text. It never moves its own caret, scrolls or takes a
 // drop; keys, mouse and wheel events go to whoever set the handlers.
 
+#include <QColor>
 #include <QPlainTextEdit>
 #include <functional>
 #include <string>
@@ -29,6 +30,15 @@ public:
   // Runs of characters (start, length) drawn as selected bytes, beneath the
   // cursor's highlight: at most one a row, so the cost is the page's.
   void Mark(std::vector<std::pair<int, int>> runs);
+  // Runs of characters of bytes that differ from a reference: a colour of
+  // their own under the selection's tone, their text in it on top of that.
+  void Tint(std::vector<std::pair<int, int>> runs);
+  // Runs of characters framed on top of everything, the cursor's highlight
+  // included (bookmarked bytes); rowStride is the characters of a row.
+  void Frame(std::vector<std::pair<int, int>> runs, int rowStride);
+  // The colours of the tint and the frames, for tests.
+  static QColor TintColour();
+  static QColor FrameColour();
   // Lays out a text still waiting for the next paint; for whoever reads the
   // pane's document directly.
   void Flush();
@@ -59,6 +69,7 @@ private:
   void ApplySelection();
   void PaintCells();
   void ApplyMarks();
+  void PaintFrames();
 
   std::string Shown; // what the pane holds, to skip identical texts cheaply
   bool TextPending = false;
@@ -67,6 +78,9 @@ private:
   int SelectionStart = 0;
   int SelectionLength = 0;
   std::vector<std::pair<int, int>> Marks;
+  std::vector<std::pair<int, int>> Tints;
+  std::vector<std::pair<int, int>> Frames;
+  int FrameStride = 1;
 };
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.
