@@ -36,6 +36,8 @@ public:
   // Runs of characters framed on top of everything, the cursor's highlight
   // included (bookmarked bytes); rowStride is the characters of a row.
   void Frame(std::vector<std::pair<int, int>> runs, int rowStride);
+  const std::vector<std::pair<int, int>>& Tinted() const { return Tints; }
+  const std::vector<std::pair<int, int>>& Framed() const { return Frames; }
   // The colours of the tint and the frames, for tests.
   static QColor TintColour();
   static QColor FrameColour();
