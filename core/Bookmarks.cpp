@@ -10,12 +10,38 @@ auto ByOffset = [](const Bookmark& mark, int64_t offset) { return mark.Offset < 
 
 } // namespace
 
+size_t Bookmarks::FirstFrom(int64_t offset) const {
+  size_t low = 0, high = Marks.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (Real(middle) < offset)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
+void Bookmarks::MoveSplit(size_t index) const {
+  if (Owed == 0) {
+    Split = index;
+    return;
+  }
+  for (; Split < index; ++Split)
+    Marks[Split].Offset += Owed;
+  for (; Split > index; --Split)
+    Marks[Split - 1].Offset -= Owed;
+  if (Split == Marks.size())
+    Owed = 0;
+}
+
 bool Bookmarks::Has(int64_t offset) const {
-  const auto at = std::lower_bound(Marks.begin(), Marks.end(), offset, ByOffset);
-  return at != Marks.end() && at->Offset == offset;
+  const size_t at = FirstFrom(offset);
+  return at < Marks.size() && Real(at) == offset;
 }
 
 bool Bookmarks::Toggle(int64_t offset) {
+  Settle();
   const auto at = std::lower_bound(Marks.begin(), Marks.end(), offset, ByOffset);
   if (at != Marks.end() && at->Offset == offset) {
     Marks.erase(at);
@@ -26,6 +52,7 @@ bool Bookmarks::Toggle(int64_t offset) {
 }
 
 void Bookmarks::Set(int64_t offset, std::string name) {
+  Settle();
   const auto at = std::lower_bound(Marks.begin(), Marks.end(), offset, ByOffset);
   if (at != Marks.end() && at->Offset == offset)
     at->Name = std::move(name);
@@ -34,12 +61,14 @@ void Bookmarks::Set(int64_t offset, std::string name) {
 }
 
 void Bookmarks::Remove(int64_t offset) {
+  Settle();
   const auto at = std::lower_bound(Marks.begin(), Marks.end(), offset, ByOffset);
   if (at != Marks.end() && at->Offset == offset)
     Marks.erase(at);
 }
 
 void Bookmarks::Rename(int64_t offset, std::string name) {
+  Settle();
   const auto at = std::lower_bound(Marks.begin(), Marks.end(), offset, ByOffset);
   if (at != Marks.end() && at->Offset == offset)
     at->Name = std::move(name);
@@ -47,36 +76,37 @@ void Bookmarks::Rename(int64_t offset, std::string name) {
 
 void Bookmarks::Clear() {
   Marks.clear();
+  Split = 0;
+  Owed = 0;
   TakenBy.clear();
 }
 
 std::optional<Bookmarks::Stop> Bookmarks::Next(int64_t byte) const {
   if (Marks.empty())
     return std::nullopt;
-  const auto after =
-      std::upper_bound(Marks.begin(), Marks.end(), byte, [](int64_t b, const Bookmark& m) { return b < m.Offset; });
-  if (after == Marks.end())
-    return Stop{Marks.front().Offset, true};
-  return Stop{after->Offset, false};
+  const size_t after = byte == INT64_MAX ? Marks.size() : FirstFrom(byte + 1);
+  if (after == Marks.size())
+    return Stop{Real(0), true};
+  return Stop{Real(after), false};
 }
 
 std::optional<Bookmarks::Stop> Bookmarks::Previous(int64_t byte) const {
   if (Marks.empty())
     return std::nullopt;
-  const auto at = std::lower_bound(Marks.begin(), Marks.end(), byte, ByOffset);
-  if (at == Marks.begin())
-    return Stop{Marks.back().Offset, true};
-  return Stop{std::prev(at)->Offset, false};
+  const size_t at = FirstFrom(byte);
+  if (at == 0)
+    return Stop{Real(Marks.size() - 1), true};
+  return Stop{Real(at - 1), false};
 }
 
 void Bookmarks::OnPage(int64_t first, int64_t count, std::vector<int>& out) const {
   out.clear();
-  for (auto at = std::lower_bound(Marks.begin(), Marks.end(), first, ByOffset);
-       at != Marks.end() && at->Offset < first + count; ++at)
-    out.push_back(int(at->Offset - first));
+  for (size_t at = FirstFrom(first); at < Marks.size() && Real(at) < first + count; ++at)
+    out.push_back(int(Real(at) - first));
 }
 
 int64_t Bookmarks::DropFrom(int64_t length) {
+  Settle();
   const auto at = std::lower_bound(Marks.begin(), Marks.end(), length, ByOffset);
   const int64_t dropped = std::distance(at, Marks.end());
   Marks.erase(at, Marks.end());
@@ -88,9 +118,32 @@ void Bookmarks::ForgetSteps() {
   Done = 0;
 }
 
+void Bookmarks::ShiftOnePlace(const Place& place, std::vector<Bookmark>& dropped) {
+  MoveSplit(FirstFrom(place.Offset));
+  // The marks inside the place: overwritten bytes keep theirs, which then
+  // stay where they are; the removed bytes' marks go.
+  const int64_t kept = std::min(place.Removed, place.Inserted);
+  while (Split < Marks.size() && Real(Split) < place.Offset + kept)
+    Marks[Split++].Offset += Owed;
+  size_t end = Split;
+  while (end < Marks.size() && Real(end) < place.Offset + place.Removed)
+    ++end;
+  for (size_t i = Split; i < end; ++i) {
+    dropped.push_back(std::move(Marks[i]));
+    dropped.back().Offset += Owed;
+  }
+  Marks.erase(Marks.begin() + long(Split), Marks.begin() + long(end));
+  Owed += place.Inserted - place.Removed;
+  if (Split == Marks.size())
+    Owed = 0;
+}
+
 void Bookmarks::Shift(const std::vector<Place>& places, std::vector<Bookmark>& dropped) {
   if (places.empty() || Marks.empty())
     return;
+  if (places.size() == 1)
+    return ShiftOnePlace(places.front(), dropped);
+  Settle();
   // The marks before the first place stay: start there, so that a change at
   // the end costs nothing for the marks before it.
   auto kept = std::lower_bound(Marks.begin(), Marks.end(), places.front().Offset, ByOffset);

@@ -6,6 +6,12 @@
 // the removed ones included: what a step took is kept by the step, counted
 // from the last time the document was replaced, and given back when the
 // step is reverted (and the other way round for redo).
+//
+// Like the document's own bytes, the marks have a gap of sorts: the marks
+// after the place of the last edit hold their offsets less a shift that
+// the next edits there add to, so that typing before ten thousand marks
+// moves none of them; a later edit elsewhere settles the marks between the
+// two places only. Replace All, with its many places, settles them all.
 
 #include "EditHistory.h"
 
@@ -23,7 +29,11 @@ struct Bookmark {
 
 class Bookmarks {
 public:
-  const std::vector<Bookmark>& All() const { return Marks; }
+  // The marks, ascending (settles every shift still owed).
+  const std::vector<Bookmark>& All() const {
+    Settle();
+    return Marks;
+  }
   bool Empty() const { return Marks.empty(); }
   int64_t Count() const { return int64_t(Marks.size()); }
   bool Has(int64_t offset) const;
@@ -69,8 +79,20 @@ private:
   // lose theirs, which go to dropped.
   void Shift(const std::vector<Place>& places, std::vector<Bookmark>& dropped);
   void PutBack(std::vector<Bookmark>& marks);
+  // One place: only the marks between the last edit's place and this one move.
+  void ShiftOnePlace(const Place& place, std::vector<Bookmark>& dropped);
+  int64_t Real(size_t i) const { return Marks[i].Offset + (i >= Split ? Owed : 0); }
+  // The index of the first mark at offset or after it.
+  size_t FirstFrom(int64_t offset) const;
+  // Moves the split to index, settling or owing the marks it passes.
+  void MoveSplit(size_t index) const;
+  void Settle() const { MoveSplit(Marks.size()); }
 
-  std::vector<Bookmark> Marks; // ascending by offset, one a byte
+  // Ascending by offset, one a byte; the marks from Split on are Owed bytes
+  // further on than they say.
+  mutable std::vector<Bookmark> Marks;
+  mutable size_t Split = 0;
+  mutable int64_t Owed = 0;
   // By step: the marks it took when made or redone, and when undone.
   struct Taken {
     std::vector<Bookmark> ByApply, ByRevert;

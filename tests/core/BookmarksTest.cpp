@@ -137,7 +137,20 @@ TEST(Bookmarks, FollowTheEditorsStepsAsThePlainModelDoes) {
         model.Redo.pop_back();
       }
       ASSERT_EQ(int64_t(model.Tags.size()), f.Ed.Buffer.Length()) << "op " << op;
-      ASSERT_EQ(OffsetsOf(follower.Marks), model.Offsets()) << "op " << op << " roll " << roll;
+      // Read without settling the shifts the marks still owe, so that they
+      // stay owed across the next steps; now and then settled.
+      std::vector<int> onPage;
+      follower.Marks.OnPage(0, f.Ed.Buffer.Length() + 1, onPage);
+      const std::vector<int64_t> expected = model.Offsets();
+      ASSERT_EQ(std::vector<int64_t>(onPage.begin(), onPage.end()), expected) << "op " << op << " roll " << roll;
+      if (!expected.empty()) {
+        const auto next = follower.Marks.Next(at);
+        ASSERT_TRUE(next);
+        const auto after = std::upper_bound(expected.begin(), expected.end(), at);
+        ASSERT_EQ(next->Offset, after == expected.end() ? expected.front() : *after) << "op " << op;
+      }
+      if (op % 50 == 49)
+        ASSERT_EQ(OffsetsOf(follower.Marks), expected) << "op " << op;
     }
     f.Ed.RemoveListener(&follower);
   }
