@@ -245,6 +245,6 @@ void CompareController::ShowPage() {
     Reference->PageRuns(PageBytes.data(), first, count, ByteRuns);
     PaneRunsOf(ByteRuns, hex, chars);
   }
-  HexPane->Tint(std::move(hex));
-  CharPane->Tint(std::move(chars));
+  HexPane->Tint(std::move(hex), HexRowStride);
+  CharPane->Tint(std::move(chars), CharRowStride);
 }

@@ -73,14 +73,12 @@ void TextPane::Mark(std::vector<std::pair<int, int>> runs) {
     ApplyMarks();
 }
 
-void TextPane::Tint(std::vector<std::pair<int, int>> runs) {
-  if (runs == Tints)
+void TextPane::Tint(std::vector<std::pair<int, int>> runs, int rowStride) {
+  if (runs == Tints && rowStride == TintStride)
     return;
   Tints = std::move(runs);
-  if (CellMode)
-    viewport()->update();
-  else if (!TextPending)
-    ApplyMarks();
+  TintStride = std::max(rowStride, 1);
+  viewport()->update();
 }
 
 void TextPane::Frame(std::vector<std::pair<int, int>> runs, int rowStride) {
@@ -91,21 +89,12 @@ void TextPane::Frame(std::vector<std::pair<int, int>> runs, int rowStride) {
   viewport()->update();
 }
 
-// A colour apart from the palette's selection blues, which stays readable
-// under the selection's tone: differing text in red on a pale red.
-QColor TextPane::TintColour() { return QColor(0xC0, 0x00, 0x00); }
+// A colour apart from the palette's selection blues, under black text.
+QColor TextPane::TintColour() { return QColor(0xFF, 0xB4, 0xB4); }
 QColor TextPane::FrameColour() { return QColor(0x00, 0x80, 0x00); }
 
-namespace {
-
-QColor PaleTint() { return QColor(0xFF, 0xD8, 0xD8); }
-
-} // namespace
-
 // Selected bytes take a lighter tone of the palette's selection colour, so
-// that the cursor, in the full colour, stands out on top of them. Differing
-// bytes have their own background below that tone, and their text colour
-// again above it, so that a difference still shows inside a selection.
+// that the cursor, in the full colour, stands out on top of them.
 void TextPane::ApplyMarks() {
   QList<QTextEdit::ExtraSelection> selections;
   const int size = int(Shown.size());
@@ -125,36 +114,57 @@ void TextPane::ApplyMarks() {
       selections.append(run);
     }
   };
-  const QBrush pale(PaleTint()), toned(tone);
-  add(Tints, &pale, TintColour());
+  const QBrush toned(tone);
   add(Marks, &toned, palette().color(QPalette::Active, QPalette::Text));
-  add(Tints, nullptr, TintColour());
   setExtraSelections(selections);
 }
 
 void TextPane::paintEvent(QPaintEvent* event) {
   Flush();
-  if (CellMode)
+  if (CellMode) {
     PaintCells();
-  else
+  } else {
+    PaintTints(); // the document's painting leaves the background to the viewport
     QPlainTextEdit::paintEvent(event);
+  }
   PaintFrames();
+}
+
+QList<QRect> TextPane::CellsOf(const std::vector<std::pair<int, int>>& runs, int rowStride) const {
+  const QFontMetrics metrics(font());
+  const int cellWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+  const int rowHeight = metrics.height();
+  QList<QRect> cells;
+  cells.reserve(qsizetype(runs.size()));
+  for (const auto& [start, length] : runs) {
+    const int row = start / rowStride, column = start % rowStride;
+    cells.append({TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, length * cellWidth, rowHeight});
+  }
+  return cells;
+}
+
+void TextPane::PaintTints() {
+  if (Tints.empty())
+    return;
+  // One call for all the rectangles: the page may hold hundreds of runs.
+  const QList<QRect> cells = CellsOf(Tints, TintStride);
+  QPainter painter(viewport());
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(TintColour());
+  painter.drawRects(cells.constData(), int(cells.size()));
 }
 
 // A frame round each run's cells, on the same cells as the text's.
 void TextPane::PaintFrames() {
   if (Frames.empty())
     return;
+  QList<QRect> cells = CellsOf(Frames, FrameStride);
+  for (QRect& cell : cells)
+    cell.adjust(0, 0, -1, -1);
   QPainter painter(viewport());
-  const QFontMetrics metrics(font());
-  const int cellWidth = metrics.horizontalAdvance(QLatin1Char('0'));
-  const int rowHeight = metrics.height();
   painter.setPen(QPen(FrameColour(), 1));
-  for (const auto& [start, length] : Frames) {
-    const int row = start / FrameStride, column = start % FrameStride;
-    painter.drawRect(TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, length * cellWidth - 1,
-                     rowHeight - 1);
-  }
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRects(cells.constData(), int(cells.size()));
 }
 
 void TextPane::SetCellMode(bool on) {
@@ -203,7 +213,7 @@ void TextPane::PaintCells() {
     if (selected)
       painter.fillRect(cells, colours.color(QPalette::Highlight));
     else if (tinted)
-      painter.fillRect(cells, PaleTint());
+      painter.fillRect(cells, TintColour());
     if (unit != QLatin1Char(' ') && unit != filler) {
       const QString glyph = CellText.mid(i, units);
       // One cell: as the document would place it; more: centred in them.

@@ -5,7 +5,9 @@
 // drop; keys, mouse and wheel events go to whoever set the handlers.
 
 #include <QColor>
+#include <QList>
 #include <QPlainTextEdit>
+#include <QRect>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,9 +32,11 @@ public:
   // Runs of characters (start, length) drawn as selected bytes, beneath the
   // cursor's highlight: at most one a row, so the cost is the page's.
   void Mark(std::vector<std::pair<int, int>> runs);
-  // Runs of characters of bytes that differ from a reference: a colour of
-  // their own under the selection's tone, their text in it on top of that.
-  void Tint(std::vector<std::pair<int, int>> runs);
+  // Runs of characters of bytes that differ from a reference: a background
+  // of their own, painted under the text, the selection's tone and the
+  // cursor's highlight (a few rectangles, whatever the runs); rowStride is
+  // the characters of a row.
+  void Tint(std::vector<std::pair<int, int>> runs, int rowStride);
   // Runs of characters framed on top of everything, the cursor's highlight
   // included (bookmarked bytes); rowStride is the characters of a row.
   void Frame(std::vector<std::pair<int, int>> runs, int rowStride);
@@ -72,6 +76,9 @@ private:
   void PaintCells();
   void ApplyMarks();
   void PaintFrames();
+  void PaintTints();
+  // The cells of runs of characters, a row's stride apart.
+  QList<QRect> CellsOf(const std::vector<std::pair<int, int>>& runs, int rowStride) const;
 
   std::string Shown; // what the pane holds, to skip identical texts cheaply
   bool TextPending = false;
@@ -83,6 +90,7 @@ private:
   std::vector<std::pair<int, int>> Tints;
   std::vector<std::pair<int, int>> Frames;
   int FrameStride = 1;
+  int TintStride = 1;
 };
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.
