@@ -149,8 +149,9 @@ TEST(Bookmarks, FollowTheEditorsStepsAsThePlainModelDoes) {
         const auto after = std::upper_bound(expected.begin(), expected.end(), at);
         ASSERT_EQ(next->Offset, after == expected.end() ? expected.front() : *after) << "op " << op;
       }
-      if (op % 50 == 49)
+      if (op % 50 == 49) {
         ASSERT_EQ(OffsetsOf(follower.Marks), expected) << "op " << op;
+      }
     }
     f.Ed.RemoveListener(&follower);
   }
