@@ -16,6 +16,7 @@
 
 #include "AutoList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <memory>
@@ -111,6 +112,19 @@ public:
   // other bytes are copied around them. Never fails. Returns where the
   // restored bytes are, valid until the next edit.
   const unsigned char* TakeBack(int64_t offset, int64_t n, AutoList&& store, int64_t at, int64_t removeCount);
+  // The bytes before the gap and after it, read in place: for readers of the
+  // whole document that must not move the gap (a comparison run at every
+  // key). Valid until the next edit; either may be empty.
+  struct Pieces {
+    const unsigned char* Front = nullptr;
+    int64_t FrontLength = 0;
+    const unsigned char* Back = nullptr;
+    int64_t BackLength = 0;
+  };
+  Pieces InPlace() const {
+    const int64_t front = std::min<int64_t>(GapStart, Length());
+    return {Store.Data, front, Store.Data ? Store.Data + front + GapLength : nullptr, Length() - front};
+  }
 
   // Where the gap stands and how wide it is, for tests of its costs.
   int64_t GapOffset() const { return GapStart; }

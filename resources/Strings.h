@@ -240,6 +240,39 @@ enum MessageId : int {
   MsgBase64BadCharacter = 62111, // a character Base64 does not use
   MsgBase64BadLength = 62112,    // Base64 digits that do not make whole groups
   MsgBase64BadPadding = 62113,   // '=' anywhere but at the end
+  // Comparing with another file, and bookmarks.
+  MsgActionCompare = 62300,            // 検索 menu: chooses the reference file
+  MsgActionNextDifference = 62301,     // the next run of differing bytes
+  MsgActionPreviousDifference = 62302, // the previous run of differing bytes
+  MsgActionCountDifferences = 62303,   // counts the differing bytes and runs
+  MsgActionEndComparison = 62304,      // ends the comparison
+  MsgNoDifferenceAfter = 62305,        // F6 found nothing
+  MsgNoDifferenceBefore = 62306,       // Shift+F6 found nothing
+  MsgComparingWith = 62307,            // the state line while comparing
+  MsgDifferenceCount = 62308,          // the count: bytes, then runs
+  MsgReferenceChanged = 62309,         // the reference changed on disk
+  MsgCountingDifferences = 62310,      // the count's progress
+  MsgCountTitle = 62311,               // the count's progress caption
+  MsgMenuBookmarks = 62320,            // the bookmarks menu
+  MsgActionToggleBookmark = 62321,     // Ctrl+B
+  MsgActionNextBookmark = 62322,       // F2
+  MsgActionPreviousBookmark = 62323,   // Shift+F2
+  MsgActionBookmarkList = 62324,       // the list dialog
+  MsgBookmarkClearAll = 62325,         // the list dialog: takes every mark off
+  MsgBookmarkWrappedToFirst = 62326,   // F2 went round the end
+  MsgBookmarkWrappedToLast = 62327,    // Shift+F2 went round the start
+  MsgNoBookmarks = 62328,              // F2 or Shift+F2 without marks
+  MsgBookmarksDroppedNotice = 62329,   // marks past a shrunk file's end: short
+  MsgBookmarksDropped = 62330,         // marks past a shrunk file's end
+  MsgBookmarkFileAsideNotice = 62331,  // the kept bookmarks were damaged: short
+  MsgBookmarkFileAside = 62332,        // the kept bookmarks were damaged
+  MsgBookmarkListTitle = 62333,        // the list dialog's caption
+  MsgBookmarkAddress = 62334,          // the list's column
+  MsgBookmarkName = 62335,             // the list's column
+  MsgBookmarkBytes = 62336,            // the list's column
+  MsgBookmarkRemove = 62337,           // the list dialog: takes the chosen mark off
+  MsgBookmarkCannotKeepNotice = 62338, // the kept bookmarks could not be written: short
+  MsgBookmarkCannotKeep = 62339,       // the kept bookmarks could not be written
 };
 
 // The text of a message; empty for a number the table does not hold.

@@ -68,6 +68,7 @@ QString PatternProblem(const FindRequest& request, const PatternResult& result) 
 }
 
 void SetSearchProgressDelayMs(int ms) { ProgressDelayMs = ms < 0 ? ProgressAfterMs : ms; }
+int SearchProgressDelayMs() { return ProgressDelayMs; }
 
 bool TFormMain::GoToWithDialog() {
   GoToDialog dialog(this, LastAddress, [this](const QString& address) { return GoTo(address); });

@@ -81,3 +81,5 @@ QString PatternProblem(const FindRequest& request, const PatternResult& result);
 // Tests show the progress of a search at once; a negative delay restores the
 // usual third of a second.
 void SetSearchProgressDelayMs(int ms);
+// The delay before a long scan shows its progress: Find's, and the others'.
+int SearchProgressDelayMs();

@@ -3,6 +3,8 @@
 #include "About.h"
 #include "InspectorController.h"
 #include "CopyFormsController.h"
+#include "BookmarkController.h"
+#include "CompareController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"
@@ -85,6 +87,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   RangeTools_ = std::make_unique<RangeTools>(*this, Editor_);
   CreatePanes();
   CreateStatusBar();
+  CreateControllers();
   RestoreViewChoices();
   Typing = std::make_unique<TextTypingController>(*this);
   Forms = std::make_unique<CopyFormsController>(*this, *findChild<QMenu*>(QStringLiteral("EditMenu")), AEditPaste);

@@ -31,6 +31,8 @@ class QMenu;
 class QScrollBar;
 class TFormAbout;
 class RangeTools;
+class CompareController;
+class BookmarkController;
 class ToolBarStatus;
 class TextTypingController;
 class CopyFormsController;
@@ -107,6 +109,8 @@ public:
   RangeTools& Tools() const { return *RangeTools_; }
   TextTypingController& TextTyping() const { return *Typing; }
   CopyFormsController& CopyForms() const { return *Forms; }
+  CompareController& Comparer() { return *Compare; }
+  BookmarkController& BookmarkKeeper() { return *BookmarksUi; }
 
   // The program is ending without asking (a signal, the end of the desktop
   // session): the journal is flushed and kept, and the edits are offered
@@ -150,6 +154,8 @@ private:
   QWidget* CreateDataPanel(QWidget* parent);
   void ConnectPanes();
   void CreateStatusBar();
+  // The features that follow the document with controllers of their own.
+  void CreateControllers();
   void RestoreViewChoices();
   void FixGeometry();
   // The caption and the name the Save dialog proposes, for the session's
@@ -289,4 +295,7 @@ private:
   // the panes, menus and state line exist, gone before the editor.
   std::unique_ptr<TextTypingController> Typing;
   std::unique_ptr<CopyFormsController> Forms;
+  // Last, so that they go first, while the editor they follow is still there.
+  std::unique_ptr<CompareController> Compare;
+  std::unique_ptr<BookmarkController> BookmarksUi;
 };

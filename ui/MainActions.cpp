@@ -3,8 +3,10 @@
 #include "Main.h"
 
 #include "About.h"
+#include "BookmarkController.h"
 #include "CommandBars.h"
 #include "InspectorController.h"
+#include "CompareController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Strings.h"
@@ -180,6 +182,13 @@ void TFormMain::CreateMenuAndToolBar() {
   Notice = new WindowNotice(toolBar);
   Notice->setFixedHeight(buttonHeight);
   setContextMenuPolicy(Qt::NoContextMenu); // no tool-bar hiding menu
+}
+
+void TFormMain::CreateControllers() {
+  Compare = std::make_unique<CompareController>(*this, Editor_);
+  Compare->AddActions(*findChild<QMenu*>(QStringLiteral("SearchMenu")));
+  BookmarksUi = std::make_unique<BookmarkController>(*this, Editor_);
+  BookmarksUi->AddMenu(*menuBar(), findChild<QMenu*>(QStringLiteral("SearchMenu")));
 }
 
 void TFormMain::AFileNewExecute() { NewWindow(); }

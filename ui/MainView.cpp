@@ -2,6 +2,7 @@
 // reach the core.
 #include "Main.h"
 #include "Messages.h"
+#include "PageRuns.h"
 
 #include "Dialogs.h"
 #include "DroppedFiles.h"
@@ -71,17 +72,9 @@ void TFormMain::EnableHistoryActions(bool canUndo, bool canRedo) {
 // Each selected run of a row, in the hex pane from its first digit to its
 // last, in the character pane over its characters.
 void TFormMain::ShowPageSelection(int firstByte, int count) {
-  std::vector<std::pair<int, int>> hex, chars;
-  for (int byte = firstByte; byte < firstByte + count;) {
-    const int row = byte / BytesPerLine;
-    const int first = byte % BytesPerLine;
-    const int last = std::min(BytesPerLine - 1, first + (firstByte + count - byte) - 1);
-    const int hexStart = row * HexRowStride + HexColumnOfByte(first);
-    hex.emplace_back(hexStart, row * HexRowStride + HexColumnOfByte(last) + 2 - hexStart);
-    const int charStart = row * CharRowStride + CharColumnOfByte(first);
-    chars.emplace_back(charStart, row * CharRowStride + CharColumnOfByte(last) + 1 - charStart);
-    byte += last - first + 1;
-  }
+  CharRuns hex, chars;
+  if (count > 0)
+    PaneRunsOf({{firstByte, count}}, hex, chars);
   DataTable->Mark(std::move(hex));
   CharTable->Mark(std::move(chars));
 }

@@ -135,6 +135,26 @@ void TextPane::Mark(std::vector<std::pair<int, int>> runs) {
     ApplyMarks();
 }
 
+void TextPane::Tint(std::vector<std::pair<int, int>> runs, int rowStride) {
+  if (runs == Tints && rowStride == TintStride)
+    return;
+  Tints = std::move(runs);
+  TintStride = std::max(rowStride, 1);
+  viewport()->update();
+}
+
+void TextPane::Frame(std::vector<std::pair<int, int>> runs, int rowStride) {
+  if (runs == Frames && rowStride == FrameStride)
+    return;
+  Frames = std::move(runs);
+  FrameStride = std::max(rowStride, 1);
+  viewport()->update();
+}
+
+// A colour apart from the palette's selection blues, under black text.
+QColor TextPane::TintColour() { return QColor(0xFF, 0xB4, 0xB4); }
+QColor TextPane::FrameColour() { return QColor(0x00, 0x80, 0x00); }
+
 // Selected bytes take a lighter tone of the palette's selection colour, so
 // that the cursor, in the full colour, stands out on top of them.
 void TextPane::ApplyMarks() {
@@ -144,31 +164,76 @@ void TextPane::ApplyMarks() {
   const QColor base = palette().color(QPalette::Active, QPalette::Base);
   const QColor tone((highlight.red() + base.red()) / 2, (highlight.green() + base.green()) / 2,
                     (highlight.blue() + base.blue()) / 2);
-  for (const auto& [start, length] : Marks) {
-    QTextEdit::ExtraSelection run;
-    run.cursor = QTextCursor(document());
-    run.cursor.setPosition(std::clamp(start, 0, size));
-    run.cursor.setPosition(std::clamp(start + length, 0, size), QTextCursor::KeepAnchor);
-    run.format.setBackground(tone);
-    run.format.setForeground(palette().color(QPalette::Active, QPalette::Text));
-    selections.append(run);
-  }
+  const auto add = [&](const std::vector<std::pair<int, int>>& runs, const QBrush* background, const QColor& text) {
+    for (const auto& [start, length] : runs) {
+      QTextEdit::ExtraSelection run;
+      run.cursor = QTextCursor(document());
+      run.cursor.setPosition(std::clamp(start, 0, size));
+      run.cursor.setPosition(std::clamp(start + length, 0, size), QTextCursor::KeepAnchor);
+      if (background)
+        run.format.setBackground(*background);
+      run.format.setForeground(text);
+      selections.append(run);
+    }
+  };
+  const QBrush toned(tone);
+  add(Marks, &toned, palette().color(QPalette::Active, QPalette::Text));
   setExtraSelections(selections);
 }
 
 void TextPane::paintEvent(QPaintEvent* event) {
   Flush();
-  if (CellMode)
-    return PaintCells();
-  QPlainTextEdit::paintEvent(event);
-  if (Active)
+  if (CellMode) {
+    PaintCells();
+  } else {
+    PaintTints(); // the document's painting leaves the background to the viewport
+    QPlainTextEdit::paintEvent(event);
+    // The pane that does not take the keys outlines the cursor's cells.
+    const QRect cells = Active ? QRect() : SelectedCells();
+    if (!cells.isEmpty()) {
+      QPainter painter(viewport());
+      painter.setPen(CursorColour);
+      painter.drawRect(cells.adjusted(0, 0, -1, -1));
+    }
+  }
+  PaintFrames();
+}
+
+QList<QRect> TextPane::CellsOf(const std::vector<std::pair<int, int>>& runs, int rowStride) const {
+  const QFontMetrics metrics(font());
+  const int cellWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+  const int rowHeight = metrics.height();
+  QList<QRect> cells;
+  cells.reserve(qsizetype(runs.size()));
+  for (const auto& [start, length] : runs) {
+    const int row = start / rowStride, column = start % rowStride;
+    cells.append({TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, length * cellWidth, rowHeight});
+  }
+  return cells;
+}
+
+void TextPane::PaintTints() {
+  if (Tints.empty())
     return;
-  const QRect cells = SelectedCells();
-  if (cells.isEmpty())
-    return;
+  // One call for all the rectangles: the page may hold hundreds of runs.
+  const QList<QRect> cells = CellsOf(Tints, TintStride);
   QPainter painter(viewport());
-  painter.setPen(CursorColour);
-  painter.drawRect(cells.adjusted(0, 0, -1, -1));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(TintColour());
+  painter.drawRects(cells.constData(), int(cells.size()));
+}
+
+// A frame round each run's cells, on the same cells as the text's.
+void TextPane::PaintFrames() {
+  if (Frames.empty())
+    return;
+  QList<QRect> cells = CellsOf(Frames, FrameStride);
+  for (QRect& cell : cells)
+    cell.adjust(0, 0, -1, -1);
+  QPainter painter(viewport());
+  painter.setPen(QPen(FrameColour(), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRects(cells.constData(), int(cells.size()));
 }
 
 void TextPane::SetCellMode(bool on) {
@@ -194,6 +259,7 @@ void TextPane::PaintCells() {
   const qsizetype selectedFrom = std::min(SelectionStart, SelectionStart + SelectionLength);
   const qsizetype selectedTo = std::max(SelectionStart, SelectionStart + SelectionLength);
   const QChar filler = QLatin1Char(FillerCell);
+  auto tint = Tints.begin();
   int row = 0, column = 0;
   for (qsizetype i = 0; i < CellText.size();) {
     const QChar unit = CellText.at(i);
@@ -209,12 +275,20 @@ void TextPane::PaintCells() {
       ++span;
     const QRect cells(TextMarginPx + column * cellWidth, TextMarginPx + row * rowHeight, int(span) * cellWidth,
                       rowHeight);
-    const bool selected = i >= selectedFrom && i < selectedTo && Active;
+    const bool underCursor = i >= selectedFrom && i < selectedTo;
+    const bool selected = underCursor && Active;
+    while (tint != Tints.end() && tint->first + tint->second <= i)
+      ++tint;
+    const bool tinted = tint != Tints.end() && i >= tint->first;
     if (selected) {
       painter.fillRect(cells, CursorColour);
-    } else if (i >= selectedFrom && i < selectedTo) {
-      painter.setPen(CursorColour);
-      painter.drawRect(cells.adjusted(0, 0, -1, -1));
+    } else {
+      if (tinted)
+        painter.fillRect(cells, TintColour());
+      if (underCursor) {
+        painter.setPen(CursorColour);
+        painter.drawRect(cells.adjusted(0, 0, -1, -1));
+      }
     }
     if (unit != QLatin1Char(' ') && unit != filler) {
       const QString glyph = CellText.mid(i, units);

@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QVariant>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QRect>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +48,19 @@ public:
   // outlines it, so the user sees where typing goes.
   void SetActive(bool active);
   bool IsActive() const { return Active; }
+  // Runs of characters of bytes that differ from a reference: a background
+  // of their own, painted under the text, the selection's tone and the
+  // cursor's highlight (a few rectangles, whatever the runs); rowStride is
+  // the characters of a row.
+  void Tint(std::vector<std::pair<int, int>> runs, int rowStride);
+  // Runs of characters framed on top of everything, the cursor's highlight
+  // included (bookmarked bytes); rowStride is the characters of a row.
+  void Frame(std::vector<std::pair<int, int>> runs, int rowStride);
+  const std::vector<std::pair<int, int>>& Tinted() const { return Tints; }
+  const std::vector<std::pair<int, int>>& Framed() const { return Frames; }
+  // The colours of the tint and the frames, for tests.
+  static QColor TintColour();
+  static QColor FrameColour();
   // Lays out a text still waiting for the next paint; for whoever reads the
   // pane's document directly.
   void Flush();
@@ -81,6 +97,10 @@ private:
   void ApplyCursorColours();
   // The cursor's cells in the viewport, for the outline.
   QRect SelectedCells() const;
+  void PaintFrames();
+  void PaintTints();
+  // The cells of runs of characters, a row's stride apart.
+  QList<QRect> CellsOf(const std::vector<std::pair<int, int>>& runs, int rowStride) const;
 
   std::string Shown; // what the pane holds, to skip identical texts cheaply
   bool TextPending = false;
@@ -92,6 +112,10 @@ private:
   bool Active = true;
   QColor CursorColour;     // the palette's selection colour, as the pane was made
   QColor CursorTextColour; // and its text colour
+  std::vector<std::pair<int, int>> Tints;
+  std::vector<std::pair<int, int>> Frames;
+  int FrameStride = 1;
+  int TintStride = 1;
 };
 
 // The classic virtual-key code of a key event, 0 for keys the editor ignores.

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QToolBar>
 
-namespace {
-
 // An address as the address pane shows it: "0000:0010".
 QString AddressText(int64_t address) {
   return QStringLiteral("%1:%2")
@@ -16,8 +14,6 @@ QString AddressText(int64_t address) {
       .arg(uint64_t(address) & 0xFFFF, 4, 16, QLatin1Char('0'))
       .toUpper();
 }
-
-} // namespace
 
 QString SelectionText(const ByteRange& range) {
   return FmtMessage(MsgStateSelection,

@@ -35,5 +35,7 @@ private:
   bool Drawn = false;
 };
 
+// "0001:002A": an address as the state line and the lists show it.
+QString AddressText(int64_t address);
 // "選択: 0000:0010 – 0000:001F (16 バイト)"
 QString SelectionText(const ByteRange& range);

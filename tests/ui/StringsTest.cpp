@@ -205,6 +205,55 @@ private slots:
     row("Base64BadPadding", MsgBase64BadPadding, 62113,
         "クリップボードの Base64 の「=」の位置が正しくありません。「=」は末尾に1つか2つだけ置けます。",
         "クリップボードの Base64 の「=」の位置が正しくありません。「=」は末尾に1つか2つだけ置けます。");
+    row("検索 menu: chooses the reference file", MsgActionCompare, 62300, "ファイルと比較(&M)...",
+        "ファイルと比較(&M)...");
+    row("the next run of differing bytes", MsgActionNextDifference, 62301, "次の相違(&D)", "次の相違(&D)");
+    row("the previous run of differing bytes", MsgActionPreviousDifference, 62302, "前の相違(&U)", "前の相違(&U)");
+    row("counts the differing bytes and runs", MsgActionCountDifferences, 62303, "相違の数(&C)", "相違の数(&C)");
+    row("ends the comparison", MsgActionEndComparison, 62304, "比較を終了(&E)", "比較を終了(&E)");
+    row("F6 found nothing", MsgNoDifferenceAfter, 62305, "これより後に相違はありません。",
+        "これより後に相違はありません。");
+    row("Shift+F6 found nothing", MsgNoDifferenceBefore, 62306, "これより前に相違はありません。",
+        "これより前に相違はありません。");
+    row("the state line while comparing", MsgComparingWith, 62307, "比較: %s", "比較: a b.bin");
+    row("the count: bytes, then runs", MsgDifferenceCount, 62308, "相違: %s バイト (%s か所)",
+        "相違: a b.bin バイト (%s か所)");
+    row("the reference changed on disk", MsgReferenceChanged, 62309,
+        "比較先のファイル %s は変更されました。読み込み直しますか？",
+        "比較先のファイル a b.bin は変更されました。読み込み直しますか？");
+    row("the count's progress", MsgCountingDifferences, 62310, "相違を数えています...", "相違を数えています...");
+    row("the count's progress caption", MsgCountTitle, 62311, "相違の数", "相違の数");
+    row("the bookmarks menu", MsgMenuBookmarks, 62320, "ブックマーク(&B)", "ブックマーク(&B)");
+    row("Ctrl+B", MsgActionToggleBookmark, 62321, "ブックマークの設定/解除(&K)", "ブックマークの設定/解除(&K)");
+    row("F2", MsgActionNextBookmark, 62322, "次のブックマーク(&N)", "次のブックマーク(&N)");
+    row("Shift+F2", MsgActionPreviousBookmark, 62323, "前のブックマーク(&P)", "前のブックマーク(&P)");
+    row("the list dialog", MsgActionBookmarkList, 62324, "ブックマークの一覧(&L)...", "ブックマークの一覧(&L)...");
+    row("the list dialog: takes every mark off", MsgBookmarkClearAll, 62325, "すべて解除", "すべて解除");
+    row("F2 went round the end", MsgBookmarkWrappedToFirst, 62326, "最後のブックマークの次は最初のブックマークです",
+        "最後のブックマークの次は最初のブックマークです");
+    row("Shift+F2 went round the start", MsgBookmarkWrappedToLast, 62327,
+        "最初のブックマークの前は最後のブックマークです", "最初のブックマークの前は最後のブックマークです");
+    row("F2 or Shift+F2 without marks", MsgNoBookmarks, 62328, "ブックマークはありません", "ブックマークはありません");
+    row("marks past a shrunk file's end: short", MsgBookmarksDroppedNotice, 62329, "ブックマークを削除しました",
+        "ブックマークを削除しました");
+    row("marks past a shrunk file's end", MsgBookmarksDropped, 62330,
+        "ファイル %s が短くなったため、終わりより後にあったブックマーク %s 個を削除しました。",
+        "ファイル a b.bin が短くなったため、終わりより後にあったブックマーク %s 個を削除しました。");
+    row("the kept bookmarks were damaged: short", MsgBookmarkFileAsideNotice, 62331, "ブックマークを読めません",
+        "ブックマークを読めません");
+    row("the kept bookmarks were damaged", MsgBookmarkFileAside, 62332,
+        "ブックマークの記録が壊れていたため読めませんでした。記録は %s に残してあります。",
+        "ブックマークの記録が壊れていたため読めませんでした。記録は a b.bin に残してあります。");
+    row("the list dialog's caption", MsgBookmarkListTitle, 62333, "ブックマークの一覧", "ブックマークの一覧");
+    row("the list's column", MsgBookmarkAddress, 62334, "アドレス", "アドレス");
+    row("the list's column", MsgBookmarkName, 62335, "名前", "名前");
+    row("the list's column", MsgBookmarkBytes, 62336, "先頭の 16 バイト", "先頭の 16 バイト");
+    row("the list dialog: takes the chosen mark off", MsgBookmarkRemove, 62337, "削除", "削除");
+    row("the kept bookmarks could not be written: short", MsgBookmarkCannotKeepNotice, 62338,
+        "ブックマークを保存できません", "ブックマークを保存できません");
+    row("the kept bookmarks could not be written", MsgBookmarkCannotKeep, 62339,
+        "ブックマークを %s に保存できません。次に開いたときには残っていません。",
+        "ブックマークを a b.bin に保存できません。次に開いたときには残っていません。");
   }
   // Writing a value, the readings' tips and byte order, the character pane's encoding.
   void valueTexts_data() {

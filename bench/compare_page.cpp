@@ -1,0 +1,87 @@
+// kelvane_compare_page_bench: drawing a page of the real window (offscreen)
+// while comparing, with differing bytes all over it (every third byte) and a
+// bookmark on every fifth, against the same pages with neither, in the same
+// run. A round shows two pages in turn 200 times, each time laying out the
+// new texts and painting the whole window; rounds alternate, and the
+// figures are medians of nine, in CPU time of the window's thread.
+#include "Application.h"
+#include "BookmarkController.h"
+#include "Compare.h"
+#include "CompareController.h"
+#include "Main.h"
+
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <time.h>
+
+namespace {
+
+double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+double Round(TFormMain& form) {
+  form.repaint();
+  const double start = ThreadCpuNs();
+  for (int i = 0; i < 200; ++i) {
+    form.Ed().ScrollTo(i % 2 ? 40 : 0);
+    form.repaint();
+  }
+  return ThreadCpuNs() - start;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-compare-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder + "/config"));
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  Application app(qtArgc, qtArgv);
+  std::string bytes(1 << 20, '\0'), other;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = char(i * 7 + 1);
+  other = bytes;
+  for (size_t i = 0; i < other.size(); i += 3)
+    other[i] = char(~other[i]);
+  const std::string path = folder + "/doc.bin", reference = folder + "/ref.bin";
+  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(reference, std::ios::binary) << other;
+  std::vector<double> marked, plain;
+  {
+    TFormMain form(path);
+    if (!QTest::qWaitForWindowExposed(&form))
+      return 1;
+    QCoreApplication::processEvents();
+    const auto on = [&](bool marks) {
+      if (marks) {
+        form.Comparer().CompareWith(reference);
+        for (int64_t at = 0; at < 2048; at += 5)
+          form.BookmarkKeeper().Marks().Set(at);
+      } else {
+        form.Comparer().EndComparison();
+        form.BookmarkKeeper().Marks().Clear();
+      }
+    };
+    for (int round = 0; round < 9; ++round) {
+      on(round % 2 == 0);
+      (round % 2 == 0 ? marked : plain).push_back(Round(form));
+      on(round % 2 != 0);
+      (round % 2 != 0 ? marked : plain).push_back(Round(form));
+    }
+    on(false);
+  }
+  PrintTimeRow("200 pages drawn, window, comparing, with bookmarks", Median(marked), "with neither", Median(plain),
+               1.2);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
