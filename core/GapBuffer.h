@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 #include <memory>
+#include <span>
 #include <utility>
 
 // Bytes lying in place in the buffer: one side of its gap, or part of one.

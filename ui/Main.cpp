@@ -1,10 +1,10 @@
 #include "Main.h"
 
 #include "About.h"
-#include "InspectorController.h"
-#include "CopyFormsController.h"
 #include "BookmarkController.h"
 #include "CompareController.h"
+#include "CopyFormsController.h"
+#include "InspectorController.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Positions.h"

@@ -5,11 +5,10 @@
 // drop; keys, mouse and wheel events go to whoever set the handlers.
 
 #include <QColor>
-#include <QPlainTextEdit>
-#include <QVariant>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QRect>
+#include <QVariant>
 #include <functional>
 #include <string>
 #include <string_view>
