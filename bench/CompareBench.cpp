@@ -76,7 +76,7 @@ int main() {
   referenceBytes.Data[GiB - 1] ^= 0xFF; // only the last byte differs
   unsigned char* reference = referenceBytes.Data;
   const Comparison comparison(std::move(referenceBytes));
-  const GapBuffer::Pieces pieces = document.InPlace();
+  const GapBuffer::InPlacePieces pieces = document.InPlace();
 
   // memcmp over the same two pieces against the reference: what reading
   // both at memory speed costs.

@@ -153,7 +153,7 @@ struct Chunk {
   int64_t Length;
 };
 
-std::array<Chunk, 2> ChunksOf(const GapBuffer::Pieces& pieces, int64_t from, int64_t to) {
+std::array<Chunk, 2> ChunksOf(const GapBuffer::InPlacePieces& pieces, int64_t from, int64_t to) {
   const int64_t split = pieces.FrontLength;
   const int64_t frontEnd = std::min(to, split);
   const int64_t backStart = std::max(from, split);

@@ -115,13 +115,13 @@ public:
   // The bytes before the gap and after it, read in place: for readers of the
   // whole document that must not move the gap (a comparison run at every
   // key). Valid until the next edit; either may be empty.
-  struct Pieces {
+  struct InPlacePieces {
     const unsigned char* Front = nullptr;
     int64_t FrontLength = 0;
     const unsigned char* Back = nullptr;
     int64_t BackLength = 0;
   };
-  Pieces InPlace() const {
+  InPlacePieces InPlace() const {
     const int64_t front = std::min<int64_t>(GapStart, Length());
     return {Store.Data, front, Store.Data ? Store.Data + front + GapLength : nullptr, Length() - front};
   }

@@ -102,6 +102,9 @@ bool CompareController::Load(const std::string& name, const std::string& path) {
   case LoadResult::CannotOpen:
     ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
     return false;
+  case LoadResult::TooLarge:
+    ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgFileTooLarge, DisplayName(name)));
+    return false;
   case LoadResult::OutOfMemory: ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
