@@ -263,9 +263,4 @@ void TFormMain::AViewBigEndianExecute(bool checked) {
   Settings().setValue(QStringLiteral("View/BigEndian"), checked);
 }
 
-// Made when first asked for: its font and picture cost the window's start.
-void TFormMain::AHelpAboutExecute() {
-  if (!FormAbout)
-    FormAbout = new TFormAbout(this);
-  FormAbout->exec();
-}
+void TFormMain::AHelpAboutExecute() { FormAbout->exec(); }
