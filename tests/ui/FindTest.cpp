@@ -84,7 +84,8 @@ private slots:
       titles << menu->text();
     QCOMPARE(titles,
              (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("検索(&S)"),
-                          QStringLiteral("ツール(&T)"), QStringLiteral("表示(&V)"), QStringLiteral("ヘルプ(&H)")}));
+                          QStringLiteral("ブックマーク(&B)"), QStringLiteral("ツール(&T)"), QStringLiteral("表示(&V)"),
+                          QStringLiteral("ヘルプ(&H)")}));
     const struct {
       const char* Name;
       const char* Caption;

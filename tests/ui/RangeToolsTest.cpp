@@ -79,7 +79,8 @@ private slots:
     auto* tools = form.menuBar()->findChild<QMenu*>(QStringLiteral("ToolsMenu"));
     QVERIFY(tools);
     QCOMPARE(tools->title(), QStringLiteral("ツール(&T)"));
-    QCOMPARE(menus.indexOf(tools->menuAction()), menus.indexOf(search->menuAction()) + 1);
+    // After 検索 and its neighbour ブックマーク.
+    QCOMPARE(menus.indexOf(tools->menuAction()), menus.indexOf(search->menuAction()) + 2);
     QCOMPARE(tools->actions(), (QList<QAction*>{form.Action("AToolsHashes"), form.Action("AToolsStatistics")}));
     QCOMPARE(form.Action("AToolsHashes")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     QCOMPARE(form.Action("ASearchFindAll")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));

@@ -187,6 +187,8 @@ private slots:
     QVERIFY(second.Ed().Modified);
     QVERIFY(second.Action("AFileSave")->isEnabled());
     QTest::keyClick(second.Table(Pane::Data), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(dialogs.Boxes.size() == 1,
+             qPrintable(dialogs.Boxes.last().Text)); // the question about the left edits alone
     QCOMPARE(SizeOf(path), 0);
     QCOMPARE(Journals(), QStringList());
   }
