@@ -47,13 +47,15 @@ std::string Read(InspectorRow row, const std::vector<unsigned char>& bytes, Byte
   // Canary bytes after the document's end: a reading must never show them.
   std::array<unsigned char, InspectedBytes> buffer;
   buffer.fill(0xA5);
-  std::memcpy(buffer.data(), bytes.data(), std::min(bytes.size(), buffer.size()));
+  if (!bytes.empty())
+    std::memcpy(buffer.data(), bytes.data(), std::min(bytes.size(), buffer.size()));
   const auto converter = CharConverter(encoding);
   const ReadingChoices choices{'.', encoding, converter.get()};
   const int available = int(std::min<size_t>(bytes.size(), InspectedBytes));
   const std::string text = Shown(ReadRow(row, buffer.data(), available, order, choices));
   buffer.fill(0x5A);
-  std::memcpy(buffer.data(), bytes.data(), std::min(bytes.size(), buffer.size()));
+  if (!bytes.empty())
+    std::memcpy(buffer.data(), bytes.data(), std::min(bytes.size(), buffer.size()));
   EXPECT_EQ(Shown(ReadRow(row, buffer.data(), available, order, choices)), text) << "read past the end";
   return text;
 }

@@ -51,7 +51,7 @@ sleep 0.3
 # row (the sixth), right to the little-endian column, F2, -2, Enter.
 xdotool windowfocus --sync "$inspector" 2>/dev/null || true
 sleep 0.3
-keys ctrl+Home Down Down Down Down Down Right F2
+keys ctrl+Home Down Down Down Down Down Right Return
 sleep 0.3
 xdotool type --delay 60 -- "-2"
 keys Return
