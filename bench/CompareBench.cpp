@@ -76,13 +76,13 @@ int main() {
   referenceBytes.Data[GiB - 1] ^= 0xFF; // only the last byte differs
   unsigned char* reference = referenceBytes.Data;
   const Comparison comparison(std::move(referenceBytes));
-  const GapBuffer::InPlacePieces pieces = document.InPlace();
+  const auto [front, back] = document.Pieces(0, document.Length());
 
   // memcmp over the same two pieces against the reference: what reading
   // both at memory speed costs.
   const auto plainCompare = [&] {
-    int result = std::memcmp(pieces.Front, reference, size_t(pieces.FrontLength));
-    result |= std::memcmp(pieces.Back, reference + pieces.FrontLength, size_t(pieces.BackLength));
+    int result = std::memcmp(front.Data, reference, size_t(front.Length));
+    result |= std::memcmp(back.Data, reference + front.Length, size_t(back.Length));
     benchmark::DoNotOptimize(result);
   };
   std::vector<double> next, previous, plain;

@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "Compare.h"
 #include "Main.h"
+#include "OffscreenWindow.h"
 #include "TextPane.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <time.h>
 
 namespace {
 
@@ -32,34 +32,17 @@ std::string Text(const char* encoding) {
   return bytes.toStdString();
 }
 
-double ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
 double Round(TFormMain& form, int encodingIndex) {
   form.Action(("AViewEncoding" + std::to_string(encodingIndex)).c_str())->trigger();
-  form.repaint();
-  const double start = ThreadCpuNs();
-  for (int i = 0; i < 200; ++i) {
-    form.Ed().ScrollTo(i % 2 ? 40 : 0); // the same two pages in every encoding
-    form.repaint();
-  }
-  return ThreadCpuNs() - start;
+  return DrawPages(form); // the same two pages in every encoding
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-chars-XXXXXX";
-  if (!mkdtemp(folder.data())) {
-    std::perror("mkdtemp");
+  const std::string folder = OffscreenScratch(argc, argv, "chars");
+  if (folder.empty())
     return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder + "/config"));
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   Application app(qtArgc, qtArgv);

@@ -9,41 +9,16 @@
 #include "Compare.h"
 #include "CompareController.h"
 #include "Main.h"
+#include "OffscreenWindow.h"
 
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <time.h>
-
-namespace {
-
-double ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-double Round(TFormMain& form) {
-  form.repaint();
-  const double start = ThreadCpuNs();
-  for (int i = 0; i < 200; ++i) {
-    form.Ed().ScrollTo(i % 2 ? 40 : 0);
-    form.repaint();
-  }
-  return ThreadCpuNs() - start;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-compare-XXXXXX";
-  if (!mkdtemp(folder.data())) {
-    std::perror("mkdtemp");
+  const std::string folder = OffscreenScratch(argc, argv, "compare");
+  if (folder.empty())
     return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder + "/config"));
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   Application app(qtArgc, qtArgv);
@@ -74,9 +49,9 @@ int main(int argc, char** argv) {
     };
     for (int round = 0; round < 9; ++round) {
       on(round % 2 == 0);
-      (round % 2 == 0 ? marked : plain).push_back(Round(form));
+      (round % 2 == 0 ? marked : plain).push_back(DrawPages(form));
       on(round % 2 != 0);
-      (round % 2 != 0 ? marked : plain).push_back(Round(form));
+      (round % 2 != 0 ? marked : plain).push_back(DrawPages(form));
     }
     on(false);
   }

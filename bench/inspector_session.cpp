@@ -10,22 +10,16 @@
 #include "Compare.h"
 #include "InspectorController.h"
 #include "Main.h"
+#include "OffscreenWindow.h"
 #include "TextPane.h"
 
 #include <QSettings>
 #include <QTest>
 #include <filesystem>
-#include <time.h>
 
 namespace {
 
 constexpr size_t GiB = size_t{1} << 30;
-
-double ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
 
 // Bytes that read as every kind of number, not zeros: the floats' work
 // grows with their exponents.
@@ -67,14 +61,9 @@ double Session(const std::string& path, bool inspectorOpen) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-inspector-XXXXXX";
-  if (!mkdtemp(folder.data())) {
-    std::perror("mkdtemp");
+  const std::string folder = OffscreenScratch(argc, argv, "inspector");
+  if (folder.empty())
     return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder + "/config"));
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   Application app(qtArgc, qtArgv);

@@ -15,6 +15,7 @@
 #include "EditJournal.h"
 #include "FileIo.h"
 #include "Main.h"
+#include "OffscreenWindow.h"
 #include "PlainRead.h"
 #include "TextPane.h"
 
@@ -85,13 +86,9 @@ double TypingOnASlowDisk(const std::string& path, bool journal) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = std::string(argc > 1 ? argv[1] : "/tmp") + "/kelvane-session-XXXXXX";
-  if (!mkdtemp(folder.data())) {
-    std::perror("mkdtemp");
+  const std::string folder = OffscreenScratch(argc, argv, "session");
+  if (folder.empty())
     return 1;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder + "/state"));
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   Application app(qtArgc, qtArgv);

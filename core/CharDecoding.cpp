@@ -10,15 +10,17 @@ bool IsShown(char32_t c) {
   return c >= 0x20 && !(c >= 0x7F && c < 0xA0) && c <= 0x10FFFF && !(c >= 0xD800 && c < 0xE000);
 }
 
-TextEncoding FindEncodingOf(CharEncoding encoding) {
-  switch (encoding) {
-  case CharEncoding::ShiftJis: return TextEncoding::ShiftJis;
-  case CharEncoding::EucJp: return TextEncoding::EucJp;
-  default: return TextEncoding::Utf8;
-  }
-}
-
 } // namespace
+
+const char* IconvNameOf(CharEncoding encoding) {
+  switch (encoding) {
+  case CharEncoding::ShiftJis: return IconvName(TextEncoding::ShiftJis);
+  case CharEncoding::EucJp: return IconvName(TextEncoding::EucJp);
+  case CharEncoding::Ascii:
+  case CharEncoding::Utf8: break;
+  }
+  return IconvName(TextEncoding::Utf8);
+}
 
 const char* CharEncodingName(CharEncoding encoding) {
   switch (encoding) {
@@ -32,7 +34,7 @@ const char* CharEncodingName(CharEncoding encoding) {
 
 LineDecoder::LineDecoder(CharEncoding encoding) : Encoding_(encoding) {
   if (encoding != CharEncoding::Ascii)
-    ToUtf32 = std::make_unique<Converter>("UTF-32LE", IconvName(FindEncodingOf(encoding)));
+    ToUtf32 = std::make_unique<Converter>("UTF-32LE", IconvNameOf(encoding));
 }
 
 int LineDecoder::Decode(const unsigned char* bytes, int count, LineChar* out) {

@@ -19,6 +19,9 @@ inline constexpr int CharEncodingCount = 4;
 
 // The name shown in the 表示 menu and kept in the settings.
 const char* CharEncodingName(CharEncoding encoding);
+// The iconv name of the pane's encoding, the converter Find uses for it
+// (UTF-8 for ASCII, whose bytes are the same).
+const char* IconvNameOf(CharEncoding encoding);
 
 // The character pane's stand-in for the cells of a character after its
 // first: a text cell holds one character, which may be wider than a cell.

@@ -153,12 +153,13 @@ struct Chunk {
   int64_t Length;
 };
 
-std::array<Chunk, 2> ChunksOf(const GapBuffer::InPlacePieces& pieces, int64_t from, int64_t to) {
-  const int64_t split = pieces.FrontLength;
+std::array<Chunk, 2> ChunksOf(const DocumentPieces& pieces, int64_t from, int64_t to) {
+  const auto& [front, back] = pieces;
+  const int64_t split = front.Length;
   const int64_t frontEnd = std::min(to, split);
   const int64_t backStart = std::max(from, split);
-  return {Chunk{from, pieces.Front + from, std::max<int64_t>(0, frontEnd - from)},
-          Chunk{backStart, pieces.Back + (backStart - split), std::max<int64_t>(0, to - backStart)}};
+  return {Chunk{from, front.Data + from, std::max<int64_t>(0, frontEnd - from)},
+          Chunk{backStart, back.Data + (backStart - split), std::max<int64_t>(0, to - backStart)}};
 }
 
 } // namespace
@@ -174,7 +175,7 @@ int64_t Comparison::FirstDiffering(const GapBuffer& document, int64_t from) cons
   const int64_t common = std::min<int64_t>(document.Length(), Reference.Length);
   const int64_t end = std::max<int64_t>(document.Length(), Reference.Length);
   if (from < common)
-    for (const Chunk& chunk : ChunksOf(document.InPlace(), from, common)) {
+    for (const Chunk& chunk : ChunksOf(document.Pieces(0, document.Length()), from, common)) {
       const int64_t at = FirstDifferingByte(chunk.Bytes, Reference.Data + chunk.Offset, chunk.Length);
       if (at < chunk.Length)
         return chunk.Offset + at;
@@ -186,7 +187,7 @@ int64_t Comparison::FirstEqual(const GapBuffer& document, int64_t from) const {
   const int64_t common = std::min<int64_t>(document.Length(), Reference.Length);
   const int64_t end = std::max<int64_t>(document.Length(), Reference.Length);
   if (from < common)
-    for (const Chunk& chunk : ChunksOf(document.InPlace(), from, common)) {
+    for (const Chunk& chunk : ChunksOf(document.Pieces(0, document.Length()), from, common)) {
       const int64_t at = FirstEqualByte(chunk.Bytes, Reference.Data + chunk.Offset, chunk.Length);
       if (at < chunk.Length)
         return chunk.Offset + at;
@@ -199,7 +200,7 @@ int64_t Comparison::LastDiffering(const GapBuffer& document, int64_t to) const {
   const int64_t end = std::max<int64_t>(document.Length(), Reference.Length);
   if (to > common && common < end)
     return std::min(to, end) - 1;
-  const std::array<Chunk, 2> chunks = ChunksOf(document.InPlace(), 0, std::min(to, common));
+  const std::array<Chunk, 2> chunks = ChunksOf(document.Pieces(0, document.Length()), 0, std::min(to, common));
   for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
     const int64_t at = LastDifferingByte(chunk->Bytes, Reference.Data + chunk->Offset, chunk->Length);
     if (at >= 0)
@@ -210,7 +211,7 @@ int64_t Comparison::LastDiffering(const GapBuffer& document, int64_t to) const {
 
 int64_t Comparison::LastEqual(const GapBuffer& document, int64_t to) const {
   const int64_t common = std::min<int64_t>(document.Length(), Reference.Length);
-  const std::array<Chunk, 2> chunks = ChunksOf(document.InPlace(), 0, std::min(to, common));
+  const std::array<Chunk, 2> chunks = ChunksOf(document.Pieces(0, document.Length()), 0, std::min(to, common));
   for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
     const int64_t at = LastEqualByte(chunk->Bytes, Reference.Data + chunk->Offset, chunk->Length);
     if (at >= 0)
@@ -260,7 +261,7 @@ void Comparison::PageRuns(const unsigned char* pageBytes, int64_t first, int64_t
 }
 
 DifferenceCount::DifferenceCount(const Comparison& comparison, const GapBuffer& document)
-    : Reference(comparison.Reference.Data), Pieces(document.InPlace()) {
+    : Reference(comparison.Reference.Data), Pieces(document.Pieces(0, document.Length())) {
   const int64_t length = document.Length();
   Common = std::min<int64_t>(length, comparison.Reference.Length);
   Extra = std::max<int64_t>(length, comparison.Reference.Length) - Common;

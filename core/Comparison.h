@@ -70,7 +70,7 @@ public:
 
 private:
   const unsigned char* Reference;
-  GapBuffer::InPlacePieces Pieces;
+  DocumentPieces Pieces;
   int64_t Common = 0; // bytes both have
   int64_t Extra = 0;  // bytes the longer one has past them
   int64_t Position = 0;

@@ -1,7 +1,7 @@
 #include "CopyForms.h"
 
+#include "CharDecoding.h"
 #include "IconvConverter.h"
-#include "TextPattern.h"
 
 #include <algorithm>
 #include <array>
@@ -36,14 +36,6 @@ std::string CharacterAt(std::string_view text, size_t at) {
   while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
     ++end;
   return std::string(text.substr(at, end - at));
-}
-
-const char* IconvNameOf(CharEncoding encoding) {
-  switch (encoding) {
-  case CharEncoding::ShiftJis: return IconvName(TextEncoding::ShiftJis);
-  case CharEncoding::EucJp: return IconvName(TextEncoding::EucJp);
-  default: return IconvName(TextEncoding::Utf8);
-  }
 }
 
 constexpr char Replacement[] = "\xEF\xBF\xBD"; // U+FFFD

@@ -22,7 +22,7 @@ void GapBuffer::Read(int64_t offset, int64_t n, unsigned char* out) const {
   std::memcpy(out + front, Store.Data + offset + front + GapLength, size_t(n - front));
 }
 
-std::pair<BytePiece, BytePiece> GapBuffer::Pieces(int64_t offset, int64_t n) const {
+DocumentPieces GapBuffer::Pieces(int64_t offset, int64_t n) const {
   if (n <= 0)
     return {};
   const int64_t front = std::clamp<int64_t>(GapStart - offset, 0, n);

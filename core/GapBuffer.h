@@ -16,10 +16,8 @@
 
 #include "AutoList.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <utility>
 
 // Bytes lying in place in the buffer: one side of its gap, or part of one.
@@ -27,6 +25,8 @@ struct BytePiece {
   const unsigned char* Data = nullptr;
   int64_t Length = 0;
 };
+// A run of the document as it lies: the part before the gap, then the part after it.
+using DocumentPieces = std::pair<BytePiece, BytePiece>;
 
 class GapBuffer {
 public:
@@ -48,7 +48,7 @@ public:
   // part before the gap and the part after it, either possibly empty.
   // Nothing moves, so a reader on another thread may walk them while the
   // window waits for it and nothing edits; valid until the next edit.
-  std::pair<BytePiece, BytePiece> Pieces(int64_t offset, int64_t n) const;
+  DocumentPieces Pieces(int64_t offset, int64_t n) const;
 
   // The whole document in one piece, valid until the next edit. Closes the
   // gap when it is open.
@@ -104,19 +104,6 @@ public:
   // other bytes are copied around them. Never fails. Returns where the
   // restored bytes are, valid until the next edit.
   const unsigned char* TakeBack(int64_t offset, int64_t n, AutoList&& store, int64_t at, int64_t removeCount);
-  // The bytes before the gap and after it, read in place: for readers of the
-  // whole document that must not move the gap (a comparison run at every
-  // key). Valid until the next edit; either may be empty.
-  struct InPlacePieces {
-    const unsigned char* Front = nullptr;
-    int64_t FrontLength = 0;
-    const unsigned char* Back = nullptr;
-    int64_t BackLength = 0;
-  };
-  InPlacePieces InPlace() const {
-    const int64_t front = std::min<int64_t>(GapStart, Length());
-    return {Store.Data, front, Store.Data ? Store.Data + front + GapLength : nullptr, Length() - front};
-  }
 
   // Where the gap stands and how wide it is, for tests of its costs.
   int64_t GapOffset() const { return GapStart; }

@@ -1,8 +1,8 @@
 #include "Inspection.h"
 
 #include "BigUnsigned.h"
+#include "CharDecoding.h"
 #include "FloatFormat.h"
-#include "TextPattern.h"
 #include "TextRules.h"
 #include "TimeStamps.h"
 #include "ValueWriting.h"
@@ -88,13 +88,9 @@ std::string ShortestNotation(const ShortestDecimal& value, char decimalSeparator
 }
 
 std::unique_ptr<Converter> CharConverter(CharEncoding encoding) {
-  switch (encoding) {
-  case CharEncoding::ShiftJis: return std::make_unique<Converter>("UTF-32LE", IconvName(TextEncoding::ShiftJis));
-  case CharEncoding::EucJp: return std::make_unique<Converter>("UTF-32LE", IconvName(TextEncoding::EucJp));
-  case CharEncoding::Utf8: return std::make_unique<Converter>("UTF-32LE", IconvName(TextEncoding::Utf8));
-  case CharEncoding::Ascii: break;
-  }
-  return nullptr;
+  if (encoding == CharEncoding::Ascii)
+    return nullptr;
+  return std::make_unique<Converter>("UTF-32LE", IconvNameOf(encoding));
 }
 
 namespace {

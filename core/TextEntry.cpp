@@ -1,7 +1,7 @@
 #include "TextEntry.h"
 
+#include "CharDecoding.h"
 #include "IconvConverter.h"
-#include "TextPattern.h"
 
 #include <memory>
 
@@ -70,15 +70,12 @@ EncodedText EncodeText(std::string_view utf8, CharEncoding encoding, TextUse use
   }
   // The encodings offered keep no state between characters, so the text
   // converts in one piece, and a refusal stops at the character refused.
-  const TextEncoding target = encoding == CharEncoding::ShiftJis ? TextEncoding::ShiftJis
-                              : encoding == CharEncoding::EucJp  ? TextEncoding::EucJp
-                                                                 : TextEncoding::Utf8;
   // Opened once a thread for each encoding: a key costs a conversion, not
   // an iconv_open. Convert starts every call from a fresh state.
   static thread_local std::unique_ptr<Converter> encoders[CharEncodingCount];
   std::unique_ptr<Converter>& encoder = encoders[size_t(encoding)];
   if (!encoder)
-    encoder = std::make_unique<Converter>(IconvName(target), "UTF-8");
+    encoder = std::make_unique<Converter>(IconvNameOf(encoding), "UTF-8");
   std::string bytes;
   size_t consumed = 0;
   if (!encoder->IsOpen())

@@ -135,10 +135,8 @@ void BookmarkController::Keep() {
 }
 
 void BookmarkController::StepTaken(const HistoryEvent& event) {
-  if (Marks_.Empty())
-    return Marks_.Follow(event); // nothing to move, but the steps still count
+  Changed = Changed || !Marks_.Empty(); // the steps count even with nothing to move
   Marks_.Follow(event);
-  Changed = true;
 }
 
 // The marks of the old file are kept as they stand, and the new file's

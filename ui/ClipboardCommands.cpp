@@ -34,7 +34,16 @@ std::optional<QByteArray> ClipboardBytes(QWidget* parent) {
       return raw;
   if (!mime->hasText())
     return QByteArray();
-  const HexTextResult parsed = ParseHexText(mime->text().toStdString());
+  const std::optional<std::vector<unsigned char>> bytes = HexTextBytes(parent, mime->text());
+  if (!bytes)
+    return std::nullopt;
+  return QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
+}
+
+} // namespace
+
+std::optional<std::vector<unsigned char>> HexTextBytes(QWidget* parent, const QString& text) {
+  HexTextResult parsed = ParseHexText(text.toStdString());
   switch (parsed.Error) {
   case HexTextResult::Problem::None: break;
   case HexTextResult::Problem::BadCharacter:
@@ -44,10 +53,8 @@ std::optional<QByteArray> ClipboardBytes(QWidget* parent) {
     ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteOddDigits));
     return std::nullopt;
   }
-  return QByteArray(reinterpret_cast<const char*>(parsed.Bytes.data()), qsizetype(parsed.Bytes.size()));
+  return std::move(parsed.Bytes);
 }
-
-} // namespace
 
 bool TFormMain::CopySelection() {
   const std::optional<ByteRange> selection = Editor_.Selection();

@@ -5,31 +5,27 @@
 #include "DocumentFile.h"
 #include "Editor.h"
 #include "FileNames.h"
-#include "FindDialog.h"
 #include "Main.h"
 #include "Messages.h"
 #include "PageRuns.h"
+#include "SlicedRun.h"
 #include "Strings.h"
 #include "TextPane.h"
 #include "ToolBarStatus.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
 
 // A slice takes a few milliseconds at memory speed: the window repaints and
-// sees キャンセル between slices.
+// sees a Cancel between slices.
 constexpr int64_t SliceBytes = int64_t{32} << 20;
-constexpr int EventsEveryMs = 30;
 
 } // namespace
 
@@ -195,44 +191,18 @@ bool CompareController::PreviousDifference() {
   return true;
 }
 
-// As Find runs: in slices, with progress and キャンセル after a third of a
-// second, and no key reaching the document until then.
+// As Find runs, in slices (see RunSliced).
 bool CompareController::CountDifferences() {
   if (!CheckReference())
     return false;
   DifferenceCount count(*Reference, Ed.Buffer);
-  QElapsedTimer clock, sinceEvents;
-  clock.start();
-  sinceEvents.start();
-  std::unique_ptr<QProgressDialog> progress;
-  while (!count.Step(SliceBytes)) {
-    if (!progress && clock.elapsed() >= SearchProgressDelayMs()) {
-      progress = std::make_unique<QProgressDialog>(FmtMessage(MsgCountingDifferences), FmtMessage(MsgButtonCancel), 0,
-                                                   1000, &Window);
-      progress->setWindowTitle(FmtMessage(MsgCountTitle));
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setMinimumDuration(0);
-      progress->setAutoClose(false);
-      progress->setAutoReset(false);
-      progress->show();
-    }
-    if (sinceEvents.elapsed() < EventsEveryMs)
-      continue;
-    if (progress)
-      progress->setValue(int(count.Progress() * 1000));
-    QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    if (progress && progress->wasCanceled())
-      return false;
-    sinceEvents.restart();
-  }
-  progress.reset();
+  if (!RunSliced(
+          &Window, MsgCountTitle, MsgCountingDifferences, [&] { return count.Step(SliceBytes); },
+          [&] { return count.Progress(); }))
+    return false;
   ShowMessage(&Window, BoxKind::Information,
               FmtMessage(MsgDifferenceCount, {WithThousands(count.Bytes()), WithThousands(count.Runs())}));
   return true;
-}
-
-void CompareController::StepTaken(const HistoryEvent&) {
-  // The page is drawn again after every step, and CursorShown follows.
 }
 
 void CompareController::ShowPage() {

@@ -50,7 +50,8 @@ public:
   // when the comparison goes on (with the reference as it is now).
   bool CheckReference();
 
-  void StepTaken(const HistoryEvent& event) override;
+  // Steps need nothing of their own: the page is compared again as it is
+  // shown, after every step.
   void DocumentReplaced() override { EndComparison(); }
   void CursorShown() override { ShowPage(); }
 

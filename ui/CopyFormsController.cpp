@@ -49,7 +49,7 @@ CopyFormsController::CopyFormsController(TFormMain& form, QMenu& editMenu, QActi
   for (const auto& p : pastes)
     connect(FormAction(*PasteMenu_, p.Name, p.Caption), &QAction::triggered, this, [this, p] { PasteAs(p.Which); });
 
-  // Just after 貼り付け, before whatever follows it.
+  // Just after Paste, before whatever follows it.
   const QList<QAction*> actions = editMenu.actions();
   const qsizetype at = actions.indexOf(pasteAction);
   QAction* before = at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr;
@@ -119,17 +119,8 @@ bool CopyFormsController::PasteAs(Form form) {
   Editor& ed = Window.Ed();
   switch (form) {
   case Form::Hex: {
-    const HexTextResult parsed = ParseHexText(text.toStdString());
-    switch (parsed.Error) {
-    case HexTextResult::Problem::None: break;
-    case HexTextResult::Problem::BadCharacter:
-      ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgPasteBadCharacter, QString::fromStdString(parsed.Refused)));
-      return false;
-    case HexTextResult::Problem::OddDigits:
-      ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgPasteOddDigits));
-      return false;
-    }
-    return PasteBytes(&Window, ed, parsed.Bytes.data(), int64_t(parsed.Bytes.size()));
+    const std::optional<std::vector<unsigned char>> bytes = HexTextBytes(&Window, text);
+    return bytes && PasteBytes(&Window, ed, bytes->data(), int64_t(bytes->size()));
   }
   case Form::Base64: {
     const Base64Check check = CheckBase64Text(text.toStdString());

@@ -12,19 +12,11 @@
 #include "Strings.h"
 #include "TextRules.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
-#include <memory>
-
 namespace {
 
 // A slice of a search takes a millisecond or so: the window can repaint and
 // a Cancel be seen between slices, well within a tenth of a second.
 constexpr int64_t SliceBytes = int64_t{16} << 20;
-constexpr int ProgressAfterMs = 333;
-int ProgressDelayMs = ProgressAfterMs;
-constexpr int EventsEveryMs = 30;
 
 // The characters of text from byte offset at of its UTF-8 form, each whole
 // (a character beyond the BMP is two UTF-16 units); blanks between them are
@@ -66,9 +58,6 @@ QString PatternProblem(const FindRequest& request, const PatternResult& result) 
   }
   return {};
 }
-
-void SetSearchProgressDelayMs(int ms) { ProgressDelayMs = ms < 0 ? ProgressAfterMs : ms; }
-int SearchProgressDelayMs() { return ProgressDelayMs; }
 
 bool TFormMain::GoToWithDialog() {
   GoToDialog dialog(this, LastAddress, [this](const QString& address) { return GoTo(address); });
@@ -136,42 +125,14 @@ bool TFormMain::SearchFromCursor(FindCommand command) {
 // no key or click reaches the document, which must not change under the search.
 TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found) {
   SearchRun run(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern, start);
-  if (!RunSliced([&] { return run.Step(SliceBytes) != SearchState::Running; }, [&] { return run.Progress(); },
-                 MsgFindTitle))
+  if (!RunSliced(
+          this, MsgFindTitle, MsgSearching, [&] { return run.Step(SliceBytes) != SearchState::Running; },
+          [&] { return run.Progress(); }))
     return SearchOutcome::Cancelled;
   if (run.State() == SearchState::NotFound)
     return SearchOutcome::NotFound;
   found = run.FoundAt();
   return SearchOutcome::Found;
-}
-
-bool TFormMain::RunSliced(const std::function<bool()>& step, const std::function<double()>& progressShare,
-                          int titleId) {
-  QElapsedTimer clock, sinceEvents;
-  clock.start();
-  sinceEvents.start();
-  std::unique_ptr<QProgressDialog> progress;
-  while (!step()) {
-    if (!progress && clock.elapsed() >= ProgressDelayMs) {
-      progress =
-          std::make_unique<QProgressDialog>(FmtMessage(MsgSearching), FmtMessage(MsgButtonCancel), 0, 1000, this);
-      progress->setWindowTitle(FmtMessage(titleId));
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setMinimumDuration(0);
-      progress->setAutoClose(false);
-      progress->setAutoReset(false);
-      progress->show();
-    }
-    if (sinceEvents.elapsed() < EventsEveryMs)
-      continue;
-    if (progress)
-      progress->setValue(int(progressShare() * 1000));
-    QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    if (progress && progress->wasCanceled())
-      return false;
-    sinceEvents.restart();
-  }
-  return true;
 }
 
 bool TFormMain::ReplaceWithDialog() {
@@ -264,7 +225,9 @@ bool TFormMain::ReplaceAll(const FindRequest& request) {
   try {
     // Nothing changes until the scan has ended: a cancel leaves every byte.
     HitScan scan(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern);
-    if (!RunSliced([&] { return scan.Step(SliceBytes); }, [&] { return scan.Progress(); }, MsgReplaceTitle))
+    if (!RunSliced(
+            this, MsgReplaceTitle, MsgSearching, [&] { return scan.Step(SliceBytes); },
+            [&] { return scan.Progress(); }))
       return false;
     hits = scan.TakeHits();
   } catch (const std::bad_alloc&) {

@@ -77,9 +77,3 @@ private:
 
 // Why a pattern was refused, in words that say what to type instead.
 QString PatternProblem(const FindRequest& request, const PatternResult& result);
-
-// Tests show the progress of a search at once; a negative delay restores the
-// usual third of a second.
-void SetSearchProgressDelayMs(int ms);
-// The delay before a long scan shows its progress: Find's, and the others'.
-int SearchProgressDelayMs();

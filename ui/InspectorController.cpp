@@ -235,11 +235,6 @@ bool InspectorController::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void InspectorController::StepTaken(const HistoryEvent&) { Refresh(); }
-void InspectorController::DocumentReplaced() {
-  LastRead.reset();
-  Refresh();
-}
 void InspectorController::CursorShown() { Refresh(); }
 
 void InspectorController::Refresh() {
@@ -265,8 +260,7 @@ void InspectorController::Refresh() {
     const int available = int(std::min<int64_t>(InspectedBytes, length - at));
     if (available > 0)
       Editor_.Buffer.Read(at, available, bytes.data());
-    // An edit is heard twice, as a step and as the cursor shown: the second
-    // time the bytes are the same, and nothing is read again.
+    // A move within the same bytes (to the low nibble, say) reads nothing again.
     const ReadAt now{bytes, available, *Encoding, Editor_.DecimalSeparator};
     if (LastRead == now)
       return;

@@ -28,7 +28,7 @@ public:
   InspectorController(QWidget* mainWindow, Editor& editor);
   ~InspectorController() override;
 
-  // 表示 menu: データインスペクタ (Ctrl+I), checked while the window is open.
+  // The View menu's command (Ctrl+I), checked while the window is open.
   QAction* ToggleAction() const { return Toggle; }
   void SetOpen(bool open);
   bool IsOpen() const;
@@ -45,9 +45,8 @@ public:
   QLabel* SelectionLine() const { return Selection; }
   QLabel* ErrorLine() const { return Error; }
 
-  // DocumentListener.
-  void StepTaken(const HistoryEvent& event) override;
-  void DocumentReplaced() override;
+  // DocumentListener: every step, load, reload and close ends in a refresh
+  // that shows the cursor, so that is all the inspector follows.
   void CursorShown() override;
 
   // Reads the bytes at the cursor again and shows what changed.

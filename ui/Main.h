@@ -10,6 +10,7 @@
 #include "FindDialog.h"
 #include "JournalTimer.h"
 #include "SearchRun.h"
+#include "SlicedRun.h"
 #include "WriteValueDialog.h"
 
 #include <QMainWindow>
@@ -175,9 +176,6 @@ private:
                                             const RefuseName& refused = {});
   enum class SearchOutcome { Found, NotFound, Cancelled };
   SearchOutcome RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found);
-  // Steps a scan in slices until step says it is done, with progress and
-  // キャンセル after a third of a second; false when cancelled.
-  bool RunSliced(const std::function<bool()>& step, const std::function<double()>& progress, int titleId);
   // The Replace dialog's fields as bytes, after a box for the first that
   // is wrong, naming it; remembers both entries for the run.
   bool ParseReplace(const FindRequest& request, SearchPattern& pattern, std::vector<unsigned char>& replacement);

@@ -1,6 +1,6 @@
 #pragma once
-// The windows of the tools on a range: the hashes with their Copy and 照合
-// field, the Fill dialog, the list of every hit, and the statistics.
+// The windows of the tools on a range: the hashes with their Copy and
+// verify field, the Fill dialog, the list of every hit, and the statistics.
 
 #include "ByteStatistics.h"
 #include "FillPattern.h"

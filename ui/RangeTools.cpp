@@ -7,10 +7,10 @@
 #include "Messages.h"
 #include "RangeToolWindows.h"
 #include "ReplaceAll.h"
+#include "SlicedRun.h"
 #include "Strings.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMainWindow>
@@ -25,8 +25,7 @@
 
 namespace {
 
-constexpr int ProgressAfterMs = 333;
-int ProgressDelayMs = ProgressAfterMs;
+// How often the window looks whether the worker is done or cancelled.
 constexpr int PollMs = 30;
 // Find all's slice, as Find's: a millisecond or so, so the list grows and
 // the window repaints between slices.
@@ -34,42 +33,7 @@ constexpr int64_t SliceBytes = int64_t{16} << 20;
 // The entropy strip's slices: more columns than a window is wide.
 constexpr int StripColumns = 2048;
 
-std::unique_ptr<QProgressDialog> ProgressBox(QWidget* parent, int titleId, int textId) {
-  auto progress = std::make_unique<QProgressDialog>(FmtMessage(textId), FmtMessage(MsgButtonCancel), 0, 1000, parent);
-  progress->setWindowTitle(FmtMessage(titleId));
-  progress->setWindowModality(Qt::ApplicationModal);
-  progress->setMinimumDuration(0);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
-  progress->show();
-  return progress;
-}
-
-// Steps a scan on this thread until step says it is done, as Find does:
-// progress and キャンセル after a third of a second; false when cancelled.
-bool RunSliced(QWidget* parent, int titleId, const std::function<bool()>& step, const std::function<double()>& share) {
-  QElapsedTimer clock, sinceEvents;
-  clock.start();
-  sinceEvents.start();
-  std::unique_ptr<QProgressDialog> progress;
-  while (!step()) {
-    if (!progress && clock.elapsed() >= ProgressDelayMs)
-      progress = ProgressBox(parent, titleId, MsgSearching);
-    if (sinceEvents.elapsed() < PollMs)
-      continue;
-    if (progress)
-      progress->setValue(int(share() * 1000));
-    QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    if (progress && progress->wasCanceled())
-      return false;
-    sinceEvents.restart();
-  }
-  return true;
-}
-
 } // namespace
-
-void SetWorkerProgressDelayMs(int ms) { ProgressDelayMs = ms < 0 ? ProgressAfterMs : ms; }
 
 bool RunOnWorker(QWidget* parent, int titleId, int64_t total, WorkControl& control, const std::function<void()>& work) {
   std::atomic<bool> finished{false};
@@ -84,7 +48,7 @@ bool RunOnWorker(QWidget* parent, int titleId, int64_t total, WorkControl& contr
   QTimer poll;
   poll.setInterval(PollMs);
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (finished || (!progress && clock.elapsed() >= ProgressDelayMs) || (progress && progress->wasCanceled()))
+    if (finished || (!progress && clock.elapsed() >= SearchProgressDelayMs()) || (progress && progress->wasCanceled()))
       loop.quit();
     else if (progress && total > 0)
       progress->setValue(int(1000 * double(control.BytesDone.load()) / double(total)));
@@ -138,7 +102,7 @@ RangeTools::RangeTools(QMainWindow& window, Editor& editor) : Window(window), Ed
   auto* tools = new QMenu(FmtMessage(MsgMenuTools), Window.menuBar());
   tools->setObjectName(QStringLiteral("ToolsMenu"));
   tools->addActions({AToolsHashes, AToolsStatistics});
-  QAction* before = nullptr; // the menu after 検索, or the end
+  QAction* before = nullptr; // the menu after Search, or the end
   const QList<QAction*> menus = Window.menuBar()->actions();
   for (qsizetype i = 0; search && i < menus.size(); ++i)
     if (menus[i] == search->menuAction())
@@ -248,7 +212,7 @@ bool RangeTools::FindAll(const FindRequest& request) {
     HitScan scan(Ed.ContiguousBytes(), Ed.Buffer.Length(), compiled.Pattern, nullptr, HitOverlap::Keep);
     size_t listed = 0;
     done = RunSliced(
-        &Window, MsgFindAllTitle,
+        &Window, MsgFindAllTitle, MsgSearching,
         [&] {
           const bool end = scan.Step(SliceBytes);
           results->Model().Append(scan.Hits().data() + listed, scan.Hits().size() - listed);

@@ -29,8 +29,6 @@ class StatisticsWindow;
 // total bytes). Until the box shows, no key or click reaches the window,
 // whose bytes must not change under the work. False when cancelled.
 bool RunOnWorker(QWidget* parent, int titleId, int64_t total, WorkControl& control, const std::function<void()>& work);
-// Tests show the progress at once; a negative delay restores the third of a second.
-void SetWorkerProgressDelayMs(int ms);
 
 struct FillRequest {
   QString Pattern;

@@ -32,10 +32,6 @@ start_app() {
   window=$(wait_for_window "doc.bin - Kelvane")
   back
 }
-back() { # the keys go to the main window again (no window manager here)
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.2
-}
 windows() { xdotool search --onlyvisible --pid "${APP_PIDS[-1]}" --name '.' 2>/dev/null | wc -l || true; }
 
 # stop WHAT OFFSET DIGIT HEX: types DIGIT at the cursor, saves, and checks

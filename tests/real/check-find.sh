@@ -25,10 +25,6 @@ PY
 build/kelvane "$file" >/dev/null 2>&1 &
 APP_PIDS+=($!)
 window=$(wait_for_window "find.bin - Kelvane")
-back() { # the keys go to the main window again (no window manager here)
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.2
-}
 back
 
 # stop WHAT OFFSET DIGIT HEX: types DIGIT at the cursor, saves, and checks

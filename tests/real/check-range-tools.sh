@@ -18,10 +18,6 @@ printf 'abc' >"$file"
 build/kelvane "$file" >/dev/null 2>&1 &
 APP_PIDS+=($!)
 window=$(wait_for_window "abc.bin - Kelvane")
-back() { # the keys go to the main window again (no window manager here)
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 0.2
-}
 back
 
 # saved WHAT HEX: saves and checks that the file's bytes are HEX.

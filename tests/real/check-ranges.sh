@@ -19,44 +19,16 @@ start_xvfb
 build/kelvane "$work/one.bin" &
 APP_PIDS+=($!)
 window=$(wait_for_window "one.bin - Kelvane")
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.2; }
 focus "$window"
-keys() { xdotool key --delay 40 "$@"; sleep 0.3; }
-shot() { import -window "$window" "$work/$1.png"; }
 
-# expect_file PATH HEX: the file holds exactly these bytes (od's spacing ignored).
-expect_file() {
-  local actual=""
-  for _ in $(seq 1 100); do
-    actual=$(od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
-    [[ "$actual" == "$2" ]] && return 0
-    sleep 0.05
-  done
-  echo "$1 holds '$actual', expected '$2'" >&2
-  exit 1
-}
 hex_range() { # hex_range FROM TO: the bytes FROM ... TO as od prints them
   local out="" i
   for i in $(seq "$1" "$2"); do out+=$(printf '%02x ' "$i"); done
   echo "${out% }"
 }
 
-# Where the hex pane's cells are: a move down changes the address pane's
-# first two rows, a move right the highlight of the first two digit cells.
-shot start
-keys Down
-shot down
-keys Up Right
-shot right
-keys Left
-height=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-read -r _ rows2 _ top < <(convert "$work/start.png" "$work/down.png" -compose difference -composite \
-  -crop "60x$((height - 40))+0+0" +repage -threshold 0 -format '%@\n' info: | tr 'x+' '  ')
-row=$((rows2 / 2))
-read -r cells2 _ left _ < <(convert "$work/start.png" "$work/right.png" -compose difference -composite \
-  -crop "600x$row+0+$top" +repage -threshold 0 -format '%@\n' info: | tr 'x+' '  ')
-cw=$((cells2 / 2))
-((row >= 8 && cw >= 5)) || { echo "no cell size found (row $row, cell $cw)" >&2; exit 1; }
+# Where the hex pane's cells are.
+measure_cells
 # cell_x BYTE: the middle of a byte's high digit on a line; cell_y LINE.
 cell_x() { echo $((left + 3 * $1 * cw + ($1 >= 8 ? cw : 0) + cw / 2)); }
 cell_y() { echo $((top + $1 * row + row / 2)); }

@@ -15,39 +15,12 @@ start_xvfb
 build/kelvane "$work/text.bin" &
 APP_PIDS+=($!)
 window=$(wait_for_window "text.bin - Kelvane")
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.2; }
 focus "$window"
-keys() { xdotool key --delay 40 "$@"; sleep 0.3; }
-shot() { import -window "$window" "$work/$1.png"; }
 
-expect_file() { # expect_file PATH HEX: the file holds exactly these bytes
-  local actual=""
-  for _ in $(seq 1 100); do
-    actual=$(od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
-    [[ "$actual" == "$2" ]] && return 0
-    sleep 0.05
-  done
-  echo "$1 holds '$actual', expected '$2'" >&2
-  exit 1
-}
 dots() { local out="" i; for i in $(seq 1 "$1"); do out+="2e "; done; echo "${out% }"; }
 
-# The cells, found as check-ranges.sh finds them: a move down changes the
-# address pane's rows, a move right the highlight of the first digits.
-shot start
-keys Down
-shot down
-keys Up Right
-shot right
-keys Left
-height=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-read -r _ rows2 _ top < <(convert "$work/start.png" "$work/down.png" -compose difference -composite \
-  -crop "60x$((height - 40))+0+0" +repage -threshold 0 -format '%@\n' info: | tr 'x+' '  ')
-row=$((rows2 / 2))
-read -r cells2 _ left _ < <(convert "$work/start.png" "$work/right.png" -compose difference -composite \
-  -crop "600x$row+0+$top" +repage -threshold 0 -format '%@\n' info: | tr 'x+' '  ')
-cw=$((cells2 / 2))
-((row >= 8 && cw >= 5)) || { echo "no cell size found (row $row, cell $cw)" >&2; exit 1; }
+# Where the cells are.
+measure_cells
 # The hex pane is 50 cells wide and its first digit stands in its second
 # cell; the character pane follows, its byte j in cell j + 1 (+ 1 after 7).
 char_x() { echo $((left + 50 * cw + ($1 + ($1 > 7 ? 1 : 0)) * cw + cw / 2)); }

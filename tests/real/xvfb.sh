@@ -81,3 +81,50 @@ wait_gone() {
   done
   return 1
 }
+
+# What the editing checks share, on the window in $window and the scratch
+# folder in $work: keys with room for the window to follow, screenshots,
+# the bytes a file holds, and where the hex pane's cells are.
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.2; }
+# back: the keys go to the main window again (no window manager here).
+back() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.2
+}
+keys() { xdotool key --delay 40 "$@"; sleep 0.3; }
+shot() { import -window "$window" "$work/$1.png"; }
+
+# expect_file PATH HEX: the file holds exactly these bytes (od's spacing
+# ignored), within five seconds.
+expect_file() {
+  local actual=""
+  for _ in $(seq 1 100); do
+    actual=$(od -An -tx1 -v "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+    [[ "$actual" == "$2" ]] && return 0
+    sleep 0.05
+  done
+  echo "$1 holds '$actual', expected '$2'" >&2
+  exit 1
+}
+
+# measure_cells: sets row, top, left and cw (a text row's height, the first
+# row's top, the first digit cell's left edge, a cell's width) from what a
+# move down changes in the address pane's first two rows and a move right in
+# the highlight of the first two digit cells. The cursor ends where it was.
+measure_cells() {
+  shot start
+  keys Down
+  shot down
+  keys Up Right
+  shot right
+  keys Left
+  local height rows2 cells2
+  height=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  read -r _ rows2 _ top < <(convert "$work/start.png" "$work/down.png" -compose difference -composite \
+    -crop "60x$((height - 40))+0+0" +repage -threshold 0 -format '%@\n' info: | tr 'x+' '  ')
+  row=$((rows2 / 2))
+  read -r cells2 _ left _ < <(convert "$work/start.png" "$work/right.png" -compose difference -composite \
+    -crop "600x$row+0+$top" +repage -threshold 0 -format '%@\n' info: | tr 'x+' '  ')
+  cw=$((cells2 / 2))
+  ((row >= 8 && cw >= 5)) || { echo "no cell size found (row $row, cell $cw)" >&2; exit 1; }
+}

@@ -194,10 +194,22 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("相違: 3,151 バイト (3,147 か所)"));
 
-    // The cancel of a long count: after the merge with the other tools the
-    // count no longer shows its progress box in time for this check; kept
-    // out until that is looked into, rather than leaving a timer behind.
-    QSKIP("the cancel of a long count is to be looked into after the merge");
+    // Big enough that the count takes more than one slice.
+    std::string huge(size_t(96) << 20, 'a');
+    TFormMain large(Make("huge.bin", huge));
+    huge[huge.size() - 1] = 'b';
+    QVERIFY(large.Comparer().CompareWith(Make("huge2.bin", huge)));
+    SetSearchProgressDelayMs(0);
+    QTimer::singleShot(0, [] {
+      auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      QVERIFY(progress);
+      QCOMPARE(progress->labelText(), QStringLiteral("相違を数えています..."));
+      QCOMPARE(progress->windowTitle(), QStringLiteral("相違の数"));
+      progress->cancel();
+    });
+    QVERIFY(!large.Comparer().CountDifferences());
+    SetSearchProgressDelayMs(-1);
+    QCOMPARE(dialogs.Boxes.size(), 1);
   }
 
   // Read again after the question when it changed; No ends the comparison.

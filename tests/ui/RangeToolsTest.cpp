@@ -150,10 +150,10 @@ private slots:
   void cancellingTheHashes() {
     ScriptedDialogs dialogs;
     TFormMain form(Make("long.bin", std::string(size_t(256) << 20, 'q')));
-    SetWorkerProgressDelayMs(0);
+    SetSearchProgressDelayMs(0);
     CancelProgress();
     QVERIFY(!form.Tools().ShowHashes());
-    SetWorkerProgressDelayMs(-1);
+    SetSearchProgressDelayMs(-1);
     QVERIFY(!form.Tools().Hashes());
   }
 
