@@ -206,6 +206,7 @@ void JournalSessionRow(const std::string& folder) {
       return -1.0;
     b.Ed.TakeDocument(std::move(bytes));
     JournalWriter writer;
+    StepHook hook(b.Doc);
     if (journaled) {
       // As the window does it: the loaded bytes hashed in memory, finished
       // before the first edit (the window takes it on a thread beside the
@@ -213,7 +214,7 @@ void JournalSessionRow(const std::string& folder) {
       if (!writer.Create(folder + "/session.journal", path, identity))
         return -1.0;
       writer.SetLoadedHash(HashBytes(b.Ed.ContiguousBytes(), size_t(b.Ed.Buffer.Length())));
-      b.Ed.OnHistoryEvent = [&](const HistoryEvent& event) { writer.Append(event); };
+      hook.OnStep = [&](const HistoryEvent& event) { writer.Append(event); };
     }
     const double start = NowNs();
     for (int i = 0; i < 200; ++i) {
@@ -372,7 +373,7 @@ void LargeStepRows(const std::string& folder) {
       unlink(plainPath.c_str());
     }
     {
-      EditJournal journal(b.Ed, host);
+      EditJournal journal(b.Doc, host);
       journal.Follow(folder + "/doc.bin", FileIdentity{1, 2, 16, 4});
       journal.BeforeEdit();
       journal.Record(digit);

@@ -47,7 +47,8 @@ private:
 // An editor on a NullView, laid out as the window lays it out before a load.
 struct BenchEditor {
   NullView View;
-  Editor Ed{View};
+  Document Doc;
+  Editor Ed{View, Doc};
 
   BenchEditor() {
     Ed.CharHeight = NullView::RowPx;

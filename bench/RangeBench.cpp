@@ -307,7 +307,8 @@ void ReplaceAllRows() {
         for (int64_t i = 0; i < Places; ++i)
           std::memcpy(data + i * (GiB / Places), needle, 4);
         std::shared_ptr<const RangeChange> kept;
-        b.Ed.OnHistoryEvent = [&](const HistoryEvent& event) { kept = event.Range; };
+        StepHook hook(b.Doc);
+        hook.OnStep = [&](const HistoryEvent& event) { kept = event.Range; };
         PrimeMemory(size_t(64 * MiB));
         double start = NowNs();
         HitScan scan(b.Ed.ContiguousBytes(), b.Ed.Buffer.Length(), pattern);

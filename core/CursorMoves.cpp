@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-void Editor::MoveCursor(int64_t target) {
+void Editor::MoveCursor(int64_t target) { FollowCursor(Cursor, target); }
+
+void Editor::FollowCursor(int64_t from, int64_t target) {
   const int64_t lastLine = std::max(LineCount - 1, 0);
-  const int64_t oldLine = LineOfNibble(Cursor_);
+  const int64_t oldLine = LineOfNibble(from);
   const int newNibble = NibbleInLine(target);
   const int64_t newLine = LineOfNibble(target);
   const int64_t line = std::clamp<int64_t>(newLine, 0, lastLine);
@@ -81,7 +83,7 @@ void Editor::KeyDown(int virtualKey, bool ctrl, bool shift) {
   case KeyCommand::Delete: return DeleteByte(VkDelete);
   case KeyCommand::Nibble: return EnterNibble(action.NibbleValue);
   case KeyCommand::ClearSelection: return ClearSelection();
-  case KeyCommand::ToggleInsertMode: return ToggleInsertMode();
+  case KeyCommand::ToggleInsertMode: return Doc_.ToggleInsertMode();
   case KeyCommand::PageUp: target = Cursor - page; break;
   case KeyCommand::PageDown: target = Cursor + page; break;
   case KeyCommand::LineEnd: target = lineStart + NibblesPerLine - 1; break;
@@ -96,9 +98,8 @@ void Editor::KeyDown(int virtualKey, bool ctrl, bool shift) {
   // A movement: with Shift it selects from where the first such move began.
   if (!shift) {
     DropSelection();
-  } else if (AnchorByte < 0) {
-    AnchorByte = Cursor / 2;
-    AwaitingDrag = false;
+  } else if (!Doc_.HasAnchor()) {
+    Doc_.SetAnchor(Cursor / 2);
     StatusDirty = true;
   }
   MoveCursor(target);
@@ -106,22 +107,19 @@ void Editor::KeyDown(int virtualKey, bool ctrl, bool shift) {
 
 void Editor::MousePress(int xPx, int yPx, bool shift) {
   if (shift) {
-    if (AnchorByte < 0)
-      AnchorByte = Cursor / 2;
-    AwaitingDrag = false;
+    Doc_.SetAnchor(Doc_.HasAnchor() ? Doc_.AnchorByte() : Cursor / 2);
     PointToCursor(xPx, yPx);
     return;
   }
   DropSelection();
   PointToCursor(xPx, yPx);
-  AnchorByte = Cursor / 2;
-  AwaitingDrag = true;
+  Doc_.SetAnchor(Cursor / 2, true);
 }
 
 void Editor::MouseDrag(int xPx, int yPx) {
   PointToCursor(xPx, yPx);
-  if (AwaitingDrag && Cursor / 2 != AnchorByte)
-    AwaitingDrag = false; // from now on the drag selects, even back on the anchor's byte
+  if (Doc_.AwaitsDrag() && Cursor / 2 != Doc_.AnchorByte())
+    Doc_.StartDrag(); // from now on the drag selects, even back on the anchor's byte
 }
 
 void Editor::MouseWheel(int angleDelta) {

@@ -1,21 +1,57 @@
 #pragma once
-// Whoever follows the document (bookmarks, a comparison, the inspector, a
-// list of search results) hears of every change here, as it happens, and
-// never has to be called by the code that edits.
+// Whoever follows the document (the journal, the view, bookmarks, a
+// comparison, the inspector, a list of search results) hears of every
+// change here, as it happens, and never has to be called by the code that
+// edits.
 
 #include "EditHistory.h"
+
+#include <functional>
 
 class DocumentListener {
 public:
   virtual ~DocumentListener() = default;
-  // A step was made, undone or redone; the bytes already hold its result.
-  // The event names the step (its place, the bytes it removed and added)
-  // and whether it was made, undone or redone.
+  // The bytes are about to change: whoever reads them elsewhere (a hash on
+  // another thread) finishes first.
+  virtual void BeforeStep() {}
+  // A step was made, undone or redone; the bytes, the cursor and the
+  // history already hold its result. The event names the step (its place,
+  // the bytes it removed and added) and whether it was made, undone or redone.
   virtual void StepTaken(const HistoryEvent& /*event*/) {}
   // The bytes were replaced wholesale: a load, a reload, a restore of left
   // edits, New or Close. Nothing said before about places still holds.
   virtual void DocumentReplaced() {}
+  // Modified or insert mode changed without a step: a save, changes
+  // dropped, the mode switched.
+  virtual void EditStateChanged() {}
   // The cursor, the selection or the bytes at the cursor may have changed:
   // sent once a refresh has shown them, so at most once a key.
   virtual void CursorShown() {}
+};
+
+// A listener made of two functions, for code that only needs to hear of
+// steps for as long as it lives.
+class StepHook : public DocumentListener {
+public:
+  template <class Source> explicit StepHook(Source& source) : Remove([&source, this] { source.RemoveListener(this); }) {
+    source.AddListener(this);
+  }
+  ~StepHook() override { Remove(); }
+  StepHook(const StepHook&) = delete;
+  StepHook& operator=(const StepHook&) = delete;
+
+  std::function<void()> OnBefore;
+  std::function<void(const HistoryEvent&)> OnStep;
+
+  void BeforeStep() override {
+    if (OnBefore)
+      OnBefore();
+  }
+  void StepTaken(const HistoryEvent& event) override {
+    if (OnStep)
+      OnStep(event);
+  }
+
+private:
+  std::function<void()> Remove;
 };

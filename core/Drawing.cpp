@@ -12,9 +12,9 @@ void Editor::DrawTables() {
   // Only the page's bytes are copied out, so drawing never moves the gap.
   const int64_t first = int64_t{TopLine} * BytesPerLine;
   const int64_t count =
-      std::clamp<int64_t>(Buffer_.Length() - first, 0, int64_t{std::max(VisibleRows, 0)} * BytesPerLine);
+      std::clamp<int64_t>(Buffer.Length() - first, 0, int64_t{std::max(VisibleRows, 0)} * BytesPerLine);
   PageBytes.resize(size_t(count));
-  Buffer_.Read(first, count, PageBytes.data());
+  Buffer.Read(first, count, PageBytes.data());
   RenderPage(PageBytes.data(), count, TopLine, VisibleRows, Page, Decoder.get());
   View.SetPaneText(Pane::Addr, Page.Addr);
   View.SetPaneText(Pane::Data, Page.Data);
@@ -35,11 +35,11 @@ void Highlight(EditorView& view, Pane pane, int x) { view.SelectInPane(pane, x +
 std::pair<int, int> Editor::CharColumnsAtCursor() {
   const int byteInLine = NibbleInLine(Cursor) / 2;
   const int64_t lineStart = LineOfNibble(Cursor) * BytesPerLine;
-  const int count = int(std::clamp<int64_t>(int64_t{Buffer_.Length()} - lineStart, 0, BytesPerLine));
+  const int count = int(std::clamp<int64_t>(int64_t{Buffer.Length()} - lineStart, 0, BytesPerLine));
   if (!Decoder || byteInLine >= count)
     return {CharColumnOfByte(byteInLine), CharColumnOfByte(byteInLine)};
   unsigned char line[BytesPerLine];
-  Buffer_.Read(lineStart, count, line); // without moving the gap
+  Buffer.Read(lineStart, count, line); // without moving the gap
   const LineChar c = Decoder->CharAt(line, count, byteInLine);
   return {CharColumnOfByte(c.FirstByte), CharColumnOfByte(c.FirstByte + c.ByteCount - 1)};
 }
@@ -67,15 +67,14 @@ void Editor::UpdateStatus() {
   // The panels read at most ten bytes, copied out from either side of the gap.
   unsigned char values[10];
   const int64_t at = Cursor / 2;
-  const int64_t available = at < 0 ? 0 : std::clamp<int64_t>(Buffer_.Length() - at, 0, int64_t{sizeof values});
-  Buffer_.Read(at, available, values);
+  const int64_t available = at < 0 ? 0 : std::clamp<int64_t>(Buffer.Length() - at, 0, int64_t{sizeof values});
+  Buffer.Read(at, available, values);
   const PanelTexts panels = ReadValues(values, int32_t(available), 0, DecimalSeparator, Order);
   for (int panel = PanelCount - 1; panel >= 0; --panel)
     View.SetPanelText(panel, panels[panel]);
   ShowSelection();
   StatusDirty = false;
-  for (DocumentListener* listener : Listeners)
-    listener->CursorShown();
+  Doc_.AnnounceCursorShown();
 }
 
 // The part of the selection on the page, whatever its size, and the state
@@ -92,5 +91,5 @@ void Editor::ShowSelection() {
     count = int(to - from);
   }
   View.ShowPageSelection(first, count);
-  View.ShowEditState({Modified_, InsertMode_, selection});
+  View.ShowEditState({Modified, Doc_.InsertMode(), selection});
 }

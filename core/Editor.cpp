@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+Editor::Editor(EditorView& view, Document& document)
+    : Buffer(document.Buffer_), Modified(document.Modified_), Cursor(document.Cursor_), View(view), Doc_(document) {
+  Doc_.SetViewer(this);
+}
+
+Editor::~Editor() { Doc_.SetViewer(nullptr); }
+
 void Editor::SetTopLine(int64_t line) {
   if (line == TopLine_)
     return;
@@ -12,64 +19,13 @@ void Editor::SetTopLine(int64_t line) {
 }
 
 void Editor::SetCursor(int64_t position) {
-  if (position == Cursor_)
+  if (position == Doc_.Cursor())
     return;
-  Cursor_ = position;
+  Doc_.SetCursor(position);
   StatusDirty = true;
 }
 
-void Editor::TakeDocument(AutoList&& bytes) {
-  Buffer_ = GapBuffer(std::move(bytes));
-  ForgetHistory();
-  DropSelection();
-  SetTopLine(0);
-  SetCursor(0);
-  AnnounceReplaced();
-  UpdateDocument();
-  FollowSavedPoint();
-}
-
-void Editor::AnnounceReplaced() {
-  for (DocumentListener* listener : Listeners)
-    listener->DocumentReplaced();
-}
-
-void Editor::CloseDocument() {
-  if (!HoldsDocument())
-    return;
-  Buffer_.Release();
-  ForgetHistory();
-  DropSelection();
-  AnnounceReplaced();
-  UpdateDocument();
-}
-
-void Editor::ForgetHistory() {
-  History.Clear();
-  View.EnableHistoryActions(false, false);
-}
-
-void Editor::MarkSaved() {
-  History.MarkSaved();
-  FollowSavedPoint();
-  View.ShowEditState(State());
-}
-
-// The steps that led away from the file go with the changes.
-void Editor::DiscardChanges() {
-  ForgetHistory();
-  FollowSavedPoint();
-  View.ShowEditState(State());
-}
-
-void Editor::FollowSavedPoint() {
-  Modified_ = !History.IsAtSavedState();
-  ShowDocumentActions();
-}
-
-void Editor::ShowDocumentActions() {
-  View.EnableDocumentActions(DocumentActionsFor(Buffer_.Length(), Modified_, HoldsDocument()));
-}
+void Editor::ShowDocumentActions() { View.EnableDocumentActions(Doc_.Actions()); }
 
 void Editor::SetByteOrder(ByteOrder order) {
   if (order == Order_)
@@ -90,11 +46,11 @@ void Editor::SetCharEncoding(CharEncoding encoding) {
 void Editor::UpdateDocument() {
   ShowDocumentActions();
   VisibleRows = RowsThatFit();
-  LineCount = LineCountFor(Buffer_.Length());
+  LineCount = LineCountFor(Buffer.Length());
   ScrollMax = LineCount + VisibleRows - 2;
   SetScrollRange();
   SetTopLine(std::clamp(TopLine_, 0, LineCount - 1));
-  SetCursor(std::clamp<int64_t>(Cursor_, 0, int64_t{LineCount} * NibblesPerLine - 1));
+  SetCursor(std::clamp<int64_t>(Cursor, 0, int64_t{LineCount} * NibblesPerLine - 1));
   RefreshAll();
   ApplyLayout();
 }

@@ -1,10 +1,10 @@
 #include "DocumentSession.h"
 
-#include "Editor.h"
+#include "Document.h"
 #include "JournalFiles.h"
 #include "PathParts.h"
 
-DocumentSession::DocumentSession(Editor& editor, JournalHost& host) : Ed(editor), Journal_(editor, host) {}
+DocumentSession::DocumentSession(Document& document, JournalHost& host) : Doc(document), Journal_(document, host) {}
 
 LoadResult DocumentSession::Load(const std::string& name, const std::string& path) {
   const LoadResult result = LoadFrom(path);
@@ -28,7 +28,7 @@ LoadResult DocumentSession::LoadFrom(const std::string& path) {
   Journal_.Forget();
   FilePath = path;
   DiskIdentity = identity;
-  Ed.TakeDocument(std::move(bytes));
+  Doc.TakeBytes(std::move(bytes));
   Journal_.Follow(FilePath, DiskIdentity);
   return result;
 }
@@ -57,8 +57,6 @@ bool DocumentSession::TakeLeftEdits() {
 
 void DocumentSession::DropLeftEdits() { RemoveJournal(Found.Path); }
 
-bool DocumentSession::ChangedOnDisk() const { return ChangeOnDisk().has_value(); }
-
 std::optional<FileIdentity> DocumentSession::ChangeOnDisk() const {
   if (FilePath.empty() || !DiskIdentity)
     return std::nullopt;
@@ -72,13 +70,13 @@ SaveOutcome DocumentSession::Write(const std::string& path) {
   // The journal learns what the file is about to hold before it holds it:
   // an end between the save and the journal's removal then leaves a journal
   // known to be in the file already. The hash serves the next journal too.
-  const unsigned char* bytes = Ed.ContiguousBytes();
-  const size_t length = size_t(Ed.Buffer.Length());
+  const unsigned char* bytes = Doc.ContiguousBytes();
+  const size_t length = size_t(Doc.Length());
   SavedHash = HashBytes(bytes, length);
   Journal_.BeforeSave(SavedHash);
   SaveOutcome outcome = SaveCopy(path, bytes, length);
   if (outcome.Result == SaveResult::Saved)
-    Ed.MarkSaved();
+    Doc.MarkSaved();
   return outcome;
 }
 
@@ -147,6 +145,5 @@ void DocumentSession::Close() {
   FilePath.clear();
   DiskIdentity.reset();
   Journal_.Follow({}, std::nullopt);
-  if (Ed.HoldsDocument())
-    Ed.CloseDocument();
+  Doc.Release();
 }

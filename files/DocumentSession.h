@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-class Editor;
+class Document;
 
 // What a journal left by an earlier run asks of the user after a load.
 enum class LeftEdits {
@@ -25,7 +25,7 @@ enum class LeftEdits {
 
 class DocumentSession {
 public:
-  DocumentSession(Editor& editor, JournalHost& host);
+  DocumentSession(Document& document, JournalHost& host);
 
   // The file as the user named it (for captions and messages) and its
   // absolute path (where saves go); both empty for a document with no file.
@@ -33,7 +33,7 @@ public:
   const std::string& Path() const { return FilePath; }
   EditJournal& Journal() { return Journal_; }
 
-  // Loads the file named name at path (its absolute form) into the editor
+  // Loads the file named name at path (its absolute form) into the document
   // and starts following it; on failure nothing changes.
   LoadResult Load(const std::string& name, const std::string& path);
   // Right after a load: a journal the file left. SetAside has already been
@@ -46,11 +46,9 @@ public:
   bool TakeLeftEdits();
   void DropLeftEdits();
 
-  // Another program replaced or rewrote the file since it was loaded or
-  // saved (a removed file is simply made again).
-  bool ChangedOnDisk() const;
-  // The same, with what the file on disk is now; nothing when it is as it
-  // was, removed, or the document has no file.
+  // What the file on disk is now when another program replaced or rewrote
+  // it since it was loaded or saved; nothing when it is as it was, removed
+  // (a removed file is simply made again), or the document has no file.
   std::optional<FileIdentity> ChangeOnDisk() const;
   // Loads the file afresh in place of the document, whose unsaved edits go
   // with their journal; on failure nothing changes.
@@ -69,7 +67,7 @@ public:
   // (the same file on disk, also when it was renamed since, or the same path
   // however spelt when it is not there now).
   bool IsOwnFile(const std::string& path) const;
-  // The edits are saved or dropped: the journal goes, the editor is emptied,
+  // The edits are saved or dropped: the journal goes, the document is emptied,
   // and the document has no file any more.
   void Close();
 
@@ -79,7 +77,7 @@ private:
   SaveOutcome SaveCopy(const std::string& path, const unsigned char* bytes, size_t length);
   void Follow(const std::string& name, const std::string& path);
 
-  Editor& Ed;
+  Document& Doc;
   EditJournal Journal_;
   std::string FileName;
   std::string FilePath;

@@ -1,6 +1,6 @@
 #include "EditJournal.h"
 
-#include "Editor.h"
+#include "Document.h"
 #include "JournalFiles.h"
 #include "StateFolder.h"
 
@@ -23,11 +23,16 @@ size_t RecordedBytes(const HistoryEvent& event) {
 
 } // namespace
 
-EditJournal::EditJournal(Editor& editor, JournalHost& host)
-    : Ed(editor), Host(host),
-      Flusher([this](const JournalWriter* writer) { Host.Post([this, writer] { FlushFailed(writer); }); }) {}
+EditJournal::EditJournal(Document& document, JournalHost& host)
+    : Doc(document), Host(host),
+      Flusher([this](const JournalWriter* writer) { Host.Post([this, writer] { FlushFailed(writer); }); }) {
+  Doc.AddListener(this);
+}
 
-EditJournal::~EditJournal() { WaitForHash(); }
+EditJournal::~EditJournal() {
+  Doc.RemoveListener(this);
+  WaitForHash();
+}
 
 void EditJournal::Follow(const std::string& path, const std::optional<FileIdentity>& identity) {
   WaitForHash();
@@ -48,8 +53,8 @@ void EditJournal::Follow(const std::string& path, const std::optional<FileIdenti
 }
 
 void EditJournal::StartHash() {
-  const unsigned char* data = Ed.ContiguousBytes();
-  const size_t length = size_t(Ed.Buffer.Length());
+  const unsigned char* data = Doc.ContiguousBytes();
+  const size_t length = size_t(Doc.Length());
   try {
     Hasher = std::thread([this, data, length] {
       setpriority(PRIO_PROCESS, id_t(gettid()), HashNice);
@@ -77,7 +82,7 @@ JournalFinding EditJournal::Find() {
 ReplayStop EditJournal::Replay(JournalFinding& found) {
   JournalReplayResult result;
   ReplayedHistory replayed;
-  Ed.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
+  Doc.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
     result = ReplayJournal(found.Reader, bytes, history);
     replayed = ReplayedHistory(history.DoneSteps(), history.StepCount());
     return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;

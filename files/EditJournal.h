@@ -9,6 +9,7 @@
 // switched off with one warning, and editing goes on.
 
 #include "ContentHash.h"
+#include "DocumentListener.h"
 #include "EditStep.h"
 #include "FileIdentity.h"
 #include "JournalFlusher.h"
@@ -22,7 +23,7 @@
 #include <string>
 #include <thread>
 
-class Editor;
+class Document;
 
 // What the journal needs from the program around it: a timer, a way back to
 // its own thread, and a place for the warning.
@@ -39,7 +40,9 @@ public:
   virtual void JournalOff(const std::string& where) = 0;
 };
 
-class EditJournal {
+// It follows the document as its first listener, so that a step is kept
+// before anything else hears of it.
+class EditJournal : public DocumentListener {
 public:
   // Well inside the promise that a step reaches the disk within a second of
   // its key, with room for the write to take its time.
@@ -48,13 +51,13 @@ public:
   // at once: the timer's wait would come on top of the time it takes to write.
   static constexpr size_t LargeStepBytes = size_t{1} << 20;
 
-  EditJournal(Editor& editor, JournalHost& host);
+  EditJournal(Document& document, JournalHost& host);
   EditJournal(const EditJournal&) = delete;
   EditJournal& operator=(const EditJournal&) = delete;
   // Keeps the journal file: only a save, a discard or a close removes it.
-  ~EditJournal();
+  ~EditJournal() override;
 
-  // The editor now holds the bytes of the file at path (its full path) with
+  // The document now holds the bytes of the file at path (its full path) with
   // that identity, just loaded; an empty path for a document with no file,
   // which is not journaled. The bytes are hashed meanwhile on another
   // thread, for the journal's header.
@@ -62,9 +65,12 @@ public:
   // The same after a save, whose bytes' hash is known already.
   void Follow(const std::string& path, const std::optional<FileIdentity>& identity, const BytesHash& hash);
 
+  void BeforeStep() override { BeforeEdit(); }
+  void StepTaken(const HistoryEvent& event) override { Record(event); }
+
   // Right after a load: what a journal left for this file means.
   JournalFinding Find();
-  // Brings the edits of a journal found to fit back into the editor and
+  // Brings the edits of a journal found to fit back into the document and
   // goes on writing that journal. How far the replay went.
   ReplayStop Replay(JournalFinding& found);
 
@@ -98,7 +104,7 @@ private:
   void FlushFailed(const JournalWriter* writer);
   void TurnOff(const std::string& where);
 
-  Editor& Ed;
+  Document& Doc;
   JournalHost& Host;
   std::string DocumentPath;
   std::optional<FileIdentity> Identity;

@@ -132,7 +132,7 @@ bool TFormMain::ShowSaveOutcome(const SaveOutcome& outcome, const std::string& n
 bool TFormMain::SaveFile() {
   if (Session_.Name().empty())
     return SaveFileAs();
-  if (Session_.ChangedOnDisk() &&
+  if (Session_.ChangeOnDisk() &&
       CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
                                   FmtMessage(MsgChangedOnDisk, DisplayName(Session_.Name()))) != Answer::Yes)
     return false;

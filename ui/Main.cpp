@@ -79,8 +79,6 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Editor_.CharHeight = metrics.height();
   Editor_.CharWidth = metrics.horizontalAdvance(QLatin1Char('0'));
 
-  Editor_.OnHistoryEvent = [this](const HistoryEvent& event) { Session_.Journal().Record(event); };
-  Editor_.OnBeforeEdit = [this] { Session_.Journal().BeforeEdit(); };
   CreateActions();
   Inspector_ = std::make_unique<InspectorController>(this, Editor_);
   CreateMenuAndToolBar();

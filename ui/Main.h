@@ -227,10 +227,13 @@ private:
   void FixClientWidth(int widthPx);
   bool FormCloseQuery();
 
-  Editor Editor_{*this};
+  // The bytes outlive whatever reads them: the journal's hash may still be
+  // reading them while the session goes. The journal follows the document
+  // before the view, so that a step is kept before anything is drawn.
+  Document Doc_;
   JournalTimer JournalHost_;
-  // Goes before the editor: the journal's hash may still be reading its bytes.
-  DocumentSession Session_{Editor_, JournalHost_};
+  DocumentSession Session_{Doc_, JournalHost_};
+  Editor Editor_{*this, Doc_};
   // The data inspector follows the editor, and goes before it.
   std::unique_ptr<InspectorController> Inspector_;
   QString BaseCaption;

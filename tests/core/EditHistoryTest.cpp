@@ -1,6 +1,7 @@
 // Undo and redo through the history: bytes, cursor and Modified after every
 // command, for the cases where they are easiest to get wrong.
-#include "EditSession.h"
+#include "DocumentLog.h"
+#include "UndoRedo.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -27,9 +28,9 @@ struct Case {
   std::vector<Line> Lines;
 };
 
-void Perform(EditSession& s, const Line& line) {
+void Perform(DocumentLog& s, const Line& line) {
   switch (line.Do) {
-  case Command::MoveTo: s.Cursor = line.Argument; break;
+  case Command::MoveTo: s.MoveTo(line.Argument); break;
   case Command::Type: s.Type(line.Argument); break;
   case Command::Delete: s.Delete(); break;
   case Command::Backspace: s.Backspace(); break;
@@ -124,14 +125,14 @@ const Case Cases[] = {
 
 TEST(EditHistory, CommandTables) {
   for (const Case& c : Cases) {
-    EditSession s;
+    DocumentLog s;
     s.Load(c.Loaded);
     for (size_t i = 0; i < c.Lines.size(); ++i) {
       const Line& line = c.Lines[i];
       Perform(s, line);
       SCOPED_TRACE(std::string(c.Name) + ", line " + std::to_string(i + 1));
       EXPECT_EQ(s.Bytes(), line.After.Bytes);
-      EXPECT_EQ(s.Cursor, line.After.Cursor);
+      EXPECT_EQ(s.Cursor(), line.After.Cursor);
       EXPECT_EQ(s.Modified(), line.After.Modified);
     }
   }
@@ -140,18 +141,18 @@ TEST(EditHistory, CommandTables) {
 // Load, New and Close start the history afresh: nothing to undo or redo,
 // and the bytes as they are count as saved.
 TEST(EditHistory, ClearForgetsEverything) {
-  EditSession s;
+  DocumentLog s;
   s.Load({1, 2, 3});
   s.Type(0xF);
   s.Type(0xE);
   s.Undo();
-  s.History.Clear();
-  EXPECT_FALSE(s.History.CanUndo());
-  EXPECT_FALSE(s.History.CanRedo());
+  s.Doc.DiscardChanges();
+  EXPECT_FALSE(s.History().CanUndo());
+  EXPECT_FALSE(s.History().CanRedo());
   EXPECT_FALSE(s.Modified());
-  EXPECT_EQ(s.History.StepCount(), 0);
-  EXPECT_EQ(s.History.SavedPosition(), 0);
-  EXPECT_LE(s.History.MemoryUsed(), sizeof(EditHistory) + 64);
+  EXPECT_EQ(s.History().StepCount(), 0);
+  EXPECT_EQ(s.History().SavedPosition(), 0);
+  EXPECT_LE(s.History().MemoryUsed(), sizeof(EditHistory) + 64);
 }
 
 // A buffer at the largest size a document may have, whose pages are never

@@ -15,7 +15,8 @@ struct EditorFixture {
   static constexpr int CellHeight = 13;
 
   FakeView View;
-  Editor Ed{View};
+  Document Doc;
+  Editor Ed{View, Doc};
 
   explicit EditorFixture(int rows = 32) {
     View.HeightPx = rows * CellHeight + 2;

@@ -81,7 +81,8 @@ TEST(Document, GrowthStopsAtTheSigned32BitLimit) {
 TEST(Document, NothingIsDrawnUntilTheWindowIsVisible) {
   FakeView view;
   view.Visible = false;
-  Editor ed(view);
+  Document doc;
+  Editor ed(view, doc);
   ed.CharHeight = 13;
   ed.UpdateDocument();
   EXPECT_EQ(view.Texts[Pane::Data], "");

@@ -9,7 +9,7 @@ struct EditorTestAccess {
     ed.SetCursor(cursor);
     ed.SetTopLine(topLine);
   }
-  static void SetModified(Editor& ed, bool modified) { ed.Modified_ = modified; }
-  static GapBuffer& Buffer(Editor& ed) { return ed.Buffer_; }
-  static const EditHistory& History(const Editor& ed) { return ed.History; }
+  static void SetModified(Editor& ed, bool modified) { ed.Doc_.Modified_ = modified; }
+  static GapBuffer& Buffer(Editor& ed) { return ed.Doc_.Buffer_; }
+  static const EditHistory& History(const Editor& ed) { return ed.Doc_.History; }
 };

@@ -3,7 +3,7 @@
 // snapshot before the step and the cursor from before it, redo the snapshot
 // after and the cursor from after, and Modified must say whether the
 // position is the saved one.
-#include "EditSession.h"
+#include "DocumentLog.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -49,7 +49,7 @@ TEST(RandomizedHistory, SnapshotsAfterEveryStep) {
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
 
-  EditSession s;
+  DocumentLog s;
   std::vector<unsigned char> loaded(60);
   for (auto& b : loaded)
     b = static_cast<unsigned char>(pick(256));
@@ -66,11 +66,11 @@ TEST(RandomizedHistory, SnapshotsAfterEveryStep) {
     const int kind = pick(100);
     auto runLength = [&] { return growing ? 1 : pick(30) == 0 ? 1 + pick(3000) : 1 + pick(3); };
     if (kind < (growing ? 85 : 55)) { // a key at a cursor near the bytes, often at the end
-      const int64_t end = s.Buffer.Length() * 2;
-      s.Cursor = pick(4) == 0 ? end : int64_t(pick(int(end) + 4)) - 1;
+      const int64_t end = s.Length() * 2;
+      s.MoveTo(pick(4) == 0 ? end : int64_t(pick(int(end) + 4)) - 1);
       const int key = pick(10) < 6 ? 0 : pick(2) + 1;
       const int value = pick(16);
-      Snapshot next{states[size_t(done)].Bytes, s.Cursor, s.Cursor};
+      Snapshot next{states[size_t(done)].Bytes, s.Cursor(), s.Cursor()};
       const bool modelChanged = ModelKey(next.Bytes, next.CursorAfter, key, value);
       const bool changed = key == 0 ? s.Type(value) : key == 1 ? s.Delete() : s.Backspace();
       ASSERT_EQ(changed, modelChanged);
@@ -85,7 +85,7 @@ TEST(RandomizedHistory, SnapshotsAfterEveryStep) {
       for (int n = runLength(); n > 0; --n) {
         ASSERT_EQ(s.Undo(), done > 0);
         if (done > 0) {
-          ASSERT_EQ(s.Cursor, states[size_t(done)].CursorBefore);
+          ASSERT_EQ(s.Cursor(), states[size_t(done)].CursorBefore);
           --done;
         }
       }
@@ -95,14 +95,14 @@ TEST(RandomizedHistory, SnapshotsAfterEveryStep) {
         ASSERT_EQ(s.Redo(), canRedo);
         if (canRedo) {
           ++done;
-          ASSERT_EQ(s.Cursor, states[size_t(done)].CursorAfter);
+          ASSERT_EQ(s.Cursor(), states[size_t(done)].CursorAfter);
         }
       }
     } else if (growing || kind < 99 || pick(200) != 0) {
       s.Save();
       saved = done;
     } else { // now and then a reload of the bytes as they are
-      s.History.Clear();
+      s.Doc.DiscardChanges();
       states = {states[size_t(done)]};
       done = saved = 0;
     }
@@ -110,10 +110,10 @@ TEST(RandomizedHistory, SnapshotsAfterEveryStep) {
 
     ASSERT_EQ(s.Bytes(), states[size_t(done)].Bytes);
     ASSERT_EQ(s.Modified(), done != saved);
-    ASSERT_EQ(s.History.DoneSteps(), done);
-    ASSERT_EQ(s.History.StepCount(), int64_t(states.size()) - 1);
-    ASSERT_EQ(s.History.SavedPosition().value_or(-1), saved);
-    ASSERT_LE(s.Buffer.Length(), s.Buffer.Capacity());
+    ASSERT_EQ(s.History().DoneSteps(), done);
+    ASSERT_EQ(s.History().StepCount(), int64_t(states.size()) - 1);
+    ASSERT_EQ(s.History().SavedPosition().value_or(-1), saved);
+    ASSERT_LE(s.Length(), s.Doc.Bytes().Capacity());
   }
   // The run must have crossed block boundaries both ways to mean anything.
   EXPECT_GT(longest, 2 * EditHistory::BlockSteps);

@@ -1,7 +1,7 @@
 // Replaying what a session journaled onto the bytes it started from: the
 // same bytes, the cursor, and a history that mirrors the live one.
 #include "StepReplayer.h"
-#include "EditSession.h"
+#include "DocumentLog.h"
 #include "HistoryMirror.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ struct Replayed {
 };
 
 // Replays every event, which must all fit.
-void ReplayAll(const EditSession& s, Replayed& r) {
+void ReplayAll(const DocumentLog& s, Replayed& r) {
   GrowBuffer(r.Buffer, int64_t(s.JournalBase.size()));
   r.Buffer.Length = int32_t(s.JournalBase.size());
   if (r.Buffer.Length)
@@ -45,7 +45,7 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
   const unsigned seed = 31337;
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-  EditSession s;
+  DocumentLog s;
   s.Load({0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80});
   int64_t eventCursor = 0;
   int checks = 0;
@@ -54,8 +54,8 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
     const size_t events = s.Events.size();
     const int kind = pick(100);
     if (kind < 60) {
-      const int64_t end = s.Buffer.Length() * 2;
-      s.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
+      const int64_t end = s.Length() * 2;
+      s.MoveTo(pick(4) == 0 ? end : pick(int(end) + 3));
       kind < 20   ? s.RandomRangeEdit(rng)
       : kind < 30 ? s.Type(pick(16))
       : kind < 36 ? s.Write(RandomBytes(rng))
@@ -71,14 +71,14 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
       s.Save(); // the journal starts again; the history keeps its steps
     }
     if (s.Events.size() != events)
-      eventCursor = s.Cursor;
+      eventCursor = s.Cursor();
     if (op % 53 != 0 || s.Events.empty())
       continue;
     Replayed r;
     ReplayAll(s, r);
     ASSERT_EQ(r.Bytes(), s.Bytes());
     ASSERT_EQ(r.Cursor, eventCursor);
-    ExpectMirrors(s.History, r.History);
+    ExpectMirrors(s.History(), r.History);
     ++checks;
   }
   EXPECT_GT(checks, 100);
@@ -87,13 +87,13 @@ TEST(StepReplayer, RandomSessionsWithSavesReplayToTheLiveState) {
 // After a save the history still holds thousands of steps that the new
 // journal never saw; undoing them must replay, and crosses history blocks.
 TEST(StepReplayer, UndoOfManyStepsFromBeforeTheJournal) {
-  EditSession s;
+  DocumentLog s;
   s.Load(std::vector<unsigned char>(40, 0));
   for (int i = 0; i < 6000; ++i) {
-    s.Cursor = (i * 7) % 80;
+    s.MoveTo((i * 7) % 80);
     s.Type(1 + i % 15);
   }
-  const int64_t typed = s.History.StepCount();
+  const int64_t typed = s.History().StepCount();
   s.Save();
   for (int i = 0; i < 5000; ++i)
     s.Undo();
@@ -106,9 +106,9 @@ TEST(StepReplayer, UndoOfManyStepsFromBeforeTheJournal) {
     EXPECT_EQ(r.Bytes(), s.Bytes());
     EXPECT_EQ(r.History.StepCount(), 5000);
     EXPECT_EQ(r.History.SavedPosition(), 5000);
-    ExpectMirrors(s.History, r.History);
+    ExpectMirrors(s.History(), r.History);
   }
-  s.Cursor = 3;
+  s.MoveTo(3);
   s.Delete(); // discards the redo steps, the saved state among them
   {
     SCOPED_TRACE("then a new edit");
@@ -116,30 +116,30 @@ TEST(StepReplayer, UndoOfManyStepsFromBeforeTheJournal) {
     ReplayAll(s, r);
     EXPECT_EQ(r.Bytes(), s.Bytes());
     EXPECT_EQ(r.History.SavedPosition(), std::nullopt);
-    EXPECT_TRUE(s.History.StepCount() < typed);
-    ExpectMirrors(s.History, r.History);
+    EXPECT_TRUE(s.History().StepCount() < typed);
+    ExpectMirrors(s.History(), r.History);
   }
 }
 
 // A file of 0 bytes loads without memory: the replay must allocate it.
 TEST(StepReplayer, TypingIntoAnEmptyFileThatHasNoMemoryYet) {
-  EditSession s;
+  DocumentLog s;
   s.Load({});
-  ASSERT_FALSE(s.Buffer.HoldsMemory());
+  ASSERT_FALSE(s.Doc.HoldsMemory());
   for (int digit : {0xC, 0xA, 0xF, 0xE, 0x0, 0x1}) {
-    s.Cursor = s.Buffer.Length() * 2;
+    s.MoveTo(s.Length() * 2);
     s.Type(digit);
     s.Type(digit);
   }
-  s.Cursor = 2;
+  s.MoveTo(2);
   s.Delete();
   s.Undo();
   s.Undo();
   Replayed r;
   ReplayAll(s, r);
   EXPECT_EQ(r.Bytes(), s.Bytes());
-  EXPECT_EQ(r.Cursor, s.Cursor);
-  ExpectMirrors(s.History, r.History);
+  EXPECT_EQ(r.Cursor, s.Cursor());
+  ExpectMirrors(s.History(), r.History);
 }
 
 EditStep Overwrite(int32_t offset, unsigned char old, unsigned char now) {

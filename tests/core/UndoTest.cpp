@@ -84,7 +84,8 @@ TEST(Undo, AWrittenValueIsOneUserStep) {
   EditorFixture f;
   f.Load({0x10, 0x20, 0x30, 0x40, 0x50, 0x60});
   std::vector<HistoryEvent> events;
-  f.Ed.OnHistoryEvent = [&](const HistoryEvent& event) { events.push_back(event); };
+  StepHook hook(f.Doc);
+  hook.OnStep = [&](const HistoryEvent& event) { events.push_back(event); };
   f.Type("7"); // a step of its own before
   f.Ed.MoveCursor(9);
   const unsigned char value[] = {0xA1, 0xA2, 0xA3, 0xA4};
@@ -187,7 +188,8 @@ TEST(Undo, EveryChangeIsAnnouncedBeforeItHappens) {
   f.LoadSize(20);
   std::vector<unsigned char> announced;
   int announcements = 0;
-  f.Ed.OnBeforeEdit = [&] {
+  StepHook hook(f.Doc);
+  hook.OnBefore = [&] {
     announced = f.Bytes();
     ++announcements;
   };
@@ -291,7 +293,8 @@ TEST(Undo, MemoryAReaderSharesIsCopiedFromNotTakenBack) {
   const std::vector<unsigned char> before = f.Bytes();
   const unsigned char* memory = f.Ed.ContiguousBytes();
   std::shared_ptr<const RangeChange> kept;
-  f.Ed.OnHistoryEvent = [&](const HistoryEvent& event) {
+  StepHook hook(f.Doc);
+  hook.OnStep = [&](const HistoryEvent& event) {
     if (!kept && event.Action == HistoryAction::Edit)
       kept = Lasting(event.Range);
   };
@@ -307,7 +310,7 @@ TEST(Undo, MemoryAReaderSharesIsCopiedFromNotTakenBack) {
   EXPECT_TRUE(std::equal(kept->Removed.begin(), kept->Removed.end(), before.begin(), before.end()));
 
   kept.reset();
-  f.Ed.OnHistoryEvent = nullptr;
+  hook.OnStep = nullptr;
   f.Ed.Undo(); // the paste
   f.Ed.SelectAll();
   ASSERT_TRUE(f.Ed.DeleteSelection());

@@ -48,14 +48,13 @@ struct FakeHost : JournalHost {
 // An editor and its session, as a window holds them.
 struct Window {
   FakeView View;
-  Editor Ed{View};
+  Document Doc;
   FakeHost Host;
-  DocumentSession Session{Ed, Host};
+  DocumentSession Session{Doc, Host};
+  Editor Ed{View, Doc};
   Window() {
     Ed.CharHeight = 13;
     Ed.CharWidth = 8;
-    Ed.OnHistoryEvent = [this](const HistoryEvent& event) { Session.Journal().Record(event); };
-    Ed.OnBeforeEdit = [this] { Session.Journal().BeforeEdit(); };
     Ed.ApplyLayout();
   }
   std::string Bytes() const {
@@ -136,10 +135,8 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
   // steps: a replay puts it where the last step did.
   int64_t lastStepCursor = 0;
   int events = 0;
-  live.Ed.OnHistoryEvent = [&](const HistoryEvent& event) {
-    ++events;
-    live.Session.Journal().Record(event);
-  };
+  StepHook counter(live.Doc);
+  counter.OnStep = [&](const HistoryEvent&) { ++events; };
   for (int op = 1; op <= 2000; ++op) {
     const int eventsBefore = events;
     SCOPED_TRACE("operation " + std::to_string(op));
@@ -170,7 +167,7 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
     JournalReader reader;
     ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
     JournalReplayResult result;
-    replayed.Ed.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+    replayed.Doc.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
       result = ReplayJournal(reader, b, h);
       return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
     });
@@ -196,7 +193,7 @@ struct Restored {
     W.Ed.TakeDocument(std::move(bytes));
     JournalReader reader;
     EXPECT_EQ(reader.Open(journal), JournalOpen::Opened);
-    W.Ed.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+    W.Doc.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
       Result = ReplayJournal(reader, b, h);
       return Result.Records > 0 ? std::optional<int64_t>(Result.Cursor) : std::nullopt;
     });
@@ -430,7 +427,7 @@ TEST_F(DocumentSessionTest, SaveAsMovesTheJournalToTheNewFile) {
   w.Session.Journal().FlushNow();
   EXPECT_EQ(w.Session.Journal().JournalPath(), JournalOf(second));
   EXPECT_EQ(Journals().size(), 1u);
-  EXPECT_FALSE(w.Session.ChangedOnDisk());
+  EXPECT_FALSE(w.Session.ChangeOnDisk().has_value());
 }
 
 // A second window on a file whose journal the first is writing neither
@@ -478,13 +475,13 @@ TEST_F(DocumentSessionTest, TheFileIsTheProgramsOwnAfterAFailedSave) {
   SetWriteFunction(nullptr);
   EXPECT_EQ(result, SaveResult::WriteFailed);
   EXPECT_TRUE(SameBytes(Read(path), "0123456789"));
-  EXPECT_FALSE(w.Session.ChangedOnDisk());
+  EXPECT_FALSE(w.Session.ChangeOnDisk().has_value());
   EXPECT_TRUE(w.Ed.Modified);
   EXPECT_EQ(w.Session.SaveAs("x", Path("no-folder/x.bin")).Result, SaveResult::Refused);
   EXPECT_EQ(w.Session.Path(), path);
-  EXPECT_FALSE(w.Session.ChangedOnDisk());
+  EXPECT_FALSE(w.Session.ChangeOnDisk().has_value());
   WriteWhole(path, "another program's bytes");
-  EXPECT_TRUE(w.Session.ChangedOnDisk());
+  EXPECT_TRUE(w.Session.ChangeOnDisk().has_value());
 }
 
 // A save that found the disk full leaves the edits unsaved, and their
@@ -626,7 +623,7 @@ TEST_F(DocumentSessionTest, AFileLeftHalfWrittenIsStillTheProgramsOwn) {
   ASSERT_EQ(result, SaveResult::NotRestored);
   EXPECT_TRUE(SameBytes(Read(path), "\xFF"
                                     "123456789"));
-  EXPECT_FALSE(w.Session.ChangedOnDisk());
+  EXPECT_FALSE(w.Session.ChangeOnDisk().has_value());
 }
 
 // Taken edits are whole after a torn last record, partly restored when
@@ -736,7 +733,7 @@ TEST_F(DocumentSessionTest, AFillReplaysToTheLiveDocument) {
   JournalReader reader;
   ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
   JournalReplayResult result;
-  replayed.Ed.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+  replayed.Doc.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
     result = ReplayJournal(reader, b, h);
     return result.Cursor;
   });

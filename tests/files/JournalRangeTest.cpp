@@ -42,7 +42,7 @@ TEST(JournalRanges, ReplayToTheLiveBytesCursorAndHistory) {
               int64_t(ReadWhole(j.JournalPath).size() - JournalHeaderBytes(j.DocumentPath.size())));
     EXPECT_EQ(r.Bytes(), j.S.Bytes());
     EXPECT_EQ(r.Result.Cursor, j.EventCursor);
-    ExpectMirrors(j.S.History, r.History);
+    ExpectMirrors(j.S.History(), r.History);
     if (round % 3 == 2)
       j.Save();
   }
@@ -90,8 +90,8 @@ TEST(JournalRanges, AReplaceAllReplaysToTheLiveBytes) {
   EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
   EXPECT_EQ(r.Result.Records, int64_t(j.S.Events.size()));
   EXPECT_EQ(r.Bytes(), j.S.Bytes());
-  EXPECT_EQ(r.Result.Cursor, j.S.Cursor);
-  ExpectMirrors(j.S.History, r.History);
+  EXPECT_EQ(r.Result.Cursor, j.S.Cursor());
+  ExpectMirrors(j.S.History(), r.History);
 }
 
 // A journal of range steps, with where each record starts.
@@ -103,9 +103,9 @@ struct RangeJournal {
 
   RangeJournal() {
     J.Load(Pattern(40));
-    J.S.Cursor = 4;
+    J.S.MoveTo(4);
     J.S.Replace(2, 3, {1, 2, 3, 4, 5, 6, 7}); // a paste over a selection, growing
-    J.S.Cursor = 10;
+    J.S.MoveTo(10);
     J.S.Insert(0xA);                      // a digit inserted
     J.S.Replace(20, 9, {});               // a range deleted
     J.S.ReplaceAt({1, 9, 17}, 2, {0xEE}); // many places, shrinking
@@ -135,14 +135,14 @@ struct RangeJournal {
 
   // The bytes after the first n events, as the live session had them.
   std::vector<unsigned char> BytesAfter(size_t n) const {
-    EditSession s;
+    DocumentLog s;
     s.Load(J.S.JournalBase);
-    {
-      EditHistory history;
-      StepReplayer replayer(s.Buffer.Closed(), history);
+    s.Doc.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
+      StepReplayer replayer(bytes, history);
       for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(replayer.Replay(J.S.Events[i]), ReplayOutcome::Applied);
-    }
+      return std::nullopt;
+    });
     return s.Bytes();
   }
   void ReplayAltered(const std::string& bytes, Replayed& r) {
@@ -206,7 +206,7 @@ TEST(JournalRanges, AJournalOfTheFirstFormatStillReplays) {
   ASSERT_EQ(r.Opened, JournalOpen::Opened);
   EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
   EXPECT_EQ(r.Bytes(), w.J.S.Bytes());
-  ExpectMirrors(w.J.S.History, r.History);
+  ExpectMirrors(w.J.S.History(), r.History);
 }
 
 long long BytesReadSoFar() {
@@ -282,7 +282,7 @@ TEST(JournalRanges, AnUndoThatTakesItsMemoryBackKeepsItsBytesForTheRecord) {
   ASSERT_TRUE(j.S.Undo());
   j.Journal();
   ASSERT_EQ(j.S.Bytes(), loaded);
-  j.S.Cursor = 0;
+  j.S.MoveTo(0);
   ASSERT_TRUE(j.S.Type(0xF)); // over the first byte put back
   j.Journal();
   const std::vector<unsigned char> expected = j.S.Bytes();

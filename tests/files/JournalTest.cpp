@@ -38,7 +38,7 @@ TEST(Journal, ReplaysToTheLiveBytesCursorAndHistory) {
     EXPECT_EQ(r.Result.Records, int64_t(j.S.Events.size()));
     EXPECT_EQ(r.Bytes(), j.S.Bytes());
     EXPECT_EQ(r.Result.Cursor, j.EventCursor);
-    ExpectMirrors(j.S.History, r.History);
+    ExpectMirrors(j.S.History(), r.History);
     if (round % 3 == 2)
       j.Save(); // the history goes on; the next journal starts from these bytes
   }
@@ -185,11 +185,11 @@ TEST(Journal, UndoOfAStepFromBeforeTheJournalsStart) {
   JournaledSession::Replay(j.JournalPath, j.S.JournalBase, r);
   EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
   EXPECT_EQ(r.Bytes(), j.S.Bytes());
-  EXPECT_EQ(r.Result.Cursor, j.S.Cursor);
+  EXPECT_EQ(r.Result.Cursor, j.S.Cursor());
   EXPECT_EQ(r.History.StepCount(), 3);
   EXPECT_EQ(r.History.DoneSteps(), 1);
   EXPECT_EQ(r.History.SavedPosition(), 3); // two redos away, as in the live history
-  ExpectMirrors(j.S.History, r.History);
+  ExpectMirrors(j.S.History(), r.History);
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST(Journal, ResumedAfterAReplay) {
   ASSERT_TRUE(resumed.Resume(w.J.JournalPath, r.Header, r.Result.Records, r.Result.RecordBytes));
   const size_t before = w.J.S.Events.size();
   for (int digit = 0; digit < 10; ++digit) { // typed at the end after the replay
-    w.J.S.Cursor = w.J.S.Buffer.Length() * 2;
+    w.J.S.MoveTo(w.J.S.Length() * 2);
     w.J.S.Type(digit);
   }
   for (size_t i = before; i < w.J.S.Events.size(); ++i)

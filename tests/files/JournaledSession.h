@@ -4,7 +4,7 @@
 // save; the bytes after every journaled event are kept for comparison.
 
 #include "ContentHash.h"
-#include "EditSession.h"
+#include "DocumentLog.h"
 #include "JournalReplay.h"
 #include "JournalWriter.h"
 
@@ -13,7 +13,7 @@
 #include <string>
 
 struct JournaledSession {
-  EditSession S;
+  DocumentLog S;
   std::unique_ptr<JournalWriter> Writer = std::make_unique<JournalWriter>();
   std::string JournalPath;
   std::string DocumentPath = "/home/user/work/firmware.bin";
@@ -34,7 +34,7 @@ struct JournaledSession {
   void Save() {
     S.Save();
     Writer->Remove();
-    Identity.Size = S.Buffer.Length();
+    Identity.Size = S.Length();
     Identity.ModifiedNs += 1000;
     Restart();
   }
@@ -57,8 +57,8 @@ struct JournaledSession {
     if (WithRanges && kind < 30) {
       S.RandomRangeEdit(rng);
     } else if (kind < 65) {
-      const int64_t end = S.Buffer.Length() * 2;
-      S.Cursor = pick(4) == 0 ? end : pick(int(end) + 3);
+      const int64_t end = S.Length() * 2;
+      S.MoveTo(pick(4) == 0 ? end : pick(int(end) + 3));
       if (kind < 34 || (kind < 40 && !WithRanges)) {
         S.Type(pick(16));
       } else if (kind < 40) { // a value written is a Range step too
@@ -76,7 +76,7 @@ struct JournaledSession {
     }
     if (S.Events.size() != events) {
       After.push_back(S.Bytes());
-      EventCursor = S.Cursor;
+      EventCursor = S.Cursor();
     }
     Journal();
   }

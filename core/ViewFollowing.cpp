@@ -1,0 +1,92 @@
+// How the view follows the document: each step, whoever made it, is shown
+// with as little drawing as it needs, and the cursor moves as a key would
+// have moved it.
+#include "Editor.h"
+
+#include "KeyMap.h"
+#include "Positions.h"
+
+// A digit shows at once in its own cell: the other digit of an appended
+// byte waits for the next redraw of the page, as it always has.
+void Editor::EnterNibble(int value) {
+  const bool anchored = Doc_.HasAnchor();
+  TypingDigit = true;
+  bool typed = false;
+  try {
+    typed = Doc_.EnterNibble(value);
+  } catch (...) {
+    TypingDigit = false;
+    throw;
+  }
+  TypingDigit = false;
+  if (!typed && anchored) { // nothing typed, but the digit ended the selection
+    StatusDirty = true;
+    RefreshDirty();
+  }
+}
+
+void Editor::DeleteByte(int virtualKey) { Doc_.DeleteByte(virtualKey == VkBack); }
+
+void Editor::BeforeStep() {
+  CursorBeforeStep = Doc_.Cursor();
+  LengthBeforeStep = Doc_.Length();
+}
+
+void Editor::StepTaken(const HistoryEvent& event) {
+  View.EnableHistoryActions(Doc_.CanUndo(), Doc_.CanRedo());
+  StatusDirty = true; // the selection is gone and the bytes at the cursor may differ
+  const int64_t target = Doc_.Cursor();
+  const int32_t length = Doc_.Length();
+  // The first byte enables the document actions; a full line adds an
+  // append line, and a line can disappear.
+  if (LineCountFor(length) != LineCount || LengthBeforeStep == 0 || length == 0)
+    UpdateDocument();
+  else
+    ShowDocumentActions();
+  // One byte written in place or appended patches its cells instead of
+  // redrawing the page; anything that moves bytes, and any undo or redo,
+  // redraws the page.
+  const StepKind kind = event.Step.Kind;
+  const bool inPlace = event.Action == HistoryAction::Edit && (kind == StepKind::Overwrite || kind == StepKind::Append);
+  if (!inPlace || !PatchCells(event.Step))
+    TablesDirty = true;
+  FollowCursor(CursorBeforeStep, target);
+}
+
+bool Editor::PatchCells(const EditStep& step) {
+  if (Decoder)
+    return false; // one byte may change how its neighbours decode: the page is drawn anew
+  if (!TypingDigit && step.Kind == StepKind::Append)
+    return false; // a whole byte appended shows both its digits at once
+  const int64_t row = step.ByteOffset / BytesPerLine - TopLine;
+  if (row < 0 || row >= VisibleRows)
+    return true; // off the page: nothing shown to patch
+  const int byteInLine = int(step.ByteOffset % BytesPerLine);
+  const unsigned char value = step.NewByte;
+  if (TypingDigit) {
+    const int nibble = NibbleInLine(step.CursorBefore);
+    View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfNibble(nibble),
+                         HexDigits[nibble % 2 == 0 ? value >> 4 : value & 15]);
+  } else {
+    View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfByte(byteInLine), HexDigits[value >> 4]);
+    View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfByte(byteInLine) + 1, HexDigits[value & 15]);
+  }
+  View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(byteInLine), ShownChar(value));
+  return true;
+}
+
+// A new document starts at its first line; a restore of left edits then
+// shows the cursor where they left it.
+void Editor::DocumentReplaced() {
+  View.EnableHistoryActions(Doc_.CanUndo(), Doc_.CanRedo());
+  StatusDirty = true;
+  SetTopLine(0);
+  UpdateDocument(); // keeps the cursor within the lines there now
+  FollowCursor(0, Doc_.Cursor());
+}
+
+void Editor::EditStateChanged() {
+  View.EnableHistoryActions(Doc_.CanUndo(), Doc_.CanRedo());
+  ShowDocumentActions();
+  View.ShowEditState(Doc_.State());
+}
