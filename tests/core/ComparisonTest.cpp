@@ -2,13 +2,16 @@
 // one's extra bytes all do), the runs they make, the stops of next and
 // previous from every byte, and the counts; with the document's gap at every
 // place, so that runs cross the seam between its two pieces, and with runs
-// across the memcmp blocks and the 64-byte count blocks.
+// across the memcmp blocks and the 64-byte count blocks; and at the 2 GiB - 1
+// limit, where every offset past a run's end would overflow 32 bits.
 
 #include "Comparison.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,207 @@ TEST(Comparison, PageRunsCountFromThePageAndRunPastTheReference) {
   const Comparison empty(AutoList{});
   empty.PageRuns(page.data(), 0, 5, runs);
   EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 5}}));
+}
+
+// At the limit both sides are sparse: the document and the reference lie in
+// anonymous mappings, which read as zeros wherever nothing was written, so
+// two arrays of 2 GiB - 1 cost only the few pages a case writes, and the
+// scans read the one shared zero page at memory speed. A case writes its
+// differing bytes near both ends and lets the model work out the rest.
+constexpr int64_t Limit = MaxCapacity; // 2 GiB - 1 bytes: the last byte is 2^31 - 2
+
+struct SparseSide {
+  int64_t Length = 0;
+  std::map<int64_t, unsigned char> Written; // zeros elsewhere
+  unsigned char At(int64_t at) const {
+    const auto found = Written.find(at);
+    return found == Written.end() ? 0 : found->second;
+  }
+};
+
+std::vector<ByteRange> SparseRuns(const SparseSide& doc, const SparseSide& ref) {
+  const int64_t common = std::min(doc.Length, ref.Length), end = std::max(doc.Length, ref.Length);
+  std::set<int64_t> written; // the only common bytes that can differ
+  for (const SparseSide* side : {&doc, &ref})
+    for (const auto& [at, value] : side->Written)
+      if (at < common)
+        written.insert(at);
+  std::vector<ByteRange> runs;
+  const auto add = [&runs](int64_t first, int64_t last) {
+    if (!runs.empty() && runs.back().Last == first - 1)
+      runs.back().Last = last;
+    else
+      runs.push_back({first, last});
+  };
+  for (const int64_t at : written)
+    if (doc.At(at) != ref.At(at))
+      add(at, at);
+  if (end > common)
+    add(common, end - 1);
+  return runs;
+}
+
+AutoList SparseList(int64_t length) {
+  AutoList list;
+  if (length > 0) {
+    GrowBuffer(list, length);
+    list.Length = int32_t(length);
+  }
+  return list;
+}
+
+// gapWidth bytes taken out at gapAt: the document's two pieces meet there,
+// as after a delete, without moving any of the other bytes.
+GapBuffer SparseDocument(const SparseSide& side, int64_t gapAt, int64_t gapWidth) {
+  GapBuffer document(SparseList(side.Length + gapWidth));
+  if (gapWidth > 0)
+    document.Erase(gapAt, gapWidth);
+  for (const auto& [at, value] : side.Written)
+    document.Set(at, value);
+  return document;
+}
+
+AutoList SparseReference(const SparseSide& side) {
+  AutoList list = SparseList(side.Length);
+  for (const auto& [at, value] : side.Written)
+    list.Data[at] = value;
+  return list;
+}
+
+// Writes value at every offset of [first, last].
+void Fill(SparseSide& side, int64_t first, int64_t last, unsigned char value) {
+  for (int64_t at = first; at <= last; ++at)
+    side.Written[at] = value;
+}
+
+TEST(Comparison, RunsAndCountsAtTheTwoGibLimit) {
+  constexpr int64_t Block = 16 * 1024; // the memcmp blocks' size
+  struct Case {
+    const char* What = "";
+    SparseSide Doc, Ref;
+    int64_t GapAt = 0, GapWidth = 0;
+  };
+  std::vector<Case> cases;
+  {
+    Case c;
+    c.What = "equal, both at the limit";
+    c.Doc.Length = c.Ref.Length = Limit;
+    Fill(c.Doc, Limit - 100, Limit - 1, 0x77); // the same bytes on both sides
+    Fill(c.Ref, Limit - 100, Limit - 1, 0x77);
+    cases.push_back(c);
+  }
+  {
+    Case c;
+    c.What = "first byte, adjacent runs, a block edge and the last byte";
+    c.Doc.Length = c.Ref.Length = Limit;
+    c.Doc.Written[0] = 1;
+    Fill(c.Doc, Limit - 300, Limit - 298, 2);
+    Fill(c.Doc, Limit - 296, Limit - 296, 3);
+    const int64_t edge = Limit / Block * Block; // where the forward scan's last block starts
+    Fill(c.Ref, edge - 5, edge + 4, 4);
+    Fill(c.Doc, Limit - 40, Limit - 1, 5); // runs on to the last byte, 2^31 - 2
+    cases.push_back(c);
+  }
+  {
+    Case c;
+    c.What = "a run across the gap's seam and one to the last byte";
+    c.Doc.Length = c.Ref.Length = Limit - 8;
+    c.GapAt = Limit - 5000;
+    c.GapWidth = 8;
+    Fill(c.Doc, c.GapAt - 3, c.GapAt + 2, 6);
+    Fill(c.Ref, c.GapAt + 3, c.GapAt + 3, 7); // adjacent to it, on the far side
+    Fill(c.Doc, c.Doc.Length - 2, c.Doc.Length - 1, 8);
+    cases.push_back(c);
+  }
+  {
+    // The document's last bytes differ and the reference's extra byte runs
+    // on from them: one run, not two, for the stops and the count.
+    Case c;
+    c.What = "reference one byte longer, a run from the document into it";
+    c.Doc.Length = Limit - 1;
+    c.Ref.Length = Limit;
+    c.GapAt = Limit - 64 - 3; // inside the last 64-byte count block
+    c.GapWidth = 1;
+    Fill(c.Doc, Limit - 70, Limit - 2, 9);
+    cases.push_back(c);
+  }
+  {
+    Case c;
+    c.What = "document longer, its extra bytes across a block edge";
+    c.Doc.Length = Limit;
+    c.Ref.Length = Limit - Block - 3;
+    c.Doc.Written[1] = 10;
+    c.Ref.Written[c.Ref.Length - 1] = 11; // the last common byte joins the extra bytes
+    c.Ref.Written[c.Ref.Length - 3] = 12;
+    cases.push_back(c);
+  }
+  {
+    Case c;
+    c.What = "reference empty: the whole document is one run";
+    c.Doc.Length = Limit;
+    cases.push_back(c);
+  }
+  {
+    Case c;
+    c.What = "document empty, reference at the limit";
+    c.Ref.Length = Limit;
+    cases.push_back(c);
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const GapBuffer document = SparseDocument(c.Doc, c.GapAt, c.GapWidth);
+    ASSERT_EQ(document.Length(), c.Doc.Length);
+    ASSERT_EQ(document.GapBytes() > 0 ? document.GapOffset() : 0, c.GapAt); // the pieces meet where the case says
+    const Comparison comparison(SparseReference(c.Ref));
+    const std::vector<ByteRange> runs = SparseRuns(c.Doc, c.Ref);
+    const int64_t end = std::max(c.Doc.Length, c.Ref.Length);
+
+    // F6 from before the first byte and from each stop; Shift+F6 from the
+    // end and from each stop.
+    std::vector<ByteRange> forward, backward;
+    for (auto run = comparison.NextRun(document, -1); run && forward.size() <= runs.size();
+         run = comparison.NextRun(document, run->First))
+      forward.push_back(*run);
+    for (auto run = comparison.PreviousRun(document, end); run && backward.size() <= runs.size();
+         run = comparison.PreviousRun(document, run->First))
+      backward.insert(backward.begin(), *run);
+    EXPECT_EQ(forward, runs);
+    EXPECT_EQ(backward, runs);
+
+    // From the bytes around each run, the document's last byte, its append
+    // position (2^31 - 1 at the limit, one past the largest offset) and the
+    // longer side's end: next is the first run that starts after the byte,
+    // previous the last that starts before it.
+    std::vector<int64_t> from = {c.Doc.Length - 1, c.Doc.Length, end - 1, end};
+    for (const ByteRange& run : runs)
+      for (const int64_t byte : {run.First - 1, run.First + 1, run.Last, run.Last + 1})
+        if (byte >= 0 && byte >= end - (int64_t{1} << 20)) // near the edge: the far ones cost a whole scan each
+          from.push_back(byte);
+    for (const int64_t byte : from) {
+      std::optional<ByteRange> next, previous;
+      for (const ByteRange& run : runs) {
+        if (!next && run.First > byte)
+          next = run;
+        if (run.First < byte)
+          previous = run;
+      }
+      EXPECT_EQ(comparison.NextRun(document, byte), next) << "next from " << byte;
+      EXPECT_EQ(comparison.PreviousRun(document, byte), previous) << "previous from " << byte;
+    }
+
+    int64_t bytes = 0;
+    for (const ByteRange& run : runs)
+      bytes += run.Length();
+    // The window's slices, one byte short so that they end inside blocks
+    // and inside runs; and the whole document in one.
+    for (const int64_t slice : {(int64_t{32} << 20) - 1, int64_t{1} << 31}) {
+      DifferenceCount count(comparison, document);
+      while (!count.Step(slice)) {}
+      EXPECT_EQ(count.Bytes(), bytes) << "slice " << slice;
+      EXPECT_EQ(count.Runs(), int64_t(runs.size())) << "slice " << slice;
+    }
+  }
 }
 
 } // namespace
