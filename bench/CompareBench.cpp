@@ -22,8 +22,8 @@ namespace {
 
 constexpr int64_t GiB = int64_t{1} << 30;
 
-AutoList Filled(int64_t n) {
-  AutoList bytes;
+ByteArray Filled(int64_t n) {
+  ByteArray bytes;
   GrowBuffer(bytes, n);
   for (int64_t i = 0; i < n; i += 8) {
     const uint64_t word = uint64_t(i) * 0x9E3779B97F4A7C15u;
@@ -72,7 +72,7 @@ int main() {
   const unsigned char x = 0;
   document.Insert(GiB / 2, &x, 1);
   document.Erase(GiB / 2, 1);
-  AutoList referenceBytes = Filled(GiB);
+  ByteArray referenceBytes = Filled(GiB);
   referenceBytes.Data[GiB - 1] ^= 0xFF; // only the last byte differs
   unsigned char* reference = referenceBytes.Data;
   const Comparison comparison(std::move(referenceBytes));

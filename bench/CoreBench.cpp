@@ -104,7 +104,7 @@ void DeleteFirstByte(benchmark::State& state) {
 void PlainMemmove(benchmark::State& state) {
   BenchEditor b;
   b.Fill(int32_t(state.range(0)));
-  unsigned char* data = EditorTestAccess::Buffer(b.Ed).Closed().Data;
+  unsigned char* data = EditorTestAccess::Buffer(b.Ed).CloseGap().Data;
   const size_t length = size_t(b.Ed.Buffer.Length());
   for (auto _ : state) {
     std::memmove(data, data + 1, length - 1);

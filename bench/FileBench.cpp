@@ -33,7 +33,7 @@ bool MakeFile(const std::string& path, size_t size) {
 }
 
 double TimedLoad(const std::string& path) {
-  AutoList buffer;
+  ByteArray buffer;
   const double start = NowNs();
   const bool loaded = LoadDocument(path, buffer) == LoadResult::Loaded;
   const double elapsed = NowNs() - start;
@@ -138,7 +138,7 @@ double PeakOfChild(const char* mode, const std::string& path) {
 }
 
 int PeakMain(const std::string& mode, const std::string& path) {
-  AutoList buffer;
+  ByteArray buffer;
   if (mode == "load" ? LoadDocument(path, buffer) != LoadResult::Loaded : TimedPlainRead(path, Pages::Huge) < 0)
     return 1;
   std::printf("%.0f\n", PeakResidentBytes());
@@ -200,7 +200,7 @@ void LoadRows(const std::string& folder, const std::string& path, size_t size, i
 }
 
 void SaveRows(const std::string& folder, const std::string& source, size_t size, int rounds) {
-  AutoList buffer;
+  ByteArray buffer;
   if (LoadDocument(source, buffer) != LoadResult::Loaded)
     return;
   std::vector<double> save, plain;
@@ -251,7 +251,7 @@ void FirstAppendRow(const std::string& path, size_t size, int rounds) {
   double hugeBefore = 0, hugeAfter = 0;
   for (int round = 0; round < rounds; ++round) {
     BenchEditor b;
-    AutoList bytes;
+    ByteArray bytes;
     if (LoadDocument(path, bytes) != LoadResult::Loaded)
       return;
     b.Ed.TakeDocument(std::move(bytes));

@@ -86,8 +86,8 @@ double TimedMemmove(unsigned char* data, int64_t length, bool up) {
 
 // Replays the journal at path onto a fresh 1 GiB, checks the result against
 // expected, and returns the time of the replay alone (or -1).
-double TimedReplay(const std::string& path, int64_t records, const std::function<bool(const AutoList&)>& expected) {
-  AutoList buffer;
+double TimedReplay(const std::string& path, int64_t records, const std::function<bool(const ByteArray&)>& expected) {
+  ByteArray buffer;
   LoadPattern(buffer, GiB);
   EditHistory history;
   const double start = NowNs();
@@ -112,10 +112,10 @@ void ReplayRows(const std::string& folder) {
     std::fprintf(stderr, "cannot write the journals in %s\n", folder.c_str());
     return;
   }
-  auto sameAsMaker = [&](const AutoList& b) {
+  auto sameAsMaker = [&](const ByteArray& b) {
     return b.Length == maker.Buffer.Length && std::memcmp(b.Data, maker.Buffer.Data, size_t(b.Length)) == 0;
   };
-  auto shiftedByTheRun = [&](const AutoList& b) {
+  auto shiftedByTheRun = [&](const ByteArray& b) {
     for (int64_t i = 0; i < b.Length; ++i)
       if (b.Data[i] != PatternByte(i + Steps))
         return false;
@@ -125,7 +125,7 @@ void ReplayRows(const std::string& folder) {
   for (int round = 0; round < 3; ++round) {
     mixedTimes.push_back(TimedReplay(mixed, int64_t(maker.Events.size()), sameAsMaker));
     runTimes.push_back(TimedReplay(deletes, Steps, shiftedByTheRun));
-    AutoList buffer;
+    ByteArray buffer;
     LoadPattern(buffer, GiB);
     moves.push_back(TimedMemmove(buffer.Data, GiB, false));
   }
@@ -140,7 +140,7 @@ void ReplayRows(const std::string& folder) {
 }
 
 void UndoRedoRows() {
-  AutoList loaded, plain;
+  ByteArray loaded, plain;
   LoadPattern(loaded, GiB);
   LoadPattern(plain, GiB); // the baseline's own bytes, moved as a flat array would be
   GapBuffer buffer(std::move(loaded));
@@ -167,7 +167,7 @@ void EditorUndoRedoRows() {
   BenchEditor b;
   b.Fill(int32_t(GiB - 1));
   b.Ed.KeyDown(VkDelete, false);
-  AutoList plain;
+  ByteArray plain;
   LoadPattern(plain, GiB - 1);
   std::vector<double> undo, redo, up, down;
   for (int round = 0; round < 7; ++round) {
@@ -200,7 +200,7 @@ void JournalSessionRow(const std::string& folder) {
   }
   auto session = [&](bool journaled) {
     BenchEditor b;
-    AutoList bytes;
+    ByteArray bytes;
     FileIdentity identity;
     if (LoadDocument(path, bytes, &identity) != LoadResult::Loaded)
       return -1.0;
@@ -258,7 +258,7 @@ std::string Speed(double bytes, double ns) {
 }
 
 void HashRows() {
-  AutoList buffer;
+  ByteArray buffer;
   LoadPattern(buffer, GiB);
   std::vector<double> hash, scan;
   size_t seen = 0;

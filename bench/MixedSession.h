@@ -14,7 +14,7 @@
 inline unsigned char PatternByte(int64_t i) { return static_cast<unsigned char>((uint64_t(i) * 2654435761u) >> 11); }
 
 // A buffer of exactly size bytes, as a file of that size loads.
-inline void LoadPattern(AutoList& buffer, int64_t size) {
+inline void LoadPattern(ByteArray& buffer, int64_t size) {
   buffer.Release();
   GrowBuffer(buffer, size);
   buffer.Length = int32_t(size);
@@ -38,7 +38,7 @@ public:
     Replayer.emplace(Buffer, History);
   }
   const size_t Steps;
-  AutoList Buffer;
+  ByteArray Buffer;
   EditHistory History;
   std::optional<StepReplayer> Replayer;
   std::vector<HistoryEvent> Events;

@@ -59,7 +59,7 @@ struct BenchEditor {
   // Fills the buffer with length bytes of varied values, as a load would,
   // and shows the start of the document.
   void Fill(int32_t length) {
-    AutoList bytes;
+    ByteArray bytes;
     GrowBuffer(bytes, length);
     unsigned char* data = bytes.Data;
     const int32_t block = std::min<int32_t>(length, 4096);

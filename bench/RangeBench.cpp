@@ -14,10 +14,10 @@
 // history it keeps per place.
 #include "ClipboardText.h"
 #include "Compare.h"
+#include "HitScan.h"
 #include "KeyMap.h"
 #include "NullView.h"
 #include "PlainRead.h"
-#include "ReplaceAll.h"
 #include "RowFormat.h"
 #include "SearchRun.h"
 
@@ -164,7 +164,7 @@ void PasteInsertRow() {
     {
       // A flat array with room after it: the tail moves up, the bytes go in.
       const auto clip = Filled(Pasted);
-      AutoList plain;
+      ByteArray plain;
       GrowBuffer(plain, GiB + Pasted);
       std::memcpy(plain.Data, Filled(GiB).get(), size_t(GiB));
       PrimeMemory(size_t(2 * Pasted));
@@ -303,7 +303,7 @@ void ReplaceAllRows() {
       {
         BenchEditor b;
         b.Fill(int32_t(GiB));
-        unsigned char* data = EditorTestAccess::Buffer(b.Ed).Closed().Data;
+        unsigned char* data = EditorTestAccess::Buffer(b.Ed).CloseGap().Data;
         for (int64_t i = 0; i < Places; ++i)
           std::memcpy(data + i * (GiB / Places), needle, 4);
         std::shared_ptr<const RangeChange> kept;

@@ -46,7 +46,7 @@ void TypingRows(CharEncoding encoding) {
     b.Fill(int32_t(GiB));
     // Bytes of one value: the value panels, redrawn by both keys, then read
     // the same kind of numbers at the cursor after either.
-    std::memset(EditorTestAccess::Buffer(b.Ed).Closed().Data, 0x41, size_t(GiB));
+    std::memset(EditorTestAccess::Buffer(b.Ed).CloseGap().Data, 0x41, size_t(GiB));
     b.Ed.SetCharEncoding(encoding);
     if (insert)
       b.Ed.ToggleInsertMode();

@@ -9,10 +9,10 @@
 // alternating rounds (the hashes: 3 rounds unless the first argument says).
 #include "ByteStatistics.h"
 #include "Compare.h"
+#include "HitScan.h"
 #include "NullView.h"
 #include "PlainRead.h"
 #include "RangeHashes.h"
-#include "ReplaceAll.h"
 #include "SearchRun.h"
 
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
 #include "ByteBlock.h"
 
-#include "AutoList.h"
+#include "ByteArray.h"
 
 #include <cstring>
 #include <new>

@@ -9,7 +9,7 @@
 // stretches are compared with memcmp, and a block is only looked into where
 // memcmp says it differs, so walking to a difference runs at memcmp's speed.
 
-#include "AutoList.h"
+#include "ByteArray.h"
 #include "EditorView.h"
 #include "GapBuffer.h"
 
@@ -20,7 +20,7 @@
 
 class Comparison {
 public:
-  explicit Comparison(AutoList&& reference) : Reference(std::move(reference)) {}
+  explicit Comparison(ByteArray&& reference) : Reference(std::move(reference)) {}
 
   int64_t ReferenceLength() const { return Reference.Length; }
   const unsigned char* ReferenceBytes() const { return Reference.Data; }
@@ -52,7 +52,7 @@ private:
   int64_t LastDiffering(const GapBuffer& document, int64_t to) const;
   int64_t LastEqual(const GapBuffer& document, int64_t to) const;
 
-  AutoList Reference;
+  ByteArray Reference;
 };
 
 // Counting every differing byte and run, a slice at a time so that the

@@ -43,7 +43,7 @@ void Document::ToggleInsertMode() {
 
 // --- the document as a whole ---------------------------------------------------
 
-void Document::TakeBytes(AutoList&& bytes) {
+void Document::TakeBytes(ByteArray&& bytes) {
   Buffer_ = GapBuffer(std::move(bytes));
   History.Clear();
   DropAnchor();
@@ -74,8 +74,8 @@ void Document::DiscardChanges() {
   AnnounceState();
 }
 
-void Document::Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay) {
-  const std::optional<int64_t> cursor = replay(Buffer_.Closed(), History);
+void Document::Restore(const std::function<std::optional<int64_t>(ByteArray&, EditHistory&)>& replay) {
+  const std::optional<int64_t> cursor = replay(Buffer_.CloseGap(), History);
   FollowSavedPoint();
   DropAnchor();
   if (cursor)

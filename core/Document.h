@@ -64,7 +64,7 @@ public:
   // --- the document as a whole ----------------------------------------------
   // A freshly loaded document, or the empty one a window starts with:
   // nothing modified, no history, the cursor at the start.
-  void TakeBytes(AutoList&& bytes);
+  void TakeBytes(ByteArray&& bytes);
   // Close: the bytes go and the memory with them.
   void Release();
   // The bytes are now what the file holds.
@@ -74,7 +74,7 @@ public:
   void DiscardChanges();
   // Brings back edits that were never saved: replay changes the loaded bytes
   // and rebuilds the history, and gives the cursor to show, if any.
-  void Restore(const std::function<std::optional<int64_t>(AutoList&, EditHistory&)>& replay);
+  void Restore(const std::function<std::optional<int64_t>(ByteArray&, EditHistory&)>& replay);
 
   // --- edits: each one step, announced ---------------------------------------
   // A hex digit at the cursor (inserted in insert mode); the cursor moves to

@@ -81,9 +81,8 @@ public:
   void MoveToByte(int64_t byteOffset);
   void ScrollTo(int64_t line);
   // A click at a pixel of the hex pane, or of the character pane, which puts
-  // the cursor on the high nibble of the byte there. (The routine has had
-  // this name from the program's first design; it knows pixels and cells,
-  // not widgets.)
+  // the cursor on the high nibble of the byte there. It takes pixels and
+  // works out cells, so that the core's tests can click without widgets.
   void PointToCursor(int xPx, int yPx, Pane pane = Pane::Data);
   // Whether the byte under a pixel of the hex or the character pane is
   // selected: a right click there keeps the selection for the menu it opens.
@@ -118,7 +117,7 @@ public:
   bool HoldsDocument() const { return Doc_.HoldsMemory(); }
   int64_t AppendPosition() const { return Doc_.AppendPosition(); }
   const unsigned char* ContiguousBytes() { return Doc_.ContiguousBytes(); }
-  void TakeDocument(AutoList&& bytes) { Doc_.TakeBytes(std::move(bytes)); }
+  void TakeDocument(ByteArray&& bytes) { Doc_.TakeBytes(std::move(bytes)); }
   void CloseDocument() { Doc_.Release(); }
   void MarkSaved() { Doc_.MarkSaved(); }
   void DiscardChanges() { Doc_.DiscardChanges(); }

@@ -47,7 +47,7 @@ const unsigned char* GapBuffer::Contiguous() {
   return Store.Data;
 }
 
-AutoList& GapBuffer::Closed() {
+ByteArray& GapBuffer::CloseGap() {
   Contiguous();
   return Store;
 }
@@ -86,7 +86,7 @@ void GapBuffer::WidenGap(int64_t n) {
   if (minimum <= 0)
     return;
   // With nothing after the gap (typing at the end) the gap takes the free
-  // capacity, which grows by AutoList's rules; spare room would move nothing.
+  // capacity, which grows by ByteArray's rules; spare room would move nothing.
   const int64_t after = GapStart + GapLength;
   const int64_t wanted = minimum + (after == Store.Length ? 0 : SpareRoom(Length()));
   if (Store.Length + wanted > Store.Capacity) {
@@ -128,15 +128,15 @@ void GapBuffer::Replace(int64_t offset, int64_t removeCount, const unsigned char
   GapLength -= int32_t(n);
 }
 
-std::shared_ptr<AutoList> GapBuffer::ReplaceHandingOver(int64_t offset, int64_t removeCount, const unsigned char* bytes,
-                                                        int64_t n, int64_t& at) {
+std::shared_ptr<ByteArray> GapBuffer::ReplaceHandingOver(int64_t offset, int64_t removeCount,
+                                                         const unsigned char* bytes, int64_t n, int64_t& at) {
   const int64_t end = offset + removeCount;
   const int64_t after = Length() - end;
   const int64_t length = offset + n + after;
   // Everything that can fail first. Never no memory at all: a document
   // emptied this way is still a document.
-  auto handed = std::make_shared<AutoList>();
-  AutoList fresh;
+  auto handed = std::make_shared<ByteArray>();
+  ByteArray fresh;
   GrowBuffer(fresh, std::max<int64_t>(length, 16));
   // The removed bytes in one piece: a gap inside them goes to the nearer end.
   if (GapLength != 0 && GapStart > offset && GapStart < end)
@@ -154,7 +154,8 @@ std::shared_ptr<AutoList> GapBuffer::ReplaceHandingOver(int64_t offset, int64_t 
   return handed;
 }
 
-const unsigned char* GapBuffer::TakeBack(int64_t offset, int64_t n, AutoList&& store, int64_t at, int64_t removeCount) {
+const unsigned char* GapBuffer::TakeBack(int64_t offset, int64_t n, ByteArray&& store, int64_t at,
+                                         int64_t removeCount) {
   // The store held the document before the handover, the removed bytes at
   // at, after whatever stood before them: the bytes around them fit again.
   const int64_t after = Length() - offset - n;

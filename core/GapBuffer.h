@@ -1,6 +1,6 @@
 #pragma once
 // The document's bytes, held so that edits repeated at one place cost what
-// they touch: the bytes lie in one AutoList with a gap of free room at the
+// they touch: the bytes lie in one ByteArray with a gap of free room at the
 // place of the last insert or delete. Inserting there fills the gap,
 // deleting there widens it; only an edit somewhere else moves the gap, by a
 // memmove of the bytes between the two places.
@@ -11,10 +11,10 @@
 // Read, which never moves anything. Readers that need the whole document in
 // one piece (Find, save, the journal's hash) call Contiguous, which closes
 // the gap first: one memmove of the bytes after it, and nothing while it is
-// closed. A closed gap is a plain AutoList: its free capacity is the room
-// that typing at the end grows into, by AutoList's rules.
+// closed. A closed gap is a plain ByteArray: its free capacity is the room
+// that typing at the end grows into, by ByteArray's rules.
 
-#include "AutoList.h"
+#include "ByteArray.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,7 @@ class GapBuffer {
 public:
   GapBuffer() = default;
   // The loaded bytes become the document, with no gap.
-  explicit GapBuffer(AutoList&& bytes) : Store(std::move(bytes)) {}
+  explicit GapBuffer(ByteArray&& bytes) : Store(std::move(bytes)) {}
 
   int32_t Length() const { return Store.Length - GapLength; }
   // The length the document may grow to without taking more memory.
@@ -55,7 +55,7 @@ public:
   const unsigned char* Contiguous();
   // Closes the gap and hands over the plain array, for whole-document work
   // (a journal replayed onto the loaded bytes, tests that set up a size).
-  AutoList& Closed();
+  ByteArray& CloseGap();
 
   void Release();
 
@@ -96,14 +96,14 @@ public:
   // over the memory the removed bytes lie in: it is returned, with them in
   // one piece from at on, and the document's other bytes and the new ones
   // go to fresh memory. Throws std::bad_alloc with the bytes unchanged.
-  std::shared_ptr<AutoList> ReplaceHandingOver(int64_t offset, int64_t removeCount, const unsigned char* bytes,
-                                               int64_t n, int64_t& at);
+  std::shared_ptr<ByteArray> ReplaceHandingOver(int64_t offset, int64_t removeCount, const unsigned char* bytes,
+                                                int64_t n, int64_t& at);
   // The other way: the document being as ReplaceHandingOver left it, the n
   // bytes put in at offset give way to the removeCount bytes that lie at
   // at in store, which becomes the document's memory again; the document's
   // other bytes are copied around them. Never fails. Returns where the
   // restored bytes are, valid until the next edit.
-  const unsigned char* TakeBack(int64_t offset, int64_t n, AutoList&& store, int64_t at, int64_t removeCount);
+  const unsigned char* TakeBack(int64_t offset, int64_t n, ByteArray&& store, int64_t at, int64_t removeCount);
 
   // Where the gap stands and how wide it is, for tests of its costs.
   int64_t GapOffset() const { return GapStart; }
@@ -114,7 +114,7 @@ private:
   // A gap of at least n bytes at the gap's place.
   void WidenGap(int64_t n);
 
-  AutoList Store; // Length counts the gap too
+  ByteArray Store; // Length counts the gap too
   int32_t GapStart = 0;
   int32_t GapLength = 0; // 0: closed, the bytes are Store's first Length()
 };

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-PieceTable::PieceTable(AutoList& buffer) : Buffer(buffer) { StartOver(); }
+PieceTable::PieceTable(ByteArray& buffer) : Buffer(buffer) { StartOver(); }
 
 void PieceTable::StartOver() {
   Nodes.clear(); // keeps the capacity, so this allocates nothing after the first time

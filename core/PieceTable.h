@@ -10,7 +10,7 @@
 // The pieces form a treap ordered by position, each node knowing the bytes
 // in its subtree, so finding, inserting or erasing a byte is logarithmic.
 
-#include "AutoList.h"
+#include "ByteArray.h"
 
 #include <cstdint>
 #include <utility>
@@ -20,7 +20,7 @@ class PieceTable {
 public:
   // Takes the buffer's bytes as the document. Until Materialize, the buffer
   // keeps its Length and its bytes stay in their loaded places.
-  explicit PieceTable(AutoList& buffer);
+  explicit PieceTable(ByteArray& buffer);
   PieceTable(const PieceTable&) = delete;
   PieceTable& operator=(const PieceTable&) = delete;
   // Materializes what is left, so the buffer never stays half replayed.
@@ -78,7 +78,7 @@ private:
   template <class Visit> void InOrder(int32_t node, Visit& visit) const;
   template <class Visit> void ReverseOrder(int32_t node, Visit& visit) const;
 
-  AutoList& Buffer;
+  ByteArray& Buffer;
   std::vector<Node> Nodes;
   std::vector<int32_t> FreeNodes;
   std::vector<unsigned char> Added;

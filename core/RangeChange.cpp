@@ -56,7 +56,7 @@ void ApplyRange(GapBuffer& document, const RangeChange& change) {
     // The removed bytes go to the change with the memory they lie in.
     const int64_t offset = change.Offsets.front();
     int64_t at = 0;
-    std::shared_ptr<AutoList> store =
+    std::shared_ptr<ByteArray> store =
         document.ReplaceHandingOver(offset, change.RemovedLength, change.Inserted.data(), inserted, at);
     RangeChange& moving = Moving(change);
     moving.Removed = ByteBlock::Borrowed(store->Data + at, size_t(change.RemovedLength), nullptr);

@@ -33,7 +33,7 @@ struct RangeChange {
   // Such a change is made by OnePlaceChange, never const itself, and its
   // apply and revert change these (and Removed) although its holders see it
   // const: only on the editor's thread, and see Lasting for other readers.
-  std::shared_ptr<AutoList> Store;
+  std::shared_ptr<ByteArray> Store;
   int64_t StoreAt = 0;
   bool Lent = false;
   bool HandsOver = false;

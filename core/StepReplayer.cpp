@@ -11,7 +11,7 @@ bool CursorFits(int64_t cursor) { return cursor >= 0; }
 
 } // namespace
 
-StepReplayer::StepReplayer(AutoList& buffer, EditHistory& history) : History(history), Pieces(buffer) {
+StepReplayer::StepReplayer(ByteArray& buffer, EditHistory& history) : History(history), Pieces(buffer) {
   History.Clear();
 }
 

@@ -18,7 +18,7 @@
 // redo of a step the rebuilt history holds may come without any bytes: its
 // change is then the history's own, which holds both sides.
 
-#include "AutoList.h"
+#include "ByteArray.h"
 #include "EditHistory.h"
 #include "EditStep.h"
 #include "PieceTable.h"
@@ -32,7 +32,7 @@ public:
   // buffer holds the bytes the events start from, which are the saved state;
   // the history is cleared. Until Finish the buffer's bytes are not the
   // document's.
-  StepReplayer(AutoList& buffer, EditHistory& history);
+  StepReplayer(ByteArray& buffer, EditHistory& history);
 
   // Applies one event to bytes and history, or, when it does not fit or the
   // memory for it cannot be had, neither. bytesFromHistory: a Range undo or

@@ -67,7 +67,7 @@ SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat*
 
 } // namespace
 
-LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity* identity) {
+LoadResult LoadDocument(const std::string& path, ByteArray& buffer, FileIdentity* identity) {
   FileHandle file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.IsOpen())
     return LoadResult::CannotOpen;

@@ -2,7 +2,7 @@
 // Reading a whole file into the document and writing it back, with POSIX
 // calls and no toolkit.
 
-#include "AutoList.h"
+#include "ByteArray.h"
 #include "FileIdentity.h"
 
 #include <cstddef>
@@ -18,7 +18,7 @@ enum class LoadResult { Loaded, CannotOpen, TooLarge, OutOfMemory };
 // byte must arrive: a short read is CannotOpen. On failure the buffer is
 // empty and unallocated again. A 0-byte file loads without allocating.
 // identity, when given, receives the identity of the file that was read.
-LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity* identity = nullptr);
+LoadResult LoadDocument(const std::string& path, ByteArray& buffer, FileIdentity* identity = nullptr);
 
 enum class SaveResult {
   Saved,

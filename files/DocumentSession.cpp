@@ -20,7 +20,7 @@ LoadResult DocumentSession::Reload() { return LoadFrom(FilePath); }
 // them for the journal finishes first.
 LoadResult DocumentSession::LoadFrom(const std::string& path) {
   FileIdentity identity;
-  AutoList bytes;
+  ByteArray bytes;
   const LoadResult result = LoadDocument(path, bytes, &identity);
   if (result != LoadResult::Loaded)
     return result;

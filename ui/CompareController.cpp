@@ -92,7 +92,7 @@ bool CompareController::CompareWith(const std::string& name) {
 // The reference as a document is opened: the same loader, the same limit
 // and the same boxes. What was compared before stays until the new one is in.
 bool CompareController::Load(const std::string& name, const std::string& path) {
-  AutoList bytes;
+  ByteArray bytes;
   FileIdentity identity;
   switch (LoadDocument(path, bytes, &identity)) {
   case LoadResult::CannotOpen:

@@ -4,9 +4,9 @@
 #include "Dialogs.h"
 #include "Editor.h"
 #include "HexPattern.h"
+#include "HitScan.h"
 #include "Messages.h"
 #include "RangeToolWindows.h"
-#include "ReplaceAll.h"
 #include "SlicedRun.h"
 #include "Strings.h"
 

@@ -1,8 +1,9 @@
 // The command line: the options are read by QCommandLineParser; what it does
-// not take is a file name, exactly as before the options existed.
+// not take is a file name, read by the same rule as a line with no options,
+// so that launchers and scripts that pass a bare name keep working.
 #include "CommandLine.h"
 
-#include "Bcbutil.h"
+#include "CommandLineName.h"
 
 #include <QCommandLineParser>
 #include <sys/stat.h>
@@ -65,7 +66,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return line;
   }
 
-  // The file name by the rule that held before options: the name words as
+  // The file name by the rule for a line with no options: the name words as
   // the program's arguments.
   std::vector<const char*> nameWords{argv[0]};
   for (int i = 1 + int(optionWords); i < argc; ++i)

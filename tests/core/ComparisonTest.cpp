@@ -19,8 +19,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-AutoList ListOf(const Bytes& bytes) {
-  AutoList list;
+ByteArray ListOf(const Bytes& bytes) {
+  ByteArray list;
   if (!bytes.empty()) {
     GrowBuffer(list, int64_t(bytes.size()));
     list.Length = int32_t(bytes.size());
@@ -177,7 +177,7 @@ TEST(Comparison, PageRunsCountFromThePageAndRunPastTheReference) {
   EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{1, 1}, {12, 4}}));
   comparison.PageRuns(page.data(), 0, 8, runs);
   EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{3, 2}}));
-  const Comparison empty(AutoList{});
+  const Comparison empty(ByteArray{});
   empty.PageRuns(page.data(), 0, 5, runs);
   EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 5}}));
 }
@@ -220,8 +220,8 @@ std::vector<ByteRange> SparseRuns(const SparseSide& doc, const SparseSide& ref) 
   return runs;
 }
 
-AutoList SparseList(int64_t length) {
-  AutoList list;
+ByteArray SparseList(int64_t length) {
+  ByteArray list;
   if (length > 0) {
     GrowBuffer(list, length);
     list.Length = int32_t(length);
@@ -240,8 +240,8 @@ GapBuffer SparseDocument(const SparseSide& side, int64_t gapAt, int64_t gapWidth
   return document;
 }
 
-AutoList SparseReference(const SparseSide& side) {
-  AutoList list = SparseList(side.Length);
+ByteArray SparseReference(const SparseSide& side) {
+  ByteArray list = SparseList(side.Length);
   for (const auto& [at, value] : side.Written)
     list.Data[at] = value;
   return list;

@@ -21,7 +21,7 @@ struct DocumentLog {
   }
 
   void Load(const std::vector<unsigned char>& bytes) {
-    AutoList loaded;
+    ByteArray loaded;
     GrowBuffer(loaded, int64_t(bytes.size())); // exact, as a file loads
     loaded.Length = int32_t(bytes.size());
     if (!bytes.empty())

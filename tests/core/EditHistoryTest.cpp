@@ -160,7 +160,7 @@ TEST(EditHistory, ClearForgetsEverything) {
 struct FullBuffer {
   GapBuffer Buffer;
   FullBuffer() {
-    AutoList& whole = Buffer.Closed();
+    ByteArray& whole = Buffer.CloseGap();
     GrowBuffer(whole, MaxCapacity);
     whole.Length = int32_t(MaxCapacity);
     whole.Data[100] = 0x11;

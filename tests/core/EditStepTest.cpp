@@ -16,7 +16,7 @@ std::vector<unsigned char> BytesOf(const GapBuffer& buffer) {
 
 // Bytes as a file loads them: the capacity exactly their length.
 GapBuffer BufferOf(const std::vector<unsigned char>& bytes) {
-  AutoList loaded;
+  ByteArray loaded;
   GrowBuffer(loaded, int64_t(bytes.size()));
   loaded.Length = int32_t(bytes.size());
   if (!bytes.empty())

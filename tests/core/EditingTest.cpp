@@ -104,7 +104,7 @@ TEST(EnterNibble, OutOfMemoryLeavesTheDocumentAlone) {
   EditorFixture f;
   f.LoadSize(5);
   // A full buffer at the largest capacity cannot take another byte.
-  AutoList& whole = EditorTestAccess::Buffer(f.Ed).Closed();
+  ByteArray& whole = EditorTestAccess::Buffer(f.Ed).CloseGap();
   GrowBuffer(whole, MaxCapacity - whole.Capacity);
   whole.Length = whole.Capacity;
   f.Ed.UpdateDocument();

@@ -29,7 +29,7 @@ struct EditorFixture {
 
   // Loads bytes as a file would: exact capacity, view reset, full redraw.
   void Load(const std::vector<unsigned char>& bytes) {
-    AutoList loaded;
+    ByteArray loaded;
     if (!bytes.empty()) {
       GrowBuffer(loaded, int64_t(bytes.size()));
       loaded.Length = int32_t(bytes.size());

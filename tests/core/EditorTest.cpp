@@ -39,7 +39,7 @@ TEST(Document, LineCountAndAppendLine) {
 }
 
 TEST(Document, GrowthRule) {
-  AutoList buffer;
+  ByteArray buffer;
   std::vector<int32_t> capacities;
   for (int i = 0; i < 5; ++i) {
     GrowBuffer(buffer, AppendGrowth(buffer.Capacity));
@@ -47,7 +47,7 @@ TEST(Document, GrowthRule) {
   }
   EXPECT_EQ(capacities, (std::vector<int32_t>{16, 32, 64, 128, 256}));
 
-  AutoList loaded;
+  ByteArray loaded;
   GrowBuffer(loaded, 5);
   loaded.Length = 5;
   loaded.Data[4] = 0xAB;
@@ -63,7 +63,7 @@ TEST(Document, GrowthStopsAtTheSigned32BitLimit) {
   EXPECT_EQ(AppendGrowth(1000), 1000);
   EXPECT_EQ(AppendGrowth(3), 16);
 
-  AutoList buffer;
+  ByteArray buffer;
   GrowBuffer(buffer, 1'288'490'189);
   buffer.Length = 1;
   buffer.Data[0] = 0x5A;

@@ -12,7 +12,7 @@
 namespace {
 
 GapBuffer BufferOf(const std::vector<unsigned char>& bytes) {
-  AutoList loaded;
+  ByteArray loaded;
   GrowBuffer(loaded, int64_t(bytes.size()));
   loaded.Length = int32_t(bytes.size());
   if (!bytes.empty())
@@ -90,7 +90,7 @@ TEST(GapBuffer, EditsAtOnePlaceKeepTheGapThere) {
   EXPECT_EQ(Whole(buffer), std::vector<unsigned char>(1 << 20, 0x33));
 }
 
-// Typing at the end grows the document by AutoList's rules, as before: no
+// Typing at the end grows the document by ByteArray's rules, as before: no
 // spare room is added past the last byte.
 TEST(GapBuffer, AppendsGrowAsTheBufferDoes) {
   GapBuffer buffer = BufferOf({1, 2, 3, 4, 5, 6, 7});
@@ -102,7 +102,7 @@ TEST(GapBuffer, AppendsGrowAsTheBufferDoes) {
 
 TEST(GapBuffer, TheLimitIsRefusedWithNothingChanged) {
   GapBuffer buffer = BufferOf({1, 2, 3});
-  AutoList& whole = buffer.Closed();
+  ByteArray& whole = buffer.CloseGap();
   GrowBuffer(whole, MaxCapacity - whole.Capacity); // mapped, never touched
   whole.Length = int32_t(MaxCapacity - 2);
   const unsigned char bytes[3] = {7, 8, 9};

@@ -86,7 +86,7 @@ TEST(Paste, NothingHappensWithoutBytesOrPastTheAppendPosition) {
 TEST(Paste, TwoGibibytesAreRefused) {
   EditorFixture f;
   f.LoadSize(4);
-  AutoList& whole = EditorTestAccess::Buffer(f.Ed).Closed();
+  ByteArray& whole = EditorTestAccess::Buffer(f.Ed).CloseGap();
   GrowBuffer(whole, MaxCapacity - whole.Capacity);
   whole.Length = int32_t(MaxCapacity - 3);
   f.Ed.UpdateDocument();

@@ -9,14 +9,14 @@
 
 namespace {
 
-void Fill(AutoList& buffer, const std::vector<unsigned char>& bytes) {
+void Fill(ByteArray& buffer, const std::vector<unsigned char>& bytes) {
   GrowBuffer(buffer, int64_t(bytes.size()));
   buffer.Length = int32_t(bytes.size());
   if (!bytes.empty())
     std::memcpy(buffer.Data, bytes.data(), bytes.size());
 }
 
-std::vector<unsigned char> BytesOf(const AutoList& buffer) { return {buffer.Data, buffer.Data + buffer.Length}; }
+std::vector<unsigned char> BytesOf(const ByteArray& buffer) { return {buffer.Data, buffer.Data + buffer.Length}; }
 
 // Edits cluster around a few spots, as typing does, and every so often the
 // table is written back and carries on: loaded runs then move both down
@@ -29,7 +29,7 @@ TEST(PieceTable, MatchesAVectorAndWritesBackInPlace) {
     std::vector<unsigned char> model(loadedSize);
     for (auto& b : model)
       b = static_cast<unsigned char>(pick(256));
-    AutoList buffer;
+    ByteArray buffer;
     Fill(buffer, model);
     PieceTable table(buffer);
     int64_t spot = 0;
@@ -98,7 +98,7 @@ TEST(PieceTable, MatchesAVectorAndWritesBackInPlace) {
 // Untouched, the bytes stay where they are; destroyed unfinished, the table
 // still writes the document back.
 TEST(PieceTable, WritesBackWhenDestroyed) {
-  AutoList buffer;
+  ByteArray buffer;
   Fill(buffer, {1, 2, 3, 4, 5});
   unsigned char* const data = buffer.Data;
   {

@@ -2,7 +2,7 @@
 #include "ByteStatistics.h"
 #include "EditorFixture.h"
 #include "FillPattern.h"
-#include "ReplaceAll.h"
+#include "HitScan.h"
 
 #include <cmath>
 #include <random>

@@ -2,8 +2,8 @@
 // no overlap, on small alphabets so that hits are dense, overlapping and
 // adjacent; undo and redo after each.
 
-#include "ReplaceAll.h"
 #include "EditorFixture.h"
+#include "HitScan.h"
 
 #include <random>
 
@@ -138,7 +138,7 @@ TEST(ReplaceAll, CursorKeepsItsByte) {
 TEST(ReplaceAll, TwoGibibytesAreRefused) {
   EditorFixture f;
   f.LoadSize(4);
-  AutoList& whole = EditorTestAccess::Buffer(f.Ed).Closed();
+  ByteArray& whole = EditorTestAccess::Buffer(f.Ed).CloseGap();
   GrowBuffer(whole, MaxCapacity - whole.Capacity);
   whole.Length = int32_t(MaxCapacity - 5);
   f.Ed.UpdateDocument();

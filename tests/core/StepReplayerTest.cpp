@@ -11,7 +11,7 @@
 namespace {
 
 struct Replayed {
-  AutoList Buffer;
+  ByteArray Buffer;
   EditHistory History;
   int64_t Cursor = 0;
   std::vector<unsigned char> Bytes() const { return {Buffer.Data, Buffer.Data + Buffer.Length}; }
@@ -198,7 +198,7 @@ TEST(StepReplayer, AnEventThatDoesNotFitIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    AutoList buffer;
+    ByteArray buffer;
     GrowBuffer(buffer, 3);
     buffer.Length = 3;
     std::memcpy(buffer.Data, "\x10\x20\x30", 3);

@@ -25,7 +25,7 @@ TEST_F(DocumentFileTest, LoadsEveryByte) {
   std::string bytes(100000, '\0');
   for (size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = char(i * 31);
-  AutoList buffer;
+  ByteArray buffer;
   ASSERT_EQ(LoadDocument(Write("a.bin", bytes), buffer), LoadResult::Loaded);
   EXPECT_EQ(buffer.Length, 100000);
   EXPECT_EQ(buffer.Capacity, 100000);
@@ -33,7 +33,7 @@ TEST_F(DocumentFileTest, LoadsEveryByte) {
 }
 
 TEST_F(DocumentFileTest, ZeroBytesLoadWithoutAllocating) {
-  AutoList buffer;
+  ByteArray buffer;
   ASSERT_EQ(LoadDocument(Write("empty.bin", ""), buffer), LoadResult::Loaded);
   EXPECT_EQ(buffer.Data, nullptr);
   EXPECT_EQ(buffer.Length, 0);
@@ -51,7 +51,7 @@ TEST_F(DocumentFileTest, RefusesWhatIsNotAReadableRegularFile) {
       {"/dev/zero", LoadResult::CannotOpen},     {Path("huge.bin"), LoadResult::TooLarge},
   };
   for (const auto& c : cases) {
-    AutoList buffer;
+    ByteArray buffer;
     EXPECT_EQ(LoadDocument(c.Path, buffer), c.Expected) << c.Path;
     EXPECT_EQ(buffer.Data, nullptr) << c.Path;
     EXPECT_EQ(buffer.Capacity, 0) << c.Path;
@@ -68,7 +68,7 @@ TEST_F(DocumentFileTest, TheLargestFileLoadsAndOneByteMoreDoesNot) {
   for (const int64_t size : {MaxCapacity, MaxCapacity + 1}) {
     SCOPED_TRACE(size);
     ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0); // sparse
-    AutoList buffer;
+    ByteArray buffer;
     const LoadResult result = LoadDocument(path, buffer);
     EXPECT_EQ(result, size == MaxCapacity ? LoadResult::Loaded : LoadResult::TooLarge);
     EXPECT_EQ(buffer.Length, size == MaxCapacity ? MaxCapacity : 0);
@@ -79,7 +79,7 @@ TEST_F(DocumentFileTest, TheLargestFileLoadsAndOneByteMoreDoesNot) {
 // Identity is what a save compares to notice another program's changes.
 TEST_F(DocumentFileTest, IdentityTellsEveryKindOfChange) {
   const std::string path = Write("watched.bin", "0123456789");
-  AutoList buffer;
+  ByteArray buffer;
   FileIdentity loaded;
   ASSERT_EQ(LoadDocument(path, buffer, &loaded), LoadResult::Loaded);
   EXPECT_EQ(IdentityAt(path), loaded);

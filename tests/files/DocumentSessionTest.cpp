@@ -159,7 +159,7 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
       continue;
     live.Session.Journal().FlushNow();
     Window replayed;
-    AutoList bytes;
+    ByteArray bytes;
     GrowBuffer(bytes, int64_t(base.size()) + 1);
     std::memcpy(bytes.Data, base.data(), base.size());
     bytes.Length = int32_t(base.size());
@@ -167,7 +167,7 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
     JournalReader reader;
     ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
     JournalReplayResult result;
-    replayed.Doc.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+    replayed.Doc.Restore([&](ByteArray& b, EditHistory& h) -> std::optional<int64_t> {
       result = ReplayJournal(reader, b, h);
       return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
     });
@@ -186,14 +186,14 @@ struct Restored {
   Window W;
   JournalReplayResult Result;
   Restored(const std::string& journal, const std::string& base) {
-    AutoList bytes;
+    ByteArray bytes;
     GrowBuffer(bytes, int64_t(base.size()) + 1);
     std::memcpy(bytes.Data, base.data(), base.size());
     bytes.Length = int32_t(base.size());
     W.Ed.TakeDocument(std::move(bytes));
     JournalReader reader;
     EXPECT_EQ(reader.Open(journal), JournalOpen::Opened);
-    W.Doc.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+    W.Doc.Restore([&](ByteArray& b, EditHistory& h) -> std::optional<int64_t> {
       Result = ReplayJournal(reader, b, h);
       return Result.Records > 0 ? std::optional<int64_t>(Result.Cursor) : std::nullopt;
     });
@@ -725,7 +725,7 @@ TEST_F(DocumentSessionTest, AFillReplaysToTheLiveDocument) {
   live.Session.Journal().FlushNow();
 
   Window replayed;
-  AutoList bytes;
+  ByteArray bytes;
   GrowBuffer(bytes, int64_t(base.size()));
   std::memcpy(bytes.Data, base.data(), base.size());
   bytes.Length = int32_t(base.size());
@@ -733,7 +733,7 @@ TEST_F(DocumentSessionTest, AFillReplaysToTheLiveDocument) {
   JournalReader reader;
   ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
   JournalReplayResult result;
-  replayed.Doc.Restore([&](AutoList& b, EditHistory& h) -> std::optional<int64_t> {
+  replayed.Doc.Restore([&](ByteArray& b, EditHistory& h) -> std::optional<int64_t> {
     result = ReplayJournal(reader, b, h);
     return result.Cursor;
   });

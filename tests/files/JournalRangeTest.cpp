@@ -2,9 +2,9 @@
 // replaced, changes at many places; read back whole, torn anywhere in a
 // record of any length, and damaged in a record's head or payload.
 #include "HistoryMirror.h"
+#include "HitScan.h"
 #include "JournalFormat.h"
 #include "JournaledSession.h"
-#include "ReplaceAll.h"
 #include "StepReplayer.h"
 #include "TempFolder.h"
 #include "WrittenJournal.h"
@@ -137,7 +137,7 @@ struct RangeJournal {
   std::vector<unsigned char> BytesAfter(size_t n) const {
     DocumentLog s;
     s.Load(J.S.JournalBase);
-    s.Doc.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
+    s.Doc.Restore([&](ByteArray& bytes, EditHistory& history) -> std::optional<int64_t> {
       StepReplayer replayer(bytes, history);
       for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(replayer.Replay(J.S.Events[i]), ReplayOutcome::Applied);

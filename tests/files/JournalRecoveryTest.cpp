@@ -195,7 +195,7 @@ TEST_F(JournalRecoveryTest, AStepClaimingTwoGigabytesIsNeverReadWhole) {
   const long long before = BytesRead();
   JournalFinding found = FindJournal(Folder, Document, Identity, [&] { return std::optional<BytesHash>(Loaded); });
   ASSERT_EQ(found.Verdict, JournalVerdict::Offer);
-  AutoList buffer;
+  ByteArray buffer;
   GrowBuffer(buffer, 10);
   buffer.Length = 10;
   std::memcpy(buffer.Data, "0123456789", 10);

@@ -86,7 +86,7 @@ struct JournaledSession {
     JournalOpen Opened = JournalOpen::Missing;
     JournalReplayResult Result;
     JournalHeader Header;
-    AutoList Buffer;
+    ByteArray Buffer;
     EditHistory History;
     std::vector<unsigned char> Bytes() const { return {Buffer.Data, Buffer.Data + Buffer.Length}; }
   };

@@ -1,6 +1,6 @@
 // The options and the file name taken from the command line.
 #include "CommandLine.h"
-#include "Bcbutil.h"
+#include "CommandLineName.h"
 #include "Launch.h"
 
 #include <QDir>

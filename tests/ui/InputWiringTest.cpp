@@ -212,7 +212,7 @@ private slots:
     // cheap. The bytes are changed behind the window's back, so whatever
     // reads them first finishes.
     form.Journal().BeforeEdit();
-    AutoList& whole = EditorTestAccess::Buffer(ed).Closed();
+    ByteArray& whole = EditorTestAccess::Buffer(ed).CloseGap();
     GrowBuffer(whole, MaxCapacity - whole.Capacity);
     whole.Length = whole.Capacity;
     ed.UpdateDocument();

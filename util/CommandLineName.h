@@ -1,9 +1,8 @@
 #pragma once
-// The file name on the command line. The unit keeps the name it had in the
-// program's first versions, when it also held launching further instances
-// (Launch.h) and dropped files (DroppedFiles.h). File names are kept as the
-// bytes the system gives them, so that every one reaches exactly the file it
-// names.
+// The file name on the command line, apart from the options: a name with
+// blanks may arrive unquoted, in several arguments, and must still reach
+// one file. File names are kept as the bytes the system gives them, so that
+// every one reaches exactly the file it names.
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The command line.
-#include "Bcbutil.h"
+#include "CommandLineName.h"
 
 std::string CommandLineTail(int argc, const char* const* argv) {
   std::string tail;

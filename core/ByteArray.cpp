@@ -1,4 +1,4 @@
-#include "AutoList.h"
+#include "ByteArray.h"
 
 #include <new>
 #include <sys/mman.h>
@@ -57,7 +57,7 @@ void* MapBytes(size_t bytes) {
 
 void UnmapBytes(void* start, size_t bytes) { munmap(start, MappingSizeFor(int64_t(bytes))); }
 
-void AutoList::Release() {
+void ByteArray::Release() {
   if (Data)
     munmap(Data, Mapped);
   Data = nullptr;
@@ -66,7 +66,7 @@ void AutoList::Release() {
   Mapped = 0;
 }
 
-void AutoList::Swap(AutoList& other) noexcept {
+void ByteArray::Swap(ByteArray& other) noexcept {
   std::swap(Data, other.Data);
   std::swap(Length, other.Length);
   std::swap(Capacity, other.Capacity);
@@ -80,7 +80,7 @@ int64_t AppendGrowth(int32_t capacity) {
   return room <= 0 ? 1 : (wanted < room ? wanted : room);
 }
 
-void GrowBuffer(AutoList& buffer, int64_t n) {
+void GrowBuffer(ByteArray& buffer, int64_t n) {
   if (n <= 0)
     return;
   const int64_t capacity = int64_t{buffer.Capacity} + n;

@@ -2,7 +2,7 @@
 // Bringing back unsaved edits from a journal: whether a journal belongs to
 // the document just loaded, and replaying it onto the loaded bytes.
 
-#include "AutoList.h"
+#include "ByteArray.h"
 #include "ContentHash.h"
 #include "EditHistory.h"
 #include "FileIdentity.h"
@@ -38,4 +38,4 @@ struct JournalReplayResult {
 // bytes the journal starts from (those just loaded), and rebuilds history
 // (cleared first) to match. Stops at the first record it cannot trust or
 // apply, with everything before it applied.
-JournalReplayResult ReplayJournal(JournalReader& reader, AutoList& buffer, EditHistory& history);
+JournalReplayResult ReplayJournal(JournalReader& reader, ByteArray& buffer, EditHistory& history);

@@ -42,7 +42,7 @@ bool DeclaredFits(const DeclaredRange& d, int64_t length) {
 
 } // namespace
 
-JournalReplayResult ReplayJournal(JournalReader& reader, AutoList& buffer, EditHistory& history) {
+JournalReplayResult ReplayJournal(JournalReader& reader, ByteArray& buffer, EditHistory& history) {
   JournalReplayResult result;
   StepReplayer replayer(buffer, history);
   reader.CheckFit([&](const DeclaredRange& declared) { return DeclaredFits(declared, replayer.Length()); });

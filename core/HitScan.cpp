@@ -1,4 +1,4 @@
-#include "ReplaceAll.h"
+#include "HitScan.h"
 
 #include <algorithm>
 #include <utility>

@@ -82,7 +82,7 @@ JournalFinding EditJournal::Find() {
 ReplayStop EditJournal::Replay(JournalFinding& found) {
   JournalReplayResult result;
   ReplayedHistory replayed;
-  Doc.Restore([&](AutoList& bytes, EditHistory& history) -> std::optional<int64_t> {
+  Doc.Restore([&](ByteArray& bytes, EditHistory& history) -> std::optional<int64_t> {
     result = ReplayJournal(found.Reader, bytes, history);
     replayed = ReplayedHistory(history.DoneSteps(), history.StepCount());
     return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;

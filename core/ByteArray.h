@@ -1,8 +1,8 @@
 #pragma once
-// The document's bytes: one growable array that owns its memory. The name
-// is the one the program's first design gave the document array, kept so
-// that Buffer, Data, Length, Capacity and GrowBuffer read as they always
-// have; it is no list.
+// The document's bytes: one growable array that owns its memory. Its
+// fields are plain (Data, Length, Capacity) because the gap buffer, the
+// loader and the journal's replay work on the array directly, and only
+// GrowBuffer and Release change its memory.
 //
 // The array lives in an anonymous mapping rather than on the heap so that a
 // file of hundreds of megabytes gets huge pages (cheap to touch the first
@@ -11,21 +11,21 @@
 #include <cstddef>
 #include <cstdint>
 
-class AutoList {
+class ByteArray {
 public:
-  AutoList() = default;
-  AutoList(const AutoList&) = delete;
-  AutoList& operator=(const AutoList&) = delete;
+  ByteArray() = default;
+  ByteArray(const ByteArray&) = delete;
+  ByteArray& operator=(const ByteArray&) = delete;
   // Moving hands the array over; the source is left empty.
-  AutoList(AutoList&& other) noexcept { Swap(other); }
-  AutoList& operator=(AutoList&& other) noexcept {
+  ByteArray(ByteArray&& other) noexcept { Swap(other); }
+  ByteArray& operator=(ByteArray&& other) noexcept {
     if (this != &other) {
       Release();
       Swap(other);
     }
     return *this;
   }
-  ~AutoList() { Release(); }
+  ~ByteArray() { Release(); }
 
   unsigned char* Data = nullptr; // null until the first growth and again after Release
   int32_t Length = 0;            // bytes in use
@@ -35,8 +35,8 @@ public:
   void Release();
 
 private:
-  friend void GrowBuffer(AutoList& buffer, int64_t n);
-  void Swap(AutoList& other) noexcept;
+  friend void GrowBuffer(ByteArray& buffer, int64_t n);
+  void Swap(ByteArray& other) noexcept;
   size_t Mapped = 0; // real size of the mapping, a whole number of pages
 };
 
@@ -46,7 +46,7 @@ inline constexpr int64_t MaxCapacity = INT32_MAX;
 // Enlarges Capacity by n bytes, keeping the first Length bytes. Throws
 // std::bad_alloc when the memory cannot be had or the new capacity would pass
 // MaxCapacity; the buffer is then exactly as it was.
-void GrowBuffer(AutoList& buffer, int64_t n);
+void GrowBuffer(ByteArray& buffer, int64_t n);
 
 // Memory for large byte arrays kept beside the document (the bytes the
 // undo history holds): mapped as the buffer is, with huge pages asked for,
