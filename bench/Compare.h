@@ -6,7 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <vector>
+
+// The CPU time of the calling thread: what other work on a shared machine
+// disturbs least, where wall time swings by half from one run to the next.
+inline double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
 
 inline std::string Duration(double ns) {
   char text[32];

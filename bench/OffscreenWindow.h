@@ -4,19 +4,13 @@
 // home), Qt offscreen, the CPU time of the window's thread (which other work
 // on a shared machine disturbs least), and the page-drawing round.
 
+#include "Compare.h"
 #include "Main.h"
 
 #include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <time.h>
-
-inline double ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
 
 // A new folder named for the benchmark under FOLDER (the first argument) or
 // /tmp, with the state and settings folders and Qt's platform pointed at

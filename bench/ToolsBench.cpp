@@ -6,7 +6,10 @@
 // same gigabyte with one hit, and the memory each hit takes; Fill against a
 // memset plus the copy of the old bytes an undo needs; the histogram and
 // entropy strip against a plain counting loop. Times are medians of
-// alternating rounds (the hashes: 3 rounds unless the first argument says).
+// alternating rounds (the hashes: 5 rounds unless the first argument says).
+// The hashes are timed in the CPU time of the thread that runs them: both
+// sides run on this thread, and on a shared machine their wall times swing
+// by half between neighbouring rounds, more than the limit they are held to.
 #include "ByteStatistics.h"
 #include "Compare.h"
 #include "HitScan.h"
@@ -45,11 +48,17 @@ template <class F> double Timed(F&& f) {
   return NowNs() - start;
 }
 
+template <class F> double CpuTimed(F&& f) {
+  const double start = ThreadCpuNs();
+  f();
+  return ThreadCpuNs() - start;
+}
+
 // The library alone: one call over all of it where the call takes it, else
 // the largest pieces it takes.
 double PlainHash(HashKind kind, const unsigned char* data, int64_t n) {
   volatile unsigned long sink = 0;
-  return Timed([&] {
+  return CpuTimed([&] {
     if (kind == HashKind::Crc32 || kind == HashKind::Adler32) {
       unsigned long value = kind == HashKind::Crc32 ? crc32(0, nullptr, 0) : adler32(0, nullptr, 0);
       for (int64_t at = 0; at < n; at += int64_t{1} << 30) {
@@ -73,7 +82,7 @@ double PlainHash(HashKind kind, const unsigned char* data, int64_t n) {
 }
 
 double ToolHash(unsigned kinds, const unsigned char* data, int64_t n) {
-  return Timed([&] {
+  return CpuTimed([&] {
     WorkControl control;
     const std::optional<HashValues> values = HashPieces({{data, n}}, control, kinds);
     if (!values || (*values)[0].size() > 100)
@@ -82,13 +91,17 @@ double ToolHash(unsigned kinds, const unsigned char* data, int64_t n) {
 }
 
 void Hashes(const unsigned char* data, int rounds) {
-  // Rounds alternate the contenders, so that a busy moment of the machine
-  // falls on both alike; the medians are compared.
+  // Rounds alternate the contenders, and which of them goes first, so that
+  // a busy moment of the machine falls on both alike; the medians are
+  // compared.
   std::vector<double> plains[HashKindCount], tools[HashKindCount], alls;
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < HashKindCount; ++k) {
-      plains[k].push_back(PlainHash(HashKind(k), data, GiB));
+      if (round % 2 == 0)
+        plains[k].push_back(PlainHash(HashKind(k), data, GiB));
       tools[k].push_back(ToolHash(1u << k, data, GiB));
+      if (round % 2 != 0)
+        plains[k].push_back(PlainHash(HashKind(k), data, GiB));
     }
     alls.push_back(ToolHash((1u << HashKindCount) - 1, data, GiB));
   }
@@ -197,9 +210,14 @@ void Statistics(const unsigned char* data) {
 } // namespace
 
 int main(int argc, char** argv) {
-  const int hashRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int hashRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   auto data = std::make_unique_for_overwrite<unsigned char[]>(size_t(GiB));
   FillRandom(data.get(), GiB);
+  // "kelvane_tools_bench ROUNDS hashes": the hashes' rows alone.
+  if (argc > 2 && std::strcmp(argv[2], "hashes") == 0) {
+    Hashes(data.get(), hashRounds);
+    return 0;
+  }
   Statistics(data.get());
   Hashes(data.get(), hashRounds);
   FindAll(data.get());

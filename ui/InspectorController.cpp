@@ -7,16 +7,19 @@
 #include "ValueWriting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <new>
@@ -67,6 +70,44 @@ public:
       line->setText(isValue ? text : QString());
   }
   void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+  // A value cell's text is new on nearly every cursor move, and the
+  // style's item drawing lays each text out three times (to size it, to
+  // elide it, to draw it): that was most of what the inspector added to a
+  // cursor move. Here it is laid out once and drawn as it stands, elided
+  // only when it overflows, on the style's own item panel, with its margins
+  // and colours. Names and the cell with the focus frame go the style's way.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.column() == InspectorModel::NameColumn || (option.state & QStyle::State_HasFocus)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
+    if (item.text.isEmpty())
+      return;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect room = item.rect.adjusted(margin, 0, -margin, 0);
+    QPalette::ColorGroup group = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+      group = QPalette::Inactive;
+    const QPen pen = painter->pen();
+    painter->setPen(
+        item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    QTextLayout layout(item.text, item.font, painter->device());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.naturalTextWidth() <= room.width())
+      line.draw(painter, QPointF(room.left(), room.top() + (room.height() - line.height()) / 2));
+    else
+      painter->drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter),
+                        item.fontMetrics.elidedText(item.text, item.textElideMode, room.width()));
+    painter->setPen(pen);
+  }
 
 protected:
   bool eventFilter(QObject* object, QEvent* event) override {

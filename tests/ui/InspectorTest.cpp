@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -59,6 +60,20 @@ QLineEdit* TypeInCell(InspectorController& inspector, InspectorRow row, int colu
 }
 
 } // namespace
+
+// What a widget was asked to paint since it was watched.
+class PaintedRegion : public QObject {
+public:
+  explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion Region;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      Region |= static_cast<QPaintEvent*>(event)->region();
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 class InspectorTest : public QObject {
   Q_OBJECT
@@ -163,21 +178,32 @@ private slots:
     QCOMPARE(Cell(inspector, InspectorRow::Float80, BE), QString());
   }
 
-  // A cursor move over bytes that read the same announces no cell; one
-  // byte further only the cells that read it.
+  // A cursor move over bytes that read the same announces no cell and
+  // paints nothing; one byte further only the cells that read it are
+  // announced, and the table paints those two cells and nothing else.
   void onlyCellsWhoseTextChangedAreRepainted() {
     std::string bytes(64, '\0');
     bytes[40] = 1;
     TFormMain form(Make("c.bin", bytes));
     form.Inspector().SetOpen(true);
     InspectorModel* model = form.Inspector().Model();
+    QTableView* view = form.Inspector().Table();
+    QCoreApplication::processEvents(); // the window's first paint, all of it
     int announced = 0;
     connect(model, &QAbstractItemModel::dataChanged, this, [&] { ++announced; });
+    PaintedRegion painted(view->viewport());
     form.Ed().MoveToByte(1);
+    QCoreApplication::processEvents();
     QCOMPARE(announced, 0);
+    QVERIFY(painted.Region.isEmpty());
     form.Ed().MoveToByte(25); // byte 40 is now the sixteenth: only the GUID's last byte reads it
+    QCoreApplication::processEvents();
     QCOMPARE(announced, 2);
     QCOMPARE(model->CellsChangedLastTime(), 2);
+    const int guid = int(InspectorRow::Guid);
+    QCOMPARE(painted.Region,
+             QRegion(view->visualRect(model->index(guid, LE))) | QRegion(view->visualRect(model->index(guid, BE))));
+    QVERIFY(Cell(form.Inspector(), InspectorRow::Guid, LE).endsWith(QStringLiteral("01}")));
   }
 
   // Enter writes each writable type at the cursor in the cell's byte
