@@ -49,7 +49,7 @@ BookmarkController::~BookmarkController() {
 void BookmarkController::AddMenu(QMenuBar& bar, QMenu* after) {
   auto* menu = new QMenu(FmtMessage(MsgMenuBookmarks), &bar);
   menu->setObjectName(QStringLiteral("BookmarkMenu"));
-  const auto make = [this, menu](const char* name, int caption, const QKeySequence& key, auto run) {
+  const auto make = [this, menu](const char* name, MessageId caption, const QKeySequence& key, auto run) {
     auto* action = new QAction(FmtMessage(caption), &Window);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(key);

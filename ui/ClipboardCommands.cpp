@@ -1,15 +1,16 @@
-// Cut, copy and paste between the document and the desktop's clipboard.
-#include "Main.h"
+#include "ClipboardCommands.h"
 
 #include "ClipboardFormats.h"
 #include "ClipboardText.h"
 #include "Dialogs.h"
+#include "DocumentWindow.h"
+#include "Editor.h"
 #include "Messages.h"
 #include "Strings.h"
-#include "TextTypingController.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMimeData>
 #include <memory>
 #include <new>
@@ -56,8 +57,16 @@ std::optional<std::vector<unsigned char>> HexTextBytes(QWidget* parent, const QS
   return std::move(parsed.Bytes);
 }
 
-bool TFormMain::CopySelection() {
-  const std::optional<ByteRange> selection = Editor_.Selection();
+ClipboardCommands::ClipboardCommands(DocumentWindow& window) : QObject(&window.Widget()), Window(window) {
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardCommands::FollowClipboard);
+  FollowClipboard();
+}
+
+ClipboardCommands::~ClipboardCommands() = default;
+
+bool ClipboardCommands::CopySelection() {
+  Editor& ed = Window.Ed();
+  const std::optional<ByteRange> selection = ed.Selection();
   if (!selection)
     return false;
   const int64_t n = selection->Length();
@@ -65,7 +74,7 @@ bool TFormMain::CopySelection() {
   try {
     auto mime = std::make_unique<QMimeData>();
     QByteArray raw(qsizetype(n), Qt::Uninitialized);
-    Editor_.Buffer.Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));
+    ed.Buffer.Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));
     if (asText) {
       // The text goes out as its bytes: pure ASCII, no conversion on the way.
       QByteArray text(qsizetype(HexPairsLength(size_t(n))), Qt::Uninitialized);
@@ -76,32 +85,33 @@ bool TFormMain::CopySelection() {
     mime->setData(OwnClipboardFormat(), QByteArray("1"));
     QGuiApplication::clipboard()->setMimeData(mime.release());
   } catch (const std::bad_alloc&) {
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+    ShowMessage(&Window.Widget(), BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
   }
   if (!asText)
-    ShowMessage(this, BoxKind::Information, FmtMessage(MsgCopiedRawOnly));
+    ShowMessage(&Window.Widget(), BoxKind::Information, FmtMessage(MsgCopiedRawOnly));
   return true;
 }
 
-bool TFormMain::CutSelection() {
+bool ClipboardCommands::CutSelection() {
   if (!CopySelection())
     return false;
   bool cut = false;
-  TakeOutOfMemory([&] { cut = Editor_.DeleteSelection(); });
+  TakeOutOfMemory(&Window.Widget(), [&] { cut = Window.Ed().DeleteSelection(); });
   return cut;
 }
 
-bool TFormMain::PasteClipboard() {
+bool ClipboardCommands::PasteClipboard() {
+  QWidget* parent = &Window.Widget();
   // In the character pane another program's text goes in as text.
-  if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
-    if (const std::optional<bool> taken = Typing->TakePaste(*mime))
+  if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData(); mime && TakePasteFirst)
+    if (const std::optional<bool> taken = TakePasteFirst(*mime))
       return *taken;
   std::optional<QByteArray> bytes;
   try {
-    bytes = ClipboardBytes(this);
+    bytes = ClipboardBytes(parent);
   } catch (const std::bad_alloc&) {
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
   }
   if (!bytes)
@@ -109,18 +119,21 @@ bool TFormMain::PasteClipboard() {
   // Whatever the reason (an owner gone, an empty form, a text of only
   // blanks), a paste that gets nothing says so instead of doing nothing.
   if (bytes->isEmpty()) {
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteNothing));
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteNothing));
     return false;
   }
   Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
-  TakeOutOfMemory(
-      [&] { outcome = Editor_.Paste(reinterpret_cast<const unsigned char*>(bytes->constData()), bytes->size()); });
+  TakeOutOfMemory(parent, [&] {
+    outcome = Window.Ed().Paste(reinterpret_cast<const unsigned char*>(bytes->constData()), bytes->size());
+  });
   if (outcome == Editor::PasteOutcome::TooLarge)
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgPasteTooLarge));
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteTooLarge));
   return outcome == Editor::PasteOutcome::Pasted;
 }
 
-void TFormMain::EnablePaste() {
+void ClipboardCommands::FollowClipboard() {
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-  AEditPaste->setEnabled(mime && (mime->hasFormat(RawFormat) || mime->hasText()));
+  Offers_ = mime && (mime->hasFormat(RawFormat) || mime->hasText());
+  if (OffersChanged)
+    OffersChanged();
 }

@@ -46,7 +46,7 @@ CompareController::CompareController(TFormMain& window, Editor& editor)
 CompareController::~CompareController() { Ed.RemoveListener(this); }
 
 void CompareController::AddActions(QMenu& searchMenu) {
-  const auto make = [this](const char* name, int caption, const QKeySequence& key, auto run) {
+  const auto make = [this](const char* name, MessageId caption, const QKeySequence& key, auto run) {
     auto* action = new QAction(FmtMessage(caption), &Window);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(key);

@@ -1,9 +1,11 @@
 #include "CopyFormsController.h"
 
+#include "ClipboardCommands.h"
 #include "ClipboardFormats.h"
 #include "ClipboardText.h"
 #include "CopyForms.h"
 #include "Dialogs.h"
+#include "HexView.h"
 #include "Main.h"
 #include "Messages.h"
 #include "Strings.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-QAction* FormAction(QMenu& menu, const char* name, int caption) {
+QAction* FormAction(QMenu& menu, const char* name, MessageId caption) {
   QAction* action = menu.addAction(FmtMessage(caption));
   action->setObjectName(QLatin1String(name));
   return action;
@@ -34,7 +36,7 @@ CopyFormsController::CopyFormsController(TFormMain& form, QMenu& editMenu, QActi
   PasteMenu_->setObjectName(QStringLiteral("PasteAsMenu"));
   const struct {
     const char* Name;
-    int Caption;
+    MessageId Caption;
     Form Which;
   } copies[] = {{"ACopyAsHex", MsgFormHexPlain, Form::Hex},
                 {"ACopyAsCArray", MsgFormCArray, Form::CArray},
@@ -77,7 +79,7 @@ bool CopyFormsController::CopyAs(Form form) {
     return false;
   const int64_t n = selection->Length();
   if (n > MaxCopyAsTextBytes)
-    return Window.CopySelection(); // raw only, and Copy's box says so
+    return Window.Clipboard().CopySelection(); // raw only, and Copy's box says so
   try {
     QByteArray raw(qsizetype(n), Qt::Uninitialized);
     ed.Buffer.Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));

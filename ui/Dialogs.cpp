@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -131,3 +132,13 @@ Dialogs& CurrentDialogs() {
 }
 
 void SetDialogs(Dialogs* dialogs) { Installed = dialogs; }
+
+bool TakeOutOfMemory(QWidget* parent, const std::function<void()>& edit) {
+  try {
+    edit();
+  } catch (const std::bad_alloc&) {
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+    return false;
+  }
+  return true;
+}

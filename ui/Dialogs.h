@@ -3,6 +3,7 @@
 // answer in place of a person.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -32,6 +33,10 @@ void SetDialogs(Dialogs* dialogs); // nullptr restores Qt's
 inline void ShowMessage(QWidget* parent, BoxKind kind, const QString& text) {
   CurrentDialogs().MessageBox(parent, kind, BoxButtons::Ok, text);
 }
+
+// Runs an edit that may need memory; when there is none the document is
+// as it was, and the box over parent says so. False when memory ran out.
+bool TakeOutOfMemory(QWidget* parent, const std::function<void()>& edit);
 
 // The label of the one file filter; it lists every file, names without a dot included.
 inline constexpr char AllFilesFilter[] = "すべてのﾌｧｲﾙ (*.*) (*)";

@@ -1,64 +1,71 @@
-// New, Open, Save, Save As and Close: the window asks the document session
-// and shows what it answers.
-#include "Main.h"
+#include "FileCommands.h"
 
-#include "Dialogs.h"
+#include "DocumentWindow.h"
+#include "DroppedFiles.h"
+#include "Editor.h"
 #include "FileNames.h"
 #include "Launch.h"
 #include "Messages.h"
 #include "RecentFiles.h"
 #include "SelectionName.h"
-#include "Strings.h"
 
-// The caption and the name the Save dialog proposes follow the session's file.
-void TFormMain::ShowCurrentFile() {
-  const std::string& name = Session_.Name();
-  // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
-  QString caption = CaptionFor(DisplayName(name), BaseCaption);
-  setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
-  // Save As proposes the file itself, by its full path: a relative name would
-  // be taken in whatever folder the dialog shows.
-  SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : Session_.Path();
-  WatchFile();
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QTimer>
+
+FileCommands::FileCommands(DocumentWindow& window)
+    : QObject(&window.Widget()), Window(window), Parent(&window.Widget()), Session(window.Session()),
+      BaseCaption(window.Widget().windowTitle()) {
+  Window.Widget().installEventFilter(this);
+  Window.Widget().setAcceptDrops(true);
 }
 
-bool TFormMain::OpenFile(const std::string& name) {
-  if (Editor_.HoldsDocument()) {
+FileCommands::~FileCommands() = default;
+
+// The caption and the name the Save dialog proposes follow the session's file.
+void FileCommands::ShowCurrentFile() {
+  const std::string& name = Session.Name();
+  // Qt reads "[*]" in a title as its modified mark; doubled, it shows as written.
+  QString caption = CaptionFor(DisplayName(name), BaseCaption);
+  Window.Widget().setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+  // Save As proposes the file itself, by its full path: a relative name would
+  // be taken in whatever folder the dialog shows.
+  SaveDialogName = name.empty() ? FmtMessage(MsgUntitled).toStdString() : Session.Path();
+  if (FileNamed)
+    FileNamed();
+}
+
+bool FileCommands::OpenFile(const std::string& name) {
+  if (Window.Ed().HoldsDocument()) {
     // This window keeps its document; another instance opens the file.
     if (LaunchProgramWith(OwnExecutablePath(), name) != -1)
       return true;
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
+    ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgCannotLaunchFor, DisplayName(name)));
     return false;
   }
   const std::string path = AbsolutePath(name);
-  if (!ShowLoadOutcome(Session_.Load(name, path), name))
+  if (!ShowLoadOutcome(Parent, Session.Load(name, path), name))
     return false;
-  AskedAbout.reset();
+  if (FileLoaded)
+    FileLoaded();
   ShowCurrentFile();
   RememberRecentFile(path);
   OfferLeftEdits();
   return true;
 }
 
-bool TFormMain::OpenFileAt(const std::string& name, const QString& address) {
-  if (!OpenFile(name))
-    return false;
-  if (!address.isEmpty())
-    GoTo(address); // an address the file does not have gets Go to's own box
-  return true;
-}
-
-// What went wrong with a load, if anything; true when it loaded.
-bool TFormMain::ShowLoadOutcome(LoadResult result, const std::string& name) {
+bool ShowLoadOutcome(QWidget* parent, LoadResult result, const std::string& name) {
   switch (result) {
   case LoadResult::CannotOpen:
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
     ForgetRecentFile(AbsolutePath(name)); // a name that no longer opens leaves the list
     return false;
   case LoadResult::TooLarge: // however much memory is free: the limit, not the memory, refuses it
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgFileTooLarge, DisplayName(name)));
+    ShowMessage(parent, BoxKind::Error, FmtMessage(MsgFileTooLarge, DisplayName(name)));
     return false;
-  case LoadResult::OutOfMemory: ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
+  case LoadResult::OutOfMemory: ShowMessage(parent, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
   case LoadResult::Loaded: break;
   }
   return true;
@@ -66,133 +73,131 @@ bool TFormMain::ShowLoadOutcome(LoadResult result, const std::string& name) {
 
 // Edits that a journal for the file still holds are offered back; a journal
 // that does not fit the file has been put aside, and the user is told where.
-void TFormMain::OfferLeftEdits() {
-  const QString shown = DisplayName(Session_.Name());
-  const LeftEdits left = Session_.FindLeftEdits();
+void FileCommands::OfferLeftEdits() {
+  const QString shown = DisplayName(Session.Name());
+  const LeftEdits left = Session.FindLeftEdits();
   switch (left) {
   case LeftEdits::None: return;
   case LeftEdits::SetAside:
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgStaleJournal, {shown, DisplayName(Session_.AsideAt())}));
+    ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgStaleJournal, {shown, DisplayName(Session.AsideAt())}));
     return;
   case LeftEdits::Offer:
   case LeftEdits::OfferMoved: break;
   }
-  const int question = left == LeftEdits::Offer ? MsgRestoreEdits : MsgRestoreEditsMoved;
-  switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNo, FmtMessage(question, shown))) {
+  const MessageId question = left == LeftEdits::Offer ? MsgRestoreEdits : MsgRestoreEditsMoved;
+  switch (CurrentDialogs().MessageBox(Parent, BoxKind::Warning, BoxButtons::YesNo, FmtMessage(question, shown))) {
   case Answer::Yes: break;
-  case Answer::No: Session_.DropLeftEdits(); return;
+  case Answer::No: Session.DropLeftEdits(); return;
   default: return; // no answer at all (the program is ending): asked again next time
   }
-  if (!Session_.TakeLeftEdits())
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgPartlyRestored, shown));
+  if (!Session.TakeLeftEdits())
+    ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgPartlyRestored, shown));
 }
 
-bool TFormMain::OpenFiles(const std::vector<std::string>& names) {
+bool FileCommands::OpenFiles(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (!OpenFile(name))
       return false;
   return true;
 }
 
-bool TFormMain::OpenWithDialog() {
-  const std::optional<QString> chosen = CurrentDialogs().OpenFileName(this, DisplayName(OpenDialogName));
+bool FileCommands::OpenWithDialog() {
+  const std::optional<QString> chosen = CurrentDialogs().OpenFileName(Parent, DisplayName(OpenDialogName));
   if (!chosen)
     return false;
   OpenDialogName = NameBytes(*chosen, OpenDialogName);
   return OpenFile(OpenDialogName);
 }
 
-bool TFormMain::NewWindow() {
-  if (!Editor_.HoldsDocument())
+bool FileCommands::NewWindow() {
+  if (!Window.Ed().HoldsDocument())
     return true;
   if (LaunchProgram(OwnExecutablePath()) != -1)
     return true;
-  ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotLaunch));
+  ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgCannotLaunch));
   return false;
 }
 
-// What went wrong with a save, if anything; true when it saved. cannotId is
-// the message for a file that could not be written at all.
-bool TFormMain::ShowSaveOutcome(const SaveOutcome& outcome, const std::string& name, int cannotId) {
+bool FileCommands::ShowSaveOutcome(const SaveOutcome& outcome, const std::string& name, MessageId cannotId) {
   const QString shown = DisplayName(name);
   switch (outcome.Result) {
   case SaveResult::Saved: return true;
   case SaveResult::Refused:
-  case SaveResult::WriteFailed: ShowMessage(this, BoxKind::Error, FmtMessage(cannotId, shown)); break;
-  case SaveResult::CannotKeepCopy: ShowMessage(this, BoxKind::Error, FmtMessage(MsgCannotKeepCopy, shown)); break;
+  case SaveResult::WriteFailed: ShowMessage(Parent, BoxKind::Error, FmtMessage(cannotId, shown)); break;
+  case SaveResult::CannotKeepCopy: ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgCannotKeepCopy, shown)); break;
   case SaveResult::NotRestored:
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgNotRestored, {shown, DisplayName(outcome.Copy)}));
+    ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgNotRestored, {shown, DisplayName(outcome.Copy)}));
     break;
-  case SaveResult::PartlyWritten: ShowMessage(this, BoxKind::Error, FmtMessage(MsgPartlyWritten, shown)); break;
-  case SaveResult::UnresolvableLink: ShowMessage(this, BoxKind::Error, FmtMessage(MsgUnresolvableLink, shown)); break;
+  case SaveResult::PartlyWritten: ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgPartlyWritten, shown)); break;
+  case SaveResult::UnresolvableLink: ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgUnresolvableLink, shown)); break;
   }
   return false;
 }
 
-bool TFormMain::SaveFile() {
-  if (Session_.Name().empty())
+bool FileCommands::SaveFile() {
+  if (Session.Name().empty())
     return SaveFileAs();
-  if (Session_.ChangedOnDisk() &&
-      CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
-                                  FmtMessage(MsgChangedOnDisk, DisplayName(Session_.Name()))) != Answer::Yes)
+  if (Session.ChangedOnDisk() &&
+      CurrentDialogs().MessageBox(Parent, BoxKind::Warning, BoxButtons::YesNoDefaultNo,
+                                  FmtMessage(MsgChangedOnDisk, DisplayName(Session.Name()))) != Answer::Yes)
     return false;
-  if (!ShowSaveOutcome(Session_.Save(), Session_.Name(), MsgCannotOverwrite))
+  if (!ShowSaveOutcome(Session.Save(), Session.Name(), MsgCannotOverwrite))
     return false;
-  RememberRecentFile(Session_.Path());
+  RememberRecentFile(Session.Path());
   return true;
 }
 
-bool TFormMain::SaveFileAs() {
+bool FileCommands::SaveFileAs() {
   const std::optional<std::string> name = ChooseSaveName(SaveDialogName, QString(), BoxButtons::YesNo);
-  if (!name || !ShowSaveOutcome(Session_.SaveAs(*name, AbsolutePath(*name)), *name, MsgCannotCreate))
+  if (!name || !ShowSaveOutcome(Session.SaveAs(*name, AbsolutePath(*name)), *name, MsgCannotCreate))
     return false;
   ShowCurrentFile();
-  RememberRecentFile(Session_.Path());
+  RememberRecentFile(Session.Path());
   return true;
 }
 
 // Only the selected bytes go, by the same safe save, and never over the
 // document's own file; the document keeps its file, its bytes, its modified
 // state and what it knows of its file on disk.
-bool TFormMain::SaveSelectionAs() {
-  const std::optional<ByteRange> selection = Editor_.Selection();
+bool FileCommands::SaveSelectionAs() {
+  const std::optional<ByteRange> selection = Window.Ed().Selection();
   if (!selection)
     return false;
   const auto proposeFreeName = [this] {
     const std::string beside =
-        Session_.Path().empty() ? AbsolutePath(FmtMessage(MsgUntitled).toStdString()) : Session_.Path();
+        Session.Path().empty() ? AbsolutePath(FmtMessage(MsgUntitled).toStdString()) : Session.Path();
     SelectionDialogName = FreeSelectionName(beside);
   };
   // The last name chosen is proposed again, unless it names the open file
   // now (that file was opened since).
-  if (SelectionDialogName.empty() || Session_.IsOwnFile(AbsolutePath(SelectionDialogName)))
+  if (SelectionDialogName.empty() || Session.IsOwnFile(AbsolutePath(SelectionDialogName)))
     proposeFreeName();
   // Replacing another file is asked with No as the default: two Enters
   // must not overwrite anything.
   const std::optional<std::string> name =
       ChooseSaveName(SelectionDialogName, FmtMessage(MsgSaveSelectionTitle), BoxButtons::YesNoDefaultNo,
                      [&](const std::string& chosen) {
-                       if (!Session_.IsOwnFile(AbsolutePath(chosen)))
+                       if (!Session.IsOwnFile(AbsolutePath(chosen)))
                          return false;
-                       ShowMessage(this, BoxKind::Error, FmtMessage(MsgSelectionOverOwnFile, DisplayName(chosen)));
+                       ShowMessage(Parent, BoxKind::Error, FmtMessage(MsgSelectionOverOwnFile, DisplayName(chosen)));
                        proposeFreeName();
                        return true;
                      });
   if (!name)
     return false;
-  return ShowSaveOutcome(Session_.SaveSelection(AbsolutePath(*name), Editor_.ContiguousBytes() + selection->First,
-                                                size_t(selection->Length())),
+  return ShowSaveOutcome(Session.SaveSelection(AbsolutePath(*name), Window.Ed().ContiguousBytes() + selection->First,
+                                               size_t(selection->Length())),
                          *name, MsgCannotCreate);
 }
 
 // The name chosen in a save dialog that starts at proposal, which follows
 // the choice. A name refused (which says why) opens the dialog again; an
 // existing file is asked about before it is taken.
-std::optional<std::string> TFormMain::ChooseSaveName(std::string& proposal, const QString& caption,
-                                                     BoxButtons replaceButtons, const RefuseName& refused) {
+std::optional<std::string> FileCommands::ChooseSaveName(std::string& proposal, const QString& caption,
+                                                        BoxButtons replaceButtons, const RefuseName& refused) {
   std::string name;
   for (;;) {
-    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(this, DisplayName(proposal), caption);
+    const std::optional<QString> chosen = CurrentDialogs().SaveFileName(Parent, DisplayName(proposal), caption);
     if (!chosen)
       return std::nullopt;
     name = NameBytes(*chosen, proposal);
@@ -202,27 +207,61 @@ std::optional<std::string> TFormMain::ChooseSaveName(std::string& proposal, cons
     // A link that leads nowhere counts as no file: the save makes its target.
     if (!IdentityAt(name))
       break;
-    if (CurrentDialogs().MessageBox(this, BoxKind::Warning, replaceButtons,
+    if (CurrentDialogs().MessageBox(Parent, BoxKind::Warning, replaceButtons,
                                     FmtMessage(MsgAlreadyExists, DisplayName(name))) == Answer::Yes)
       break;
   }
   return name;
 }
 
-bool TFormMain::CloseFile() {
-  while (Editor_.Modified) {
-    switch (CurrentDialogs().MessageBox(this, BoxKind::Warning, BoxButtons::YesNoCancel,
-                                        FmtMessage(MsgSaveChanges, DisplayName(Session_.Name())))) {
+bool FileCommands::CloseFile() {
+  while (Window.Ed().Modified) {
+    switch (CurrentDialogs().MessageBox(Parent, BoxKind::Warning, BoxButtons::YesNoCancel,
+                                        FmtMessage(MsgSaveChanges, DisplayName(Session.Name())))) {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;
-    case Answer::No: Editor_.DiscardChanges(); break;
+    case Answer::No: Window.Ed().DiscardChanges(); break;
     case Answer::Ok:
     case Answer::Cancel: return false;
     }
   }
   // Saved or dropped, the edits need no journal any more.
-  Session_.Close();
+  Session.Close();
   ShowCurrentFile();
   return true;
+}
+
+void FileCommands::HandleDropFiles(const std::vector<std::string>& names) {
+  OpenFiles(names);
+  if (names.size() == 1) {
+    Window.Widget().raise();
+    Window.Widget().activateWindow();
+  }
+}
+
+// Drops are always copies: a file manager told "move" might delete the
+// original once we took it.
+bool FileCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &Window.Widget())
+    return false;
+  if (event->type() == QEvent::DragEnter) {
+    auto* enter = static_cast<QDragEnterEvent*>(event);
+    if (GetDroppedFiles(*enter->mimeData()).empty())
+      return false;
+    enter->setDropAction(Qt::CopyAction);
+    enter->accept();
+    return true;
+  }
+  if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const std::vector<std::string> names = GetDroppedFiles(*drop->mimeData());
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // The file manager waits for the drop to finish; an error box must not
+    // keep it waiting, so the files are opened once the drop is over.
+    QTimer::singleShot(0, this, [this, names] { HandleDropFiles(names); });
+    return true;
+  }
+  return false;
 }

@@ -1,7 +1,8 @@
-// Find, Find next and previous, and Go to.
-#include "Main.h"
+#include "FindCommands.h"
 
 #include "Dialogs.h"
+#include "DocumentWindow.h"
+#include "Editor.h"
 #include "FindDialog.h"
 #include "GoToAddress.h"
 #include "GoToDialog.h"
@@ -9,8 +10,12 @@
 #include "Messages.h"
 #include "ReplaceAll.h"
 #include "SearchRun.h"
+#include "SlicedRun.h"
 #include "Strings.h"
 #include "TextRules.h"
+
+#include <QMainWindow>
+#include <new>
 
 namespace {
 
@@ -59,61 +64,65 @@ QString PatternProblem(const FindRequest& request, const PatternResult& result) 
   return {};
 }
 
-bool TFormMain::GoToWithDialog() {
-  GoToDialog dialog(this, LastAddress, [this](const QString& address) { return GoTo(address); });
+FindCommands::FindCommands(DocumentWindow& window) : QObject(&window.Widget()), Window(window) {}
+
+FindCommands::~FindCommands() = default;
+
+bool FindCommands::GoToWithDialog() {
+  QWidget* parent = &Window.Widget();
+  GoToDialog dialog(parent, LastAddress, [this](const QString& address) { return GoTo(address); });
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool TFormMain::GoTo(const QString& address) {
+bool FindCommands::GoTo(const QString& address) {
+  Editor& ed = Window.Ed();
   LastAddress = address;
-  const GoToResult target = ParseGoTo(address.toStdString(), Editor_.Cursor / 2, Editor_.Buffer.Length());
+  const GoToResult target = ParseGoTo(address.toStdString(), ed.Cursor / 2, ed.Buffer.Length());
   if (!target.IsValid()) {
-    ShowMessage(this, BoxKind::Error,
+    ShowMessage(&Window.Widget(), BoxKind::Error,
                 FmtMessage(target.Error == GoToError::OutOfRange ? MsgAddressOutOfRange : MsgAddressNotValid, address));
     return false;
   }
-  Editor_.MoveToByte(target.ByteOffset);
+  ed.MoveToByte(target.ByteOffset);
   return true;
 }
 
-bool TFormMain::FindWithDialog() {
-  FindDialog dialog(this, Choices, [this](const FindRequest& request) { return Find(request); });
+bool FindCommands::FindWithDialog() {
+  QWidget* parent = &Window.Widget();
+  FindDialog dialog(parent, Choices_, [this](const FindRequest& request) { return Find(request); });
   const bool found = dialog.exec() == QDialog::Accepted;
-  // The choices stay for the next time, also when the dialog was cancelled.
-  const FindRequest last = dialog.Request();
-  Choices.Hex = last.Hex;
-  Choices.Encoding = last.Encoding;
-  Choices.IgnoreCase = last.IgnoreCase;
+  KeepChoices(dialog.Request());
   return found;
 }
 
-bool TFormMain::Find(const FindRequest& request) {
+bool FindCommands::Find(const FindRequest& request) {
   const PatternResult compiled =
       request.Hex ? ParseHexPattern(request.Pattern.toStdString())
                   : EncodeTextPattern(request.Pattern.toStdString(), request.Encoding, request.IgnoreCase);
   if (!compiled.IsValid()) {
-    ShowMessage(this, BoxKind::Error, PatternProblem(request, compiled));
+    ShowMessage(&Window.Widget(), BoxKind::Error, PatternProblem(request, compiled));
     return false;
   }
-  Choices.Patterns.removeAll(request.Pattern);
-  Choices.Patterns.prepend(request.Pattern);
+  Choices_.Patterns.removeAll(request.Pattern);
+  Choices_.Patterns.prepend(request.Pattern);
   LastPattern = compiled.Pattern;
   return SearchFromCursor(FindCommand::FromCursor);
 }
 
-bool TFormMain::FindAgain(FindCommand command) {
+bool FindCommands::FindAgain(FindCommand command) {
   if (!LastPattern)
     return FindWithDialog();
   return SearchFromCursor(command);
 }
 
-bool TFormMain::SearchFromCursor(FindCommand command) {
-  const SearchStart start = StartFor(command, Editor_.Cursor / 2);
+bool FindCommands::SearchFromCursor(FindCommand command) {
+  Editor& ed = Window.Ed();
+  const SearchStart start = StartFor(command, ed.Cursor / 2);
   int64_t found = -1;
   switch (RunSearch(*LastPattern, start, found)) {
-  case SearchOutcome::Found: Editor_.SelectBytes(found, found + LastPattern->Length() - 1); return true;
+  case SearchOutcome::Found: ed.SelectBytes(found, found + LastPattern->Length() - 1); return true;
   case SearchOutcome::NotFound:
-    ShowMessage(this, BoxKind::Information, FmtMessage(MsgNotFound, Choices.Patterns.constFirst()));
+    ShowMessage(&Window.Widget(), BoxKind::Information, FmtMessage(MsgNotFound, Choices_.Patterns.constFirst()));
     break;
   case SearchOutcome::Cancelled: break; // the cursor stays where it was
   }
@@ -123,10 +132,11 @@ bool TFormMain::SearchFromCursor(FindCommand command) {
 // Searches in slices. A search that runs longer than a third of a second
 // shows its progress with a Cancel button; meanwhile the window repaints, and
 // no key or click reaches the document, which must not change under the search.
-TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found) {
-  SearchRun run(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern, start);
+FindCommands::SearchOutcome FindCommands::RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found) {
+  Editor& ed = Window.Ed();
+  SearchRun run(ed.ContiguousBytes(), ed.Buffer.Length(), pattern, start);
   if (!RunSliced(
-          this, MsgFindTitle, MsgSearching, [&] { return run.Step(SliceBytes) != SearchState::Running; },
+          &Window.Widget(), MsgFindTitle, MsgSearching, [&] { return run.Step(SliceBytes) != SearchState::Running; },
           [&] { return run.Progress(); }))
     return SearchOutcome::Cancelled;
   if (run.State() == SearchState::NotFound)
@@ -135,23 +145,27 @@ TFormMain::SearchOutcome TFormMain::RunSearch(const SearchPattern& pattern, Sear
   return SearchOutcome::Found;
 }
 
-bool TFormMain::ReplaceWithDialog() {
+bool FindCommands::ReplaceWithDialog() {
+  QWidget* parent = &Window.Widget();
   const ReplaceHandlers handlers{[this](const FindRequest& request) { return ReplaceOne(request); },
                                  [this](const FindRequest& request) { return ReplaceAll(request); }};
   FindDialog dialog(
-      this, Choices, [this](const FindRequest& request) { return FindForReplace(request); }, &handlers);
+      parent, Choices_, [this](const FindRequest& request) { return FindForReplace(request); }, &handlers);
   dialog.exec();
-  const FindRequest last = dialog.Request();
-  Choices.Hex = last.Hex;
-  Choices.Encoding = last.Encoding;
-  Choices.IgnoreCase = last.IgnoreCase;
+  KeepChoices(dialog.Request());
   return true;
 }
 
-bool TFormMain::ParseReplace(const FindRequest& request, SearchPattern& pattern,
-                             std::vector<unsigned char>& replacement) {
-  const auto refuse = [this](int field, const QString& problem) {
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgFieldProblem, {FmtMessage(field), problem}));
+void FindCommands::KeepChoices(const FindRequest& last) {
+  Choices_.Hex = last.Hex;
+  Choices_.Encoding = last.Encoding;
+  Choices_.IgnoreCase = last.IgnoreCase;
+}
+
+bool FindCommands::ParseReplace(const FindRequest& request, SearchPattern& pattern,
+                                std::vector<unsigned char>& replacement) {
+  const auto refuse = [this](MessageId field, const QString& problem) {
+    ShowMessage(&Window.Widget(), BoxKind::Error, FmtMessage(MsgFieldProblem, {FmtMessage(field), problem}));
     return false;
   };
   const PatternResult compiled =
@@ -174,41 +188,41 @@ bool TFormMain::ParseReplace(const FindRequest& request, SearchPattern& pattern,
   }
   pattern = compiled.Pattern;
   replacement = bytes.IsValid() ? bytes.Pattern.Values : std::vector<unsigned char>{};
-  Choices.Patterns.removeAll(request.Pattern);
-  Choices.Patterns.prepend(request.Pattern);
-  Choices.Replacements.removeAll(request.Replacement);
-  Choices.Replacements.prepend(request.Replacement);
+  Choices_.Patterns.removeAll(request.Pattern);
+  Choices_.Patterns.prepend(request.Pattern);
+  Choices_.Replacements.removeAll(request.Replacement);
+  Choices_.Replacements.prepend(request.Replacement);
   LastPattern = compiled.Pattern; // F3 goes on with it
   return true;
 }
 
-bool TFormMain::FindForReplace(const FindRequest& request) {
+bool FindCommands::FindForReplace(const FindRequest& request) {
   SearchPattern pattern;
   std::vector<unsigned char> replacement;
   return ParseReplace(request, pattern, replacement) && SearchFromCursor(FindCommand::FromCursor);
 }
 
-bool TFormMain::ReplaceOne(const FindRequest& request) {
+bool FindCommands::ReplaceOne(const FindRequest& request) {
+  Editor& ed = Window.Ed();
   SearchPattern pattern;
   std::vector<unsigned char> replacement;
   if (!ParseReplace(request, pattern, replacement))
     return false;
-  if (const std::optional<ByteRange> selection = Editor_.Selection();
-      selection && selection->Length() == pattern.Length()) {
+  if (const std::optional<ByteRange> selection = ed.Selection(); selection && selection->Length() == pattern.Length()) {
     std::vector<unsigned char> selected(size_t(selection->Length()));
-    Editor_.Buffer.Read(selection->First, selection->Length(), selected.data());
+    ed.Buffer.Read(selection->First, selection->Length(), selected.data());
     if (pattern.MatchesAt(selected.data())) {
       Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
       bool done = false;
-      TakeOutOfMemory([&] {
+      TakeOutOfMemory(&Window.Widget(), [&] {
         if (replacement.empty())
-          done = Editor_.DeleteSelection(); // the cursor on the byte after the hit
+          done = ed.DeleteSelection(); // the cursor on the byte after the hit
         else
-          done = (outcome = Editor_.Paste(replacement.data(), int64_t(replacement.size()))) ==
+          done = (outcome = ed.Paste(replacement.data(), int64_t(replacement.size()))) ==
                  Editor::PasteOutcome::Pasted; // the cursor after the new bytes
       });
       if (outcome == Editor::PasteOutcome::TooLarge)
-        ShowMessage(this, BoxKind::Error, FmtMessage(MsgReplaceTooLarge));
+        ShowMessage(&Window.Widget(), BoxKind::Error, FmtMessage(MsgReplaceTooLarge));
       if (!done)
         return false;
     }
@@ -216,7 +230,8 @@ bool TFormMain::ReplaceOne(const FindRequest& request) {
   return SearchFromCursor(FindCommand::FromCursor);
 }
 
-bool TFormMain::ReplaceAll(const FindRequest& request) {
+bool FindCommands::ReplaceAll(const FindRequest& request) {
+  Editor& ed = Window.Ed();
   SearchPattern pattern;
   std::vector<unsigned char> replacement;
   if (!ParseReplace(request, pattern, replacement))
@@ -224,30 +239,32 @@ bool TFormMain::ReplaceAll(const FindRequest& request) {
   std::vector<int32_t> hits;
   try {
     // Nothing changes until the scan has ended: a cancel leaves every byte.
-    HitScan scan(Editor_.ContiguousBytes(), Editor_.Buffer.Length(), pattern);
+    HitScan scan(ed.ContiguousBytes(), ed.Buffer.Length(), pattern);
     if (!RunSliced(
-            this, MsgReplaceTitle, MsgSearching, [&] { return scan.Step(SliceBytes); },
+            &Window.Widget(), MsgReplaceTitle, MsgSearching, [&] { return scan.Step(SliceBytes); },
             [&] { return scan.Progress(); }))
       return false;
     hits = scan.TakeHits();
   } catch (const std::bad_alloc&) {
-    ShowMessage(this, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+    ShowMessage(&Window.Widget(), BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
   }
   if (hits.empty()) {
-    ShowMessage(this, BoxKind::Information, FmtMessage(MsgNotFound, Choices.Patterns.constFirst()));
+    ShowMessage(&Window.Widget(), BoxKind::Information, FmtMessage(MsgNotFound, Choices_.Patterns.constFirst()));
     return false;
   }
   const int64_t count = int64_t(hits.size());
   Editor::ReplaceOutcome outcome = Editor::ReplaceOutcome::Nothing;
-  TakeOutOfMemory([&] {
-    outcome = Editor_.ReplaceAt(std::move(hits), pattern.Length(), ByteBlock(replacement.data(), replacement.size()));
+  TakeOutOfMemory(&Window.Widget(), [&] {
+    outcome = ed.ReplaceAt(std::move(hits), pattern.Length(), ByteBlock(replacement.data(), replacement.size()));
   });
   switch (outcome) {
   case Editor::ReplaceOutcome::Replaced:
-    ShowMessage(this, BoxKind::Information, FmtMessage(MsgReplacedCount, QString::number(count)));
+    ShowMessage(&Window.Widget(), BoxKind::Information, FmtMessage(MsgReplacedCount, QString::number(count)));
     return true;
-  case Editor::ReplaceOutcome::TooLarge: ShowMessage(this, BoxKind::Error, FmtMessage(MsgReplaceTooLarge)); break;
+  case Editor::ReplaceOutcome::TooLarge:
+    ShowMessage(&Window.Widget(), BoxKind::Error, FmtMessage(MsgReplaceTooLarge));
+    break;
   case Editor::ReplaceOutcome::Nothing: break; // out of memory, already said
   }
   return false;

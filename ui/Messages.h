@@ -1,6 +1,8 @@
 #pragma once
 // Message texts with names put in, and the window caption.
 
+#include "Strings.h"
+
 #include <QString>
 #include <initializer_list>
 

@@ -35,7 +35,8 @@ constexpr int StripColumns = 2048;
 
 } // namespace
 
-bool RunOnWorker(QWidget* parent, int titleId, int64_t total, WorkControl& control, const std::function<void()>& work) {
+bool RunOnWorker(QWidget* parent, MessageId titleId, int64_t total, WorkControl& control,
+                 const std::function<void()>& work) {
   std::atomic<bool> finished{false};
   std::thread worker([&] {
     work();
@@ -68,7 +69,7 @@ bool RunOnWorker(QWidget* parent, int titleId, int64_t total, WorkControl& contr
 }
 
 RangeTools::RangeTools(QMainWindow& window, Editor& editor) : Window(window), Ed(editor) {
-  const auto make = [this](const char* name, int textId, const QKeySequence& keys, bool (RangeTools::*run)()) {
+  const auto make = [this](const char* name, MessageId textId, const QKeySequence& keys, bool (RangeTools::*run)()) {
     auto* action = new QAction(FmtMessage(textId), &Window);
     action->setObjectName(QLatin1String(name));
     if (!keys.isEmpty())

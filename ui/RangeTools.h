@@ -10,6 +10,7 @@
 #include "FillPattern.h"
 #include "FindDialog.h"
 #include "RangeHashes.h"
+#include "Strings.h"
 #include "WorkControl.h"
 
 #include <QObject>
@@ -28,7 +29,8 @@ class StatisticsWindow;
 // a second a progress box with キャンセル shows how far it has come (of
 // total bytes). Until the box shows, no key or click reaches the window,
 // whose bytes must not change under the work. False when cancelled.
-bool RunOnWorker(QWidget* parent, int titleId, int64_t total, WorkControl& control, const std::function<void()>& work);
+bool RunOnWorker(QWidget* parent, MessageId titleId, int64_t total, WorkControl& control,
+                 const std::function<void()>& work);
 
 struct FillRequest {
   QString Pattern;

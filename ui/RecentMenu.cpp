@@ -1,6 +1,6 @@
 // The File menu's submenu of recent files, filled each time it opens, so
 // that it shows what every window of the user added.
-#include "Main.h"
+#include "FileCommands.h"
 
 #include "FileNames.h"
 #include "Messages.h"
@@ -22,15 +22,16 @@ std::pair<std::string, std::string> SplitName(const std::string& path) {
 
 } // namespace
 
-QMenu* TFormMain::CreateRecentMenu(QWidget* parent) {
-  MRecentFiles = new QMenu(FmtMessage(MsgRecentFiles), parent);
+void FileCommands::AddRecentMenu(QMenu& fileMenu, QAction* before) {
+  MRecentFiles = new QMenu(FmtMessage(MsgRecentFiles), &fileMenu);
   MRecentFiles->setObjectName(QStringLiteral("RecentMenu"));
   MRecentFiles->setToolTipsVisible(true);
-  connect(MRecentFiles, &QMenu::aboutToShow, this, &TFormMain::FillRecentMenu);
-  return MRecentFiles;
+  connect(MRecentFiles, &QMenu::aboutToShow, this, &FileCommands::FillRecentMenu);
+  fileMenu.insertMenu(before, MRecentFiles);
+  fileMenu.insertSeparator(before);
 }
 
-void TFormMain::FillRecentMenu() {
+void FileCommands::FillRecentMenu() {
   MRecentFiles->clear();
   int number = 0;
   for (const std::string& path : RecentFiles()) {

@@ -20,7 +20,7 @@ constexpr int EventsEveryMs = 30;
 void SetSearchProgressDelayMs(int ms) { ProgressDelayMs = ms < 0 ? ProgressAfterMs : ms; }
 int SearchProgressDelayMs() { return ProgressDelayMs; }
 
-std::unique_ptr<QProgressDialog> ProgressBox(QWidget* parent, int titleId, int textId) {
+std::unique_ptr<QProgressDialog> ProgressBox(QWidget* parent, MessageId titleId, MessageId textId) {
   auto progress = std::make_unique<QProgressDialog>(FmtMessage(textId), FmtMessage(MsgButtonCancel), 0, 1000, parent);
   progress->setWindowTitle(FmtMessage(titleId));
   progress->setWindowModality(Qt::ApplicationModal);
@@ -31,7 +31,7 @@ std::unique_ptr<QProgressDialog> ProgressBox(QWidget* parent, int titleId, int t
   return progress;
 }
 
-bool RunSliced(QWidget* parent, int titleId, int textId, const std::function<bool()>& step,
+bool RunSliced(QWidget* parent, MessageId titleId, MessageId textId, const std::function<bool()>& step,
                const std::function<double()>& share) {
   QElapsedTimer clock, sinceEvents;
   clock.start();

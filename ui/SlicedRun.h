@@ -3,6 +3,8 @@
 // differences, hashing) shows its progress the same way: nothing for a third
 // of a second, then a box with its progress and a Cancel button.
 
+#include "Strings.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,13 +14,13 @@ class QWidget;
 
 // The box, application-modal, from 0 to 1000: titleId names the work,
 // textId says what is being done.
-std::unique_ptr<QProgressDialog> ProgressBox(QWidget* parent, int titleId, int textId);
+std::unique_ptr<QProgressDialog> ProgressBox(QWidget* parent, MessageId titleId, MessageId textId);
 
 // Runs step on this thread until it says it is done. The window repaints
 // between slices; no key or click reaches the document, which must not
 // change meanwhile, until the box shows; share is the part done (0 to 1).
 // False when the user cancelled.
-bool RunSliced(QWidget* parent, int titleId, int textId, const std::function<bool()>& step,
+bool RunSliced(QWidget* parent, MessageId titleId, MessageId textId, const std::function<bool()>& step,
                const std::function<double()>& share);
 
 // Tests show the progress at once; a negative delay restores the usual

@@ -1,8 +1,10 @@
 #include "TextTypingController.h"
 
+#include "ClipboardCommands.h"
 #include "ClipboardFormats.h"
 #include "Dialogs.h"
 #include "Editor.h"
+#include "HexView.h"
 #include "Main.h"
 #include "Messages.h"
 #include "Positions.h"
@@ -30,7 +32,8 @@ bool IsChord(const QKeyEvent& event) {
 } // namespace
 
 TextTypingController::TextTypingController(TFormMain& form)
-    : QObject(&form), Form(form), Ed(form.Ed()), HexPane(form.Table(Pane::Data)), CharPane(form.Table(Pane::Char)),
+    : QObject(&form), Form(form), Ed(form.Ed()), HexPane(form.View().PaneOf(Pane::Data)),
+      CharPane(form.View().PaneOf(Pane::Char)),
       Label(form.StateLine()->AddLabelAfter(form.StateLine()->ModeLabel(), QStringLiteral("PaneLabel"))),
       Preedit(new QLabel(&form)) {
   Preedit->setObjectName(QStringLiteral("PreeditLabel"));

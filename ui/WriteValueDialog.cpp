@@ -12,11 +12,11 @@
 
 namespace {
 
-QString Text(int id) { return QString::fromUtf8(LoadStr(id)); }
+QString Text(MessageId id) { return QString::fromUtf8(LoadStr(id)); }
 
 } // namespace
 
-int TypeNameId(ValueType type) { return MsgTypeInt8 + int(type); }
+MessageId TypeNameId(ValueType type) { return MessageId(MsgTypeInt8 + int(type)); }
 
 WriteValueDialog::WriteValueDialog(QWidget* parent, ValueType type, ByteOrder order,
                                    std::function<QString(ValueType, ByteOrder)> textAt,

@@ -5,6 +5,7 @@
 // request to the caller, who writes it and closes the dialog, or shows what
 // is wrong and leaves it open.
 
+#include "Strings.h"
 #include "ValueWriting.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ struct WriteValueRequest {
 };
 
 // The message number of a type's name, as the list shows it.
-int TypeNameId(ValueType type);
+MessageId TypeNameId(ValueType type);
 
 class WriteValueDialog : public QDialog {
 public:
