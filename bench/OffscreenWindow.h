@@ -4,6 +4,7 @@
 // home), Qt offscreen, the CPU time of the window's thread (which other work
 // on a shared machine disturbs least), and the page-drawing round.
 
+#include "Editor.h"
 #include "Main.h"
 
 #include <QByteArray>
