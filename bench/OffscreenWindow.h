@@ -5,6 +5,7 @@
 // on a shared machine disturbs least), and the page-drawing round.
 
 #include "Compare.h"
+#include "Editor.h"
 #include "Main.h"
 
 #include <QByteArray>

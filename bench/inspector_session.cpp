@@ -8,6 +8,7 @@
 // The 1 GiB file lives in a new folder under FOLDER.
 #include "Application.h"
 #include "Compare.h"
+#include "HexView.h"
 #include "InspectorController.h"
 #include "Main.h"
 #include "OffscreenWindow.h"
@@ -40,7 +41,7 @@ double Session(const std::string& path, bool inspectorOpen) {
   form.Journal().Follow({}, std::nullopt); // the journal has its own figure
   form.Inspector().SetOpen(inspectorOpen);
   QCoreApplication::processEvents();
-  TextPane* keys = form.Table(Pane::Data);
+  TextPane* keys = form.View().LaidOutPane(Pane::Data);
   const double start = ThreadCpuNs();
   for (int i = 0; i < 200; ++i) {
     for (int move = 0; move < 9; ++move) {

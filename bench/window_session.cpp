@@ -14,6 +14,7 @@
 #include "Compare.h"
 #include "EditJournal.h"
 #include "FileIo.h"
+#include "HexView.h"
 #include "Main.h"
 #include "OffscreenWindow.h"
 #include "PlainRead.h"
@@ -46,7 +47,7 @@ double Session(const std::string& path, bool journal) {
   form.Journal().BeforeEdit(); // the bytes as loaded are hashed by now, as a second after loading they are
   if (!journal)
     form.Journal().Follow({}, std::nullopt);
-  TextPane* keys = form.Table(Pane::Data);
+  TextPane* keys = form.View().LaidOutPane(Pane::Data);
   const double start = NowNs();
   for (int i = 0; i < 200; ++i) {
     QTest::keyClick(keys, Qt::Key_PageDown);
@@ -71,7 +72,7 @@ double TypingOnASlowDisk(const std::string& path, bool journal) {
   form.Journal().BeforeEdit();
   if (!journal)
     form.Journal().Follow({}, std::nullopt);
-  TextPane* keys = form.Table(Pane::Data);
+  TextPane* keys = form.View().LaidOutPane(Pane::Data);
   const double start = NowNs();
   for (int i = 0; i < 50; ++i) {
     QTest::keyClick(keys, Qt::Key(Qt::Key_0 + i % 10));

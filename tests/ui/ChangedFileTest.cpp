@@ -2,6 +2,8 @@
 // the window is active (at once, or when it becomes active again), what Yes
 // and No do, once for each change, and never for the window's own saves.
 #include "Application.h"
+#include "FileCommands.h"
+#include "HexView.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
@@ -101,7 +103,7 @@ private slots:
     const std::string path = Make("m.bin", "0123");
     TFormMain form(path);
     Activate(form);
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("9"));
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("9"));
     dialogs.Answers = {Answer::No};
     Replace(path, "other");
     QTRY_COMPARE(dialogs.Boxes.size(), 1);
@@ -112,7 +114,7 @@ private slots:
     QCOMPARE(ReadBytes(path), std::string("other"));
 
     dialogs.Answers = {Answer::No};
-    QVERIFY(!form.SaveFile());
+    QVERIFY(!form.Files().SaveFile());
     QCOMPARE(dialogs.Boxes.size(), 2);
     QCOMPARE(dialogs.Boxes[1].Kind, BoxKind::Warning); // the overwrite question
     QCOMPARE(ReadBytes(path), std::string("other"));
@@ -140,8 +142,8 @@ private slots:
     Activate(form);
     QTest::qWait(300);
     QCOMPARE(dialogs.Boxes.size(), 0);
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("5"));
-    QVERIFY(form.SaveFile());
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("5"));
+    QVERIFY(form.Files().SaveFile());
     QCOMPARE(ReadBytes(path), std::string("\x50\x31\x32\x33", 4));
   }
 
@@ -191,8 +193,8 @@ private slots:
     TFormMain form(path);
     Activate(form);
     for (const char* digit : {"7", "8"}) {
-      QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(digit));
-      QVERIFY(form.SaveFile());
+      QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QString::fromLatin1(digit));
+      QVERIFY(form.Files().SaveFile());
       QTest::qWait(300);
       QWidget other;
       other.show();

@@ -2,6 +2,7 @@
 // items, remembered between runs; the pane painting decoded text in cells;
 // a click in the pane putting the cursor on a byte's high nibble.
 #include "Application.h"
+#include "HexView.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
@@ -56,23 +57,23 @@ private slots:
       QCOMPARE(names, (QStringList{QStringLiteral("ASCII(&A)"), QStringLiteral("Shift_JIS(&S)"),
                                    QStringLiteral("EUC-JP(&E)"), QStringLiteral("UTF-8(&U)")}));
       QVERIFY(Encoding(form, 0)->isChecked()); // ASCII, the one-byte rule, by default
-      QVERIFY(!form.Table(Pane::Char)->InCellMode());
-      QCOMPARE(form.Table(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
+      QVERIFY(!form.View().LaidOutPane(Pane::Char)->InCellMode());
+      QCOMPARE(form.View().LaidOutPane(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
       const int width = form.width();
       Encoding(form, 1)->trigger();
       QVERIFY(Encoding(form, 1)->isChecked() && !Encoding(form, 0)->isChecked());
-      QVERIFY(form.Table(Pane::Char)->InCellMode());
-      QCOMPARE(form.Table(Pane::Char)->Cells().left(7), QStringLiteral(" 日\x01本\x01"
-                                                                       "ab"));
+      QVERIFY(form.View().LaidOutPane(Pane::Char)->InCellMode());
+      QCOMPARE(form.View().LaidOutPane(Pane::Char)->Cells().left(7), QStringLiteral(" 日\x01本\x01"
+                                                                                    "ab"));
       QCOMPARE(form.width(), width);
     }
     TFormMain again(path);
     QVERIFY(Encoding(again, 1)->isChecked());
-    QCOMPARE(again.Table(Pane::Char)->Cells().left(7), QStringLiteral(" 日\x01本\x01"
-                                                                      "ab"));
+    QCOMPARE(again.View().LaidOutPane(Pane::Char)->Cells().left(7), QStringLiteral(" 日\x01本\x01"
+                                                                                   "ab"));
     Encoding(again, 0)->trigger();
-    QVERIFY(!again.Table(Pane::Char)->InCellMode());
-    QCOMPARE(again.Table(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
+    QVERIFY(!again.View().LaidOutPane(Pane::Char)->InCellMode());
+    QCOMPARE(again.View().LaidOutPane(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
   }
 
   // A click on a character's second cell puts the cursor on that byte and
@@ -83,14 +84,14 @@ private slots:
     TFormMain form(Make("click.bin", std::string(40, '\x11')));
     Encoding(form, 3)->trigger();
     const int cw = form.Ed().CharWidth, ch = form.Ed().CharHeight;
-    TextPane* chars = form.Table(Pane::Char);
+    TextPane* chars = form.View().LaidOutPane(Pane::Char);
     QTest::mouseClick(chars->viewport(), Qt::LeftButton, {}, QPoint(1 + 11 * cw + 2, 1 + 1 * ch + ch / 2));
     QCOMPARE(form.Ed().Cursor, 32 + 2 * 9); // row 1, column 11: byte 9 of the line
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("7"));
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("7"));
     QCOMPARE(form.Ed().Buffer.At(16 + 9), '7');
     QCOMPARE(form.Ed().Cursor, 32 + 2 * 10);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Tab);
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("7"));
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Tab);
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("7"));
     QCOMPARE(form.Ed().Buffer.At(16 + 10), 0x71);
     QCOMPARE(form.Ed().Cursor, 32 + 2 * 10 + 1);
   }

@@ -5,6 +5,8 @@
 #include "Application.h"
 #include "ClipboardText.h"
 #include "EditorTestAccess.h"
+#include "FileCommands.h"
+#include "HexView.h"
 #include "Main.h"
 #include "Messages.h"
 #include "Positions.h"
@@ -112,14 +114,14 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form;
     QVERIFY(!form.Action("AEditSelectAll")->isEnabled());
-    QVERIFY(form.OpenFile(MakeFile(Counting(64)).toStdString()));
+    QVERIFY(form.Files().OpenFile(MakeFile(Counting(64)).toStdString()));
     for (const char* name : {"AEditCut", "AEditCopy", "AEditSaveSelection"})
       QVERIFY2(!form.Action(name)->isEnabled(), name);
     QVERIFY(form.Action("AEditSelectAll")->isEnabled());
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right, Qt::ShiftModifier);
     for (const char* name : {"AEditCut", "AEditCopy", "AEditSaveSelection"})
       QVERIFY2(form.Action(name)->isEnabled(), name);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Escape);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Escape);
     QVERIFY(!form.Action("AEditCopy")->isEnabled());
     QGuiApplication::clipboard()->clear();
     QVERIFY(!form.Action("AEditPaste")->isEnabled());
@@ -260,9 +262,9 @@ private slots:
     TFormMain form(MakeFile(Counting(4096)).toStdString());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     const QRect dataPlace = data->geometry();
-    const QRect panelPlace = form.StatusPanel(0)->geometry();
+    const QRect panelPlace = form.View().StatusPanel(0)->geometry();
     ToolBarStatus* status = form.StateLine();
     QCOMPARE(status->ModeLabel()->text(), QStringLiteral("上書き"));
     QCOMPARE(status->ModifiedLabel()->text(), QString());
@@ -270,11 +272,11 @@ private slots:
 
     form.Ed().SelectBytes(0x10, 0x1F);
     QCOMPARE(status->SelectionLabel()->text(), QStringLiteral("選択: 0000:0010 – 0000:001F (16 バイト)"));
-    QCOMPARE(form.Table(Pane::Data)->extraSelections().size(), 1);
-    QCOMPARE(form.Table(Pane::Char)->extraSelections().size(), 1);
+    QCOMPARE(form.View().LaidOutPane(Pane::Data)->extraSelections().size(), 1);
+    QCOMPARE(form.View().LaidOutPane(Pane::Char)->extraSelections().size(), 1);
     form.Action("AEditSelectAll")->trigger();
     // A run for each row of the page with bytes (the append line has none), not 4096 bytes' worth.
-    QCOMPARE(form.Table(Pane::Data)->extraSelections().size(),
+    QCOMPARE(form.View().LaidOutPane(Pane::Data)->extraSelections().size(),
              std::min<int64_t>(form.Ed().VisibleRows, form.Ed().LineCount - 1 - form.Ed().TopLine));
     QCOMPARE(status->SelectionLabel()->text(), QStringLiteral("選択: 0000:0000 – 0000:0FFF (4096 バイト)"));
     QVERIFY(data->textCursor().hasSelection()); // the cursor's highlight is still there
@@ -282,13 +284,13 @@ private slots:
     QTest::keyClick(data, Qt::Key_Insert);
     QCOMPARE(status->ModeLabel()->text(), QStringLiteral("挿入"));
     QTest::keyClick(data, Qt::Key_Escape);
-    QCOMPARE(form.Table(Pane::Data)->extraSelections().size(), 0);
+    QCOMPARE(form.View().LaidOutPane(Pane::Data)->extraSelections().size(), 0);
     QTest::keyClick(data, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(data, Qt::Key_7);
     QCOMPARE(status->ModifiedLabel()->text(), QStringLiteral("変更あり"));
     QCOMPARE(Document(form.Ed()).left(3), QByteArray("\x70\x00\x01", 3)); // inserted before byte 0
     QCOMPARE(data->geometry(), dataPlace);
-    QCOMPARE(form.StatusPanel(0)->geometry(), panelPlace);
+    QCOMPARE(form.View().StatusPanel(0)->geometry(), panelPlace);
   }
 
   // Insert, 編集 > 挿入モード and the state line always agree, and one
@@ -298,7 +300,7 @@ private slots:
     TFormMain form(MakeFile(Counting(4)).toStdString());
     QVERIFY(QTest::qWaitForWindowActive(&form)); // the window's shortcuts are live
     QAction* mode = form.Action("AEditInsertMode");
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     QVERIFY(mode->isCheckable());
     const auto inStep = [&](bool inserting) {
       QCOMPARE(form.Ed().InsertMode(), inserting);
@@ -333,7 +335,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(Counting(64)).toStdString());
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget* viewport = form.Table(Pane(pane))->viewport();
+    QWidget* viewport = form.View().LaidOutPane(Pane(pane))->viewport();
     auto* menu = form.findChild<QMenu*>(QStringLiteral("PaneMenu"));
     QVERIFY(menu);
     QVERIFY(!menu->isVisible());
@@ -365,7 +367,7 @@ private slots:
   void shiftArrowsSelectThroughTheWindow() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(Counting(64)).toStdString());
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     QTest::keyClick(data, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(data, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(data, Qt::Key_Down, Qt::ShiftModifier);
@@ -380,7 +382,7 @@ private slots:
     ScriptedDialogs dialogs;
     const QString source = MakeFile(Counting(32), "source.bin");
     TFormMain form(source.toStdString());
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_5); // modified
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_5); // modified
     form.Ed().SelectBytes(4, 9);
     const QString target = Dir.filePath(QStringLiteral("part.bin"));
     dialogs.FileNames = {target};
@@ -430,12 +432,12 @@ private slots:
     QCOMPARE(dialogs.Proposals.last(), other);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNoDefaultNo);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_5);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_5);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QVERIFY(!form.Ed().Modified);
     QCOMPARE(ReadAll(source).at(4), char(0x54));
-    QCOMPARE(form.SaveProposal(), source.toStdString()); // Save As still proposes the file itself
+    QCOMPARE(form.Files().SaveProposal(), source.toStdString()); // Save As still proposes the file itself
   }
 
   // The open file, however it is named, is refused with a box; the dialog
@@ -517,7 +519,7 @@ private slots:
     form.Action("AEditSaveSelection")->trigger();
     QCOMPARE(ReadAll(part), Counting(3).mid(1));
     form.Action("AFileClose")->trigger(); // an empty window opens in itself
-    QVERIFY(form.OpenFile(part.toStdString()));
+    QVERIFY(form.Files().OpenFile(part.toStdString()));
     form.Ed().SelectBytes(0, 0);
     dialogs.FileNames = {QString()};
     form.Action("AEditSaveSelection")->trigger();

@@ -5,13 +5,16 @@
 #include "BookmarkController.h"
 #include "BookmarkListDialog.h"
 #include "CompareController.h"
+#include "FileCommands.h"
 #include "FindDialog.h"
+#include "HexView.h"
 #include "KeyMap.h"
 #include "Main.h"
 #include "PageRuns.h"
 #include "Positions.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
+#include "SlicedRun.h"
 #include "TextPane.h"
 #include "WindowNotice.h"
 #include "WindowTestFiles.h"
@@ -114,7 +117,7 @@ private slots:
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.Ed().MoveToByte(0);
-    TextPane* hex = form.Table(Pane::Data);
+    TextPane* hex = form.View().LaidOutPane(Pane::Data);
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(hex, k, m); };
     key(Qt::Key_F6);
     QCOMPARE(SelectionOf(form), (ByteRange{20, 20}));
@@ -138,7 +141,7 @@ private slots:
     QCOMPARE(hex->Tinted(), (CharRuns{{HexColumnOfByte(0), 5},
                                       {HexRowStride + HexColumnOfByte(4), 2},
                                       {3 * HexRowStride + HexColumnOfByte(14), 5}}));
-    QCOMPARE(form.Table(Pane::Char)->Tinted().size(), size_t(3));
+    QCOMPARE(form.View().LaidOutPane(Pane::Char)->Tinted().size(), size_t(3));
 
     // Edits are compared as they stand: the first run typed back to the
     // reference's bytes is gone, and undo brings it back.
@@ -249,10 +252,10 @@ private slots:
     }
     QVERIFY(!form.Comparer().Comparing());
     QVERIFY(form.Comparer().CompareWith(Make("ref3.bin", Base())));
-    QVERIFY(form.CloseFile());
+    QVERIFY(form.Files().CloseFile());
     QVERIFY(!form.Comparer().Comparing());
     QVERIFY(form.Comparer().CompareWith(Make("ref3.bin", Base())));
-    QVERIFY(form.OpenFile(Make("doc4.bin", Base())));
+    QVERIFY(form.Files().OpenFile(Make("doc4.bin", Base())));
     QVERIFY(!form.Comparer().Comparing());
   }
 
@@ -262,13 +265,13 @@ private slots:
     TFormMain form(path);
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    TextPane* hex = form.Table(Pane::Data);
+    TextPane* hex = form.View().LaidOutPane(Pane::Data);
     for (int64_t at : {40, 5}) {
       form.Ed().MoveToByte(at);
       QTest::keyClick(hex, Qt::Key_B, Qt::ControlModifier);
     }
     QCOMPARE(hex->Framed(), (CharRuns{{HexColumnOfByte(5), 2}, {2 * HexRowStride + HexColumnOfByte(8), 2}}));
-    QCOMPARE(form.Table(Pane::Char)->Framed().size(), size_t(2));
+    QCOMPARE(form.View().LaidOutPane(Pane::Char)->Framed().size(), size_t(2));
     QTest::keyClick(hex, Qt::Key_F2);
     QCOMPARE(form.Ed().Cursor, 40 * 2);
     QTest::keyClick(hex, Qt::Key_F2);
@@ -303,7 +306,7 @@ private slots:
       // An insert before them moves them, and that is what is kept.
       form.Ed().MoveToByte(0);
       form.Ed().ToggleInsertMode();
-      QTest::keyClick(form.Table(Pane::Data), Qt::Key_A);
+      QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_A);
     }
     {
       TFormMain form(path);

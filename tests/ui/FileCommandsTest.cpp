@@ -1,8 +1,11 @@
 // New, Open, Save, Save As, Close, Exit and drops, offscreen, with the
 // dialogs answered from a script and launches recorded instead of started.
+#include "FileCommands.h"
 #include "Application.h"
 #include "DroppedFiles.h"
 #include "FileIo.h"
+#include "FindCommands.h"
+#include "HexView.h"
 #include "Launch.h"
 #include "Main.h"
 #include "Messages.h"
@@ -80,13 +83,13 @@ class FileCommandsTest : public QObject {
   }
 
   static void Type(TFormMain& form, const char* keys) {
-    QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(keys));
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QString::fromLatin1(keys));
   }
 
   static void Drop(TFormMain& form, const QList<QUrl>& urls) {
     QMimeData mime;
     mime.setUrls(urls);
-    form.HandleDropFiles(GetDroppedFiles(mime));
+    form.Files().HandleDropFiles(GetDroppedFiles(mime));
   }
 
 private slots:
@@ -175,7 +178,7 @@ private slots:
     const QString path = MakeFile(QStringLiteral("steps.bin"), bytes);
     TFormMain form(path.toStdString());
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
         {"Del", {Qt::Key_Delete, {}}},
         {"Back", {Qt::Key_Backspace, {}}},
@@ -190,7 +193,8 @@ private slots:
     };
     for (const QString& step : steps) {
       if (step == QLatin1String("Replace")) {
-        QVERIFY(form.ReplaceAll({QStringLiteral("30"), true, TextEncoding::Utf8, false, QStringLiteral("31 32")}));
+        QVERIFY(
+            form.Finder().ReplaceAll({QStringLiteral("30"), true, TextEncoding::Utf8, false, QStringLiteral("31 32")}));
         dialogs.Boxes.clear(); // how many were replaced
       } else if (keys.count(step))
         QTest::keyClick(data, keys.at(step).first, keys.at(step).second);
@@ -216,7 +220,7 @@ private slots:
     const QString path = MakeFile(QStringLiteral("keys.bin"), "0123");
     TFormMain form(Bytes(path));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     QTest::keyClick(data, Qt::Key_N, Qt::ControlModifier); // New: another window, as the file is open
     QCOMPARE(launches.Launches.size(), 1);
     QVERIFY(launches.Launches[0].Arguments.empty());
@@ -263,7 +267,7 @@ private slots:
       full.emplace();
     for (int answer : answers)
       dialogs.Answers.push_back(Answer(answer));
-    QCOMPARE(form.CloseFile(), closed);
+    QCOMPARE(form.Files().CloseFile(), closed);
     const QList<AskedBox> questionsAsked = [&] {
       QList<AskedBox> asked;
       for (const AskedBox& box : dialogs.Boxes)
@@ -279,7 +283,7 @@ private slots:
     QCOMPARE(form.Ed().HoldsDocument(), !closed);
     QCOMPARE(form.windowTitle(), closed ? QStringLiteral("Kelvane") : QStringLiteral("close.bin - Kelvane"));
     if (closed)
-      QCOMPARE(form.SaveProposal(), std::string("無題"));
+      QCOMPARE(form.Files().SaveProposal(), std::string("無題"));
     QCOMPARE(ReadAll(path).at(0), saved ? char(0xF0) : '0');
   }
 
@@ -289,7 +293,7 @@ private slots:
     Type(form, "AB");
     dialogs.Answers = {Answer::Yes, Answer::Cancel};
     dialogs.FileNames = {QString()}; // the Save As dialog is cancelled
-    QVERIFY(!form.CloseFile());
+    QVERIFY(!form.Files().CloseFile());
     QCOMPARE(dialogs.Boxes.size(), 2);
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgSaveChanges, QString()));
     QCOMPARE(dialogs.Proposals, QStringList{QStringLiteral("無題")});
@@ -317,7 +321,7 @@ private slots:
     const QString existing = MakeFile(QStringLiteral("existing.bin"), "old");
     dialogs.FileNames = {existing, existing};
     dialogs.Answers = {Answer::No, Answer::Yes};
-    QVERIFY(form.SaveFileAs());
+    QVERIFY(form.Files().SaveFileAs());
     QCOMPARE(dialogs.Proposals, (QStringList{Dir.filePath(QStringLiteral("source.bin")), existing}));
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgAlreadyExists, existing));
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNo);
@@ -333,7 +337,7 @@ private slots:
     Type(form, "1");
     const QString bad = source + QStringLiteral("/below.bin"); // under a regular file
     dialogs.FileNames = {bad};
-    QVERIFY(!form.SaveFileAs());
+    QVERIFY(!form.Files().SaveFileAs());
     QCOMPARE(dialogs.Boxes.last().Text, FmtMessage(MsgCannotCreate, bad));
     QVERIFY(form.Ed().Modified);
     QCOMPARE(form.FileName(), Bytes(source));
@@ -345,7 +349,7 @@ private slots:
     chmod(QFile::encodeName(path).constData(), 0604);
     TFormMain form(path.toStdString());
     Type(form, "9");
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     QVERIFY(!form.Ed().Modified);
     struct stat info {};
     stat(QFile::encodeName(path).constData(), &info);
@@ -354,7 +358,7 @@ private slots:
     QFile::remove(path);
     Type(form, "8");
     const mode_t mask = umask(027);
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     umask(mask);
     stat(QFile::encodeName(path).constData(), &info);
     QCOMPARE(info.st_mode & 0777, 0640u); // created anew, nothing of the old file applied
@@ -369,7 +373,7 @@ private slots:
     Type(form, "5");
     {
       FailingWrites full;
-      QVERIFY(!form.SaveFile());
+      QVERIFY(!form.Files().SaveFile());
     }
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
@@ -386,7 +390,7 @@ private slots:
     TFormMain form("rel.bin");
     QDir::setCurrent(QDir::tempPath());
     Type(form, "E");
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     QDir::setCurrent(before);
     QCOMPARE(ReadAll(Dir.filePath(QStringLiteral("rel.bin"))).at(0), char(0xE0));
     QCOMPARE(form.FileName(), std::string("rel.bin"));
@@ -396,12 +400,12 @@ private slots:
     ScriptedDialogs dialogs;
     LaunchRecorder launches;
     TFormMain free;
-    QVERIFY(free.NewWindow());
+    QVERIFY(free.Files().NewWindow());
     TFormMain empty(MakeFile(QStringLiteral("zero.bin"), {}).toStdString());
-    QVERIFY(empty.NewWindow());
+    QVERIFY(empty.Files().NewWindow());
     QVERIFY(launches.Launches.isEmpty());
     TFormMain occupied(MakeFile(QStringLiteral("one.bin")).toStdString());
-    QVERIFY(occupied.NewWindow());
+    QVERIFY(occupied.Files().NewWindow());
     QCOMPARE(launches.Launches.size(), 1);
     QCOMPARE(launches.Launches[0].Path, Bytes(QCoreApplication::applicationFilePath()));
     QVERIFY(launches.Launches[0].Arguments.empty());
@@ -414,7 +418,7 @@ private slots:
     TFormMain form(first.toStdString());
     const QString other = Dir.filePath(QStringLiteral("does not exist.bin"));
     dialogs.FileNames = {other};
-    QVERIFY(form.OpenWithDialog());
+    QVERIFY(form.Files().OpenWithDialog());
     QCOMPARE(launches.Launches.size(), 1);
     QCOMPARE(launches.Launches[0].Arguments, Names{Bytes(other)});
     QCOMPARE(form.FileName(), Bytes(first));

@@ -3,8 +3,10 @@
 // failures that say what happened; launches that fail said so.
 #include "Application.h"
 #include "DroppedFiles.h"
+#include "FileCommands.h"
 #include "FileIo.h"
 #include "FileNames.h"
+#include "HexView.h"
 #include "Launch.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
@@ -32,7 +34,9 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-void Type(TFormMain& form, const char* keys) { QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(keys)); }
+void Type(TFormMain& form, const char* keys) {
+  QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QString::fromLatin1(keys));
+}
 
 // Dates the file far back, so that a change made within one clock tick still
 // shows as a new modification time.
@@ -127,7 +131,7 @@ private slots:
     const QString expected = Dir.filePath(file);
     dialogs.FileNames = {expected};  // Enter on the proposal
     dialogs.Answers = {Answer::Yes}; // it exists: replace it
-    QVERIFY(form.SaveFileAs());
+    QVERIFY(form.Files().SaveFileAs());
     QCOMPARE(dialogs.Proposals, QStringList{expected});
     QCOMPARE(ReadBytes(expected.toStdString()), std::string("\x04"
                                                             "he file"));
@@ -146,18 +150,18 @@ private slots:
       QCOMPARE(form.windowTitle(), QStringLiteral("col\uFFFD.bin - Kelvane"));
       QCOMPARE(std::string(reinterpret_cast<const char*>(form.Ed().ContiguousBytes()), 9), std::string("raw bytes"));
       Type(form, "5");
-      QVERIFY(form.SaveFile());
+      QVERIFY(form.Files().SaveFile());
       QCOMPARE(ReadBytes(raw), std::string("Raw bytes"));
       // Save As, Enter on the proposal: the proposal's own bytes.
       dialogs.FileNames = {DisplayName(raw)};
       dialogs.Answers = {Answer::Yes};
       Type(form, "4");
-      QVERIFY(form.SaveFileAs());
+      QVERIFY(form.Files().SaveFileAs());
       QCOMPARE(ReadBytes(raw), std::string("Taw bytes"));
       QCOMPARE(ReadBytes(namesake), std::string("namesake!"));
       // Another file opened from here: the other instance gets the exact bytes.
       LaunchRecorder launches(false);
-      QVERIFY(form.OpenFile(raw));
+      QVERIFY(form.Files().OpenFile(raw));
       QCOMPARE(launches.Arguments, std::vector<std::vector<std::string>>{{raw}});
     }
     {
@@ -169,7 +173,7 @@ private slots:
                        "file://" + QUrl::toPercentEncoding(QString::fromLatin1(Root.c_str()), "/").toStdString() +
                        "/col%E9.bin\r\n"));
       QCOMPARE(GetDroppedFiles(drop), std::vector<std::string>{raw});
-      form.HandleDropFiles(GetDroppedFiles(drop));
+      form.Files().HandleDropFiles(GetDroppedFiles(drop));
       QCOMPARE(form.FileName(), raw);
     }
     {
@@ -178,7 +182,7 @@ private slots:
       unlink(namesake.c_str());
       TFormMain form;
       dialogs.FileNames = {DisplayName(raw)};
-      QVERIFY(form.OpenWithDialog());
+      QVERIFY(form.Files().OpenWithDialog());
       QCOMPARE(form.FileName(), raw);
     }
   }
@@ -211,7 +215,7 @@ private slots:
     else
       rename(Make("other.bin", theirs).c_str(), path.c_str());
     dialogs.Answers = {Answer(answer)};
-    QCOMPARE(form.SaveFile(), answer == int(Answer::Yes));
+    QCOMPARE(form.Files().SaveFile(), answer == int(Answer::Yes));
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNoDefaultNo);
@@ -232,26 +236,26 @@ private slots:
     BackDate(path);
     TFormMain form(path);
     Type(form, "1");
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     Type(form, "2");
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     QVERIFY(dialogs.Boxes.isEmpty());
 
     QCOMPARE(link(path.c_str(), (Root + "/own-link.bin").c_str()), 0); // written in place from now on
     Type(form, "3");
     WritesToFail = 1; // the write fails; putting the old bytes back works
     SetWriteFunction(FailingWrite);
-    QVERIFY(!form.SaveFile());
+    QVERIFY(!form.Files().SaveFile());
     SetWriteFunction(nullptr);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     QCOMPARE(dialogs.Boxes.size(), 1);
 
     unlink(path.c_str());
     unlink((Root + "/own-link.bin").c_str());
     Type(form, "4");
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(ReadBytes(path).substr(0, 2), std::string("\x12\x34"));
   }
@@ -261,16 +265,16 @@ private slots:
     LaunchRecorder launches(true);
     const std::string first = Make("first.bin", "first"), second = Make("second.bin", "second");
     TFormMain form(first);
-    QVERIFY(!form.OpenFile(second));
+    QVERIFY(!form.Files().OpenFile(second));
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
     QCOMPARE(
         dialogs.Boxes[0].Text,
         QStringLiteral("プログラムを起動できないため、ファイル %1 を開けません").arg(QString::fromStdString(second)));
-    QVERIFY(!form.NewWindow());
+    QVERIFY(!form.Files().NewWindow());
     QCOMPARE(dialogs.Boxes[1].Text, QStringLiteral("新しいウィンドウのプログラムを起動できません"));
     // A drop stops at the first file that could not be opened.
-    form.HandleDropFiles({second, first});
+    form.Files().HandleDropFiles({second, first});
     QCOMPARE(dialogs.Boxes.size(), 3);
     QCOMPARE(launches.Arguments.size(), 3u);
     QCOMPARE(form.FileName(), first);
@@ -287,11 +291,11 @@ private slots:
     QCOMPARE(symlink("loop-a", (Root + "/loop-b").c_str()), 0);
     dialogs.FileNames = {QString::fromStdString(Root + "/loop-a"), QStringLiteral("/dev/full")};
     dialogs.Answers = {Answer::Yes};
-    QVERIFY(!form.SaveFileAs());
+    QVERIFY(!form.Files().SaveFileAs());
     QCOMPARE(dialogs.Boxes.last().Text,
              QStringLiteral("シンボリックリンク %1 のリンク先がわからないため、保存できません")
                  .arg(QString::fromStdString(Root + "/loop-a")));
-    QVERIFY(!form.SaveFileAs());
+    QVERIFY(!form.Files().SaveFileAs());
     QCOMPARE(dialogs.Boxes.last().Text,
              QStringLiteral("ファイル /dev/full への書き込みが途中で失敗しました。内容が不完全なおそれがあります。"));
 
@@ -300,7 +304,7 @@ private slots:
       errno = EIO;
       return -1;
     });
-    QVERIFY(!form.SaveFile());
+    QVERIFY(!form.Files().SaveFile());
     SetWriteFunction(nullptr);
     const std::string copy = Root + "/doc.bin.kelvane-backup";
     QCOMPARE(

@@ -1,9 +1,12 @@
 // Find, Find next and previous, Go to and the big-endian readings, through
 // the window: menus and keys, the dialogs, the boxes, where the cursor lands.
 #include "Application.h"
+#include "FindCommands.h"
+#include "HexView.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
+#include "SlicedRun.h"
 #include "TextPane.h"
 #include "WindowTestFiles.h"
 
@@ -103,7 +106,7 @@ private slots:
       QCOMPARE(action->shortcut(), a.Shortcut);
       QVERIFY(!action->isEnabled()); // with Save: off while there are no bytes
     }
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("A"));
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("A"));
     for (const auto& a : actions)
       QVERIFY(form.Action(a.Name)->isEnabled());
     QAction* bigEndian = form.Action("AViewBigEndian");
@@ -190,7 +193,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("g.bin", std::string(64, 'g')));
     form.Ed().MoveToByte(cursorByte);
-    QCOMPARE(form.GoTo(address), byte >= 0);
+    QCOMPARE(form.Finder().GoTo(address), byte >= 0);
     QCOMPARE(form.Ed().Cursor, 2 * int64_t(byte >= 0 ? byte : cursorByte));
     if (box.isEmpty()) {
       QVERIFY(dialogs.Boxes.isEmpty());
@@ -217,7 +220,7 @@ private slots:
       QTest::keyClicks(field, QStringLiteral("0001:0000"));
       QTest::keyClick(field, Qt::Key_Return);
     });
-    QVERIFY(!form.GoToWithDialog());
+    QVERIFY(!form.Finder().GoToWithDialog());
     QCOMPARE(dialogs.Boxes.size(), 2);
     WhenUp<QDialog>([](QDialog* dialog) {
       auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("Address"));
@@ -226,7 +229,7 @@ private slots:
       field->setText(QStringLiteral("3A"));
       QTest::keyClick(field, Qt::Key_Return);
     });
-    QVERIFY(form.GoToWithDialog());
+    QVERIFY(form.Finder().GoToWithDialog());
     QCOMPARE(form.Ed().Cursor, 2 * 0x3A);
   }
 
@@ -236,7 +239,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(ThreeHits());
     form.Ed().MoveToByte(30);
-    QVERIFY(form.Find(Hex("de ad ?? EF")));
+    QVERIFY(form.Finder().Find(Hex("de ad ?? EF")));
     QCOMPARE(form.Ed().Cursor, 60);
     const struct {
       FindCommand Command;
@@ -246,7 +249,7 @@ private slots:
         {FindCommand::Previous, 8}, {FindCommand::Previous, 50}, {FindCommand::Previous, 30},
     };
     for (const auto& s : steps) {
-      QVERIFY(form.FindAgain(s.Command));
+      QVERIFY(form.Finder().FindAgain(s.Command));
       QCOMPARE(form.Ed().Cursor, 2 * int64_t(s.Byte));
     }
     QVERIFY(dialogs.Boxes.isEmpty());
@@ -288,7 +291,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(ThreeHits());
     form.Ed().MoveToByte(3);
-    QVERIFY(!form.Find({pattern, hex, TextEncoding(encoding), false}));
+    QVERIFY(!form.Finder().Find({pattern, hex, TextEncoding(encoding), false}));
     QCOMPARE(form.Ed().Cursor, 6);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(int(dialogs.Boxes[0].Kind), kind);
@@ -304,11 +307,11 @@ private slots:
     bytes.replace(20, 6, "\xA5\xC7\xA1\xBC\xA5\xBF");
     bytes.replace(40, 6, std::string("K\0e\0l\0", 6));
     TFormMain form(Make("jp.bin", bytes));
-    QVERIFY(form.Find({QStringLiteral("データ"), false, TextEncoding::ShiftJis, false}));
+    QVERIFY(form.Finder().Find({QStringLiteral("データ"), false, TextEncoding::ShiftJis, false}));
     QCOMPARE(form.Ed().Cursor, 10);
-    QVERIFY(form.Find({QStringLiteral("データ"), false, TextEncoding::EucJp, false}));
+    QVERIFY(form.Finder().Find({QStringLiteral("データ"), false, TextEncoding::EucJp, false}));
     QCOMPARE(form.Ed().Cursor, 40);
-    QVERIFY(form.Find({QStringLiteral("kEL"), false, TextEncoding::Utf16LE, true}));
+    QVERIFY(form.Finder().Find({QStringLiteral("kEL"), false, TextEncoding::Utf16LE, true}));
     QCOMPARE(form.Ed().Cursor, 80);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
@@ -326,7 +329,7 @@ private slots:
       QTest::keyClicks(pattern, QStringLiteral("DE AD"));
       QTest::keyClick(pattern, Qt::Key_Return);
     });
-    QVERIFY(form.FindAgain(FindCommand::Next)); // nothing searched yet: the dialog
+    QVERIFY(form.Finder().FindAgain(FindCommand::Next)); // nothing searched yet: the dialog
     QCOMPARE(form.Ed().Cursor, 16);
     WhenUp<QDialog>([](QDialog* dialog) {
       auto* pattern = dialog->findChild<QComboBox*>(QStringLiteral("Pattern"));
@@ -338,7 +341,7 @@ private slots:
       QVERIFY(dialog->isVisible());
       dialog->reject();
     });
-    QVERIFY(!form.FindWithDialog());
+    QVERIFY(!form.Finder().FindWithDialog());
     QCOMPARE(dialogs.Boxes.last().Kind, BoxKind::Information);
     WhenUp<QDialog>([](QDialog* dialog) {
       auto* pattern = dialog->findChild<QComboBox*>(QStringLiteral("Pattern"));
@@ -348,7 +351,7 @@ private slots:
       dialog->findChild<QRadioButton*>(QStringLiteral("Hex"))->setChecked(true);
       dialog->reject(); // the choice stays all the same
     });
-    QVERIFY(!form.FindWithDialog());
+    QVERIFY(!form.Finder().FindWithDialog());
     // One Enter searches what was typed, "DE" alone (at 8 after the cursor's
     // 16), not the earlier "DE AD" it begins.
     WhenUp<QDialog>([](QDialog* dialog) {
@@ -360,13 +363,13 @@ private slots:
       QVERIFY(!dialog->isVisible());
     });
     form.Ed().MoveToByte(31);
-    QVERIFY(form.FindWithDialog());
+    QVERIFY(form.Finder().FindWithDialog());
     QCOMPARE(form.Ed().Cursor, 2 * 50);
     WhenUp<QDialog>([](QDialog* dialog) {
       QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Pattern"))->itemText(0), QStringLiteral("DE"));
       dialog->reject();
     });
-    form.FindWithDialog();
+    form.Finder().FindWithDialog();
   }
 
   // A click below the last line leaves the cursor past the append position;
@@ -374,11 +377,11 @@ private slots:
   void goToBackFromBelowTheLastLine() {
     ScriptedDialogs dialogs;
     TFormMain form(Make("below.bin", std::string(64, 'b')));
-    QWidget* viewport = form.Table(Pane::Data)->viewport();
+    QWidget* viewport = form.View().LaidOutPane(Pane::Data)->viewport();
     const Editor& ed = form.Ed();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, {1 + ed.CharWidth / 2, 1 + 6 * ed.CharHeight + ed.CharHeight / 2});
     QVERIFY(ed.Cursor / 2 > 64);
-    QVERIFY(form.GoTo(QStringLiteral("-4")));
+    QVERIFY(form.Finder().GoTo(QStringLiteral("-4")));
     QCOMPARE(ed.Cursor, 2 * 60);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
@@ -400,7 +403,7 @@ private slots:
       QCOMPARE(progress->labelText(), QStringLiteral("検索しています..."));
       progress->cancel();
     });
-    QVERIFY(!form.Find(Hex("41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41")));
+    QVERIFY(!form.Finder().Find(Hex("41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41")));
     SetSearchProgressDelayMs(-1);
     QCOMPARE(form.Ed().Cursor, 200);
     QVERIFY(dialogs.Boxes.isEmpty());
@@ -411,16 +414,16 @@ private slots:
     const std::string path = Make("be.bin", std::string("\x12\x34\x56\x78", 4));
     {
       TFormMain form(path);
-      QCOMPARE(form.StatusPanel(1)->text(), QStringLiteral("13330 13330"));
+      QCOMPARE(form.View().StatusPanel(1)->text(), QStringLiteral("13330 13330"));
       form.Action("AViewBigEndian")->trigger();
-      QCOMPARE(form.StatusPanel(1)->text(), QStringLiteral(" 4660  4660"));
-      QCOMPARE(form.StatusPanel(2)->text(), QStringLiteral(" 305419896  305419896"));
+      QCOMPARE(form.View().StatusPanel(1)->text(), QStringLiteral(" 4660  4660"));
+      QCOMPARE(form.View().StatusPanel(2)->text(), QStringLiteral(" 305419896  305419896"));
     }
     TFormMain again(path);
     QVERIFY(again.Action("AViewBigEndian")->isChecked());
-    QCOMPARE(again.StatusPanel(1)->text(), QStringLiteral(" 4660  4660"));
+    QCOMPARE(again.View().StatusPanel(1)->text(), QStringLiteral(" 4660  4660"));
     again.Action("AViewBigEndian")->trigger();
-    QCOMPARE(again.StatusPanel(1)->text(), QStringLiteral("13330 13330"));
+    QCOMPARE(again.View().StatusPanel(1)->text(), QStringLiteral("13330 13330"));
   }
 };
 

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "EditJournal.h"
 #include "EditorTestAccess.h"
+#include "HexView.h"
 #include "KeyMap.h"
 #include "Main.h"
 #include "Positions.h"
@@ -71,20 +72,20 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(64).toStdString());
     Editor& ed = form.Ed();
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right); // Backspace would have a byte before it
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right); // Backspace would have a byte before it
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(!ed.Modified);
     QCOMPARE(ed.Buffer.Length(), 64);
     QCOMPARE(ed.Buffer.At(1), 1);
     QCOMPARE(ed.Cursor, 2);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_A); // the same key alone still types
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_A); // the same key alone still types
     QCOMPARE(ed.Buffer.At(1), 0xA1);
   }
   void keysMoveAndTypeAndAreConsumed() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(4096).toStdString());
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     Editor& ed = form.Ed();
     QTest::keyClick(data, Qt::Key_Right);
     QTest::keyClick(data, Qt::Key_Down);
@@ -103,7 +104,7 @@ private slots:
     QCOMPARE(ed.TopLine, 0);
     QTest::keyClick(data, Qt::Key_PageDown);
     QCOMPARE(ed.Cursor, 32 * 32);
-    QCOMPARE(form.ScrollBar()->value(), 32);
+    QCOMPARE(form.View().ScrollBar()->value(), 32);
     QTest::keyClick(data, Qt::Key_Delete);
     QCOMPARE(ed.Buffer.Length(), 4095);
   }
@@ -111,7 +112,7 @@ private slots:
   void keysCountByPositionWhereTheCharacterIsNoDigit() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(16).toStdString());
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     // Shift+1 gives "!" on a US keyboard, and the key itself on others.
     QKeyEvent shiftOne(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 10, 0, 0, QStringLiteral("!"));
     QApplication::sendEvent(data, &shiftOne);
@@ -126,11 +127,11 @@ private slots:
   void clicksAndDragsSelectTheDigitUnderThePointer() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(4096).toStdString());
-    QWidget* viewport = form.Table(Pane::Data)->viewport();
+    QWidget* viewport = form.View().LaidOutPane(Pane::Data)->viewport();
     Editor& ed = form.Ed();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, Cell(form, 2, 25)); // the second blank in the middle
     QCOMPARE(ed.Cursor, 2 * 32 + 16);
-    QCOMPARE(form.Table(Pane::Data)->textCursor().selectedText(), QStringLiteral("2"));
+    QCOMPARE(form.View().LaidOutPane(Pane::Data)->textCursor().selectedText(), QStringLiteral("2"));
     QTest::mouseClick(viewport, Qt::RightButton, {}, Cell(form, 3, 48));
     QCOMPARE(ed.Cursor, 3 * 32 + 31);
 
@@ -151,22 +152,22 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(4096).toStdString());
     Editor& ed = form.Ed();
-    Wheel(form.Table(Pane::Data)->viewport(), -120);
+    Wheel(form.View().LaidOutPane(Pane::Data)->viewport(), -120);
     QCOMPARE(ed.Cursor, 128);
     for (int i = 0; i < 3; ++i)
-      Wheel(form.Table(Pane::Char)->viewport(), -40); // a fine-grained wheel adds up to one notch
+      Wheel(form.View().LaidOutPane(Pane::Char)->viewport(), -40); // a fine-grained wheel adds up to one notch
     QCOMPARE(ed.Cursor, 256);
-    Wheel(form.Table(Pane::Data)->viewport(), 120);
+    Wheel(form.View().LaidOutPane(Pane::Data)->viewport(), 120);
     QCOMPARE(ed.Cursor, 128);
-    Wheel(form.ScrollBar(), -120); // over the scroll bar too, the wheel moves the cursor
+    Wheel(form.View().ScrollBar(), -120); // over the scroll bar too, the wheel moves the cursor
     QCOMPARE(ed.Cursor, 256);
-    QCOMPARE(form.ScrollBar()->value(), ed.TopLine);
-    form.ScrollBar()->setValue(100);
+    QCOMPARE(form.View().ScrollBar()->value(), ed.TopLine);
+    form.View().ScrollBar()->setValue(100);
     QCOMPARE(ed.TopLine, 100);
-    QCOMPARE(form.Table(Pane::Addr)->document()->firstBlock().text(), QStringLiteral(" 0000:0640"));
-    QCOMPARE(form.Table(Pane::Data)->textCursor().hasSelection(), false);
-    QCOMPARE(form.ScrollBar()->maximum(), ed.LineCount - 1);
-    QCOMPARE(form.ScrollBar()->pageStep(), 32);
+    QCOMPARE(form.View().LaidOutPane(Pane::Addr)->document()->firstBlock().text(), QStringLiteral(" 0000:0640"));
+    QCOMPARE(form.View().LaidOutPane(Pane::Data)->textCursor().hasSelection(), false);
+    QCOMPARE(form.View().ScrollBar()->maximum(), ed.LineCount - 1);
+    QCOMPARE(form.View().ScrollBar()->pageStep(), 32);
   }
 
   // Files dragged from a file manager reach the window as drag and drop
@@ -180,7 +181,7 @@ private slots:
     files.setUrls({QUrl::fromLocalFile(path)});
     QMimeData text;
     text.setText(QStringLiteral("not a file"));
-    const QPoint at = form.Table(Pane::Data)->mapTo(&form, QPoint(20, 20));
+    const QPoint at = form.View().LaidOutPane(Pane::Data)->mapTo(&form, QPoint(20, 20));
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
 
     QDragEnterEvent refused(at, offered, &text, Qt::LeftButton, Qt::NoModifier);
@@ -218,17 +219,17 @@ private slots:
     ed.UpdateDocument();
     ed.MoveCursor(ed.AppendPosition());
     EditorTestAccess::SetModified(ed, false);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_1);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_1);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("メモリが足りません"));
     QCOMPARE(ed.Buffer.Length(), MaxCapacity);
     QVERIFY(!ed.Modified);
     // The key handler itself takes the failure: nothing reaches whoever
     // delivered the key.
-    form.Table(Pane::Data)->OnKeyDown(VkNumpad0 + 2, false, false);
+    form.View().LaidOutPane(Pane::Data)->OnKeyDown(VkNumpad0 + 2, false, false);
     QCOMPARE(dialogs.Boxes.size(), 2);
     QCOMPARE(ed.Buffer.Length(), MaxCapacity);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(ed.Cursor, 0);
   }
 };

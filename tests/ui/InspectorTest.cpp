@@ -3,6 +3,8 @@
 // that change and only those, editing in place with Enter and its refusals,
 // one undo step each, and the edits coming back from the journal.
 #include "Application.h"
+#include "FileCommands.h"
+#include "HexView.h"
 #include "InspectorController.h"
 #include "InspectorModel.h"
 #include "Main.h"
@@ -104,7 +106,7 @@ private slots:
       QCOMPARE(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
       QVERIFY(form.menuBar()->findChild<QMenu*>(QStringLiteral("ViewMenu"))->actions().contains(toggle));
 
-      QTest::keyClick(form.Table(Pane::Data), Qt::Key_I, Qt::ControlModifier);
+      QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_I, Qt::ControlModifier);
       QVERIFY(toggle->isChecked());
       QWidget* window = form.Inspector().Window();
       QVERIFY(window && window->isVisible());
@@ -112,23 +114,23 @@ private slots:
       QVERIFY(window->windowFlags() & Qt::Tool);
       QCOMPARE(window->parentWidget(), &form); // above it, and closed with it
       QCOMPARE(QApplication::activeWindow(), &form);
-      QCOMPARE(QApplication::focusWidget(), form.Table(Pane::Data));
+      QCOMPARE(QApplication::focusWidget(), form.View().LaidOutPane(Pane::Data));
       QVERIFY(window->x() >= form.frameGeometry().right() ||
               window->geometry().right() >= form.screen()->availableGeometry().right());
       QCOMPARE(Cell(form.Inspector(), InspectorRow::UInt8, LE), QStringLiteral("65"));
 
       // The cursor moves; the focus stays.
-      QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right);
-      QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right);
+      QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right);
+      QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right);
       QCOMPARE(Cell(form.Inspector(), InspectorRow::UInt8, LE), QStringLiteral("66"));
-      QCOMPARE(QApplication::focusWidget(), form.Table(Pane::Data));
+      QCOMPARE(QApplication::focusWidget(), form.View().LaidOutPane(Pane::Data));
       window->move(window->pos() + QPoint(7, 5));
     }
     // Open at the end of the run: open again, where it was left.
     TFormMain again(path);
     QTRY_VERIFY(again.Inspector().IsOpen());
     QVERIFY(again.Inspector().ToggleAction()->isChecked());
-    QTest::keyClick(again.Table(Pane::Data), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(again.View().LaidOutPane(Pane::Data), Qt::Key_I, Qt::ControlModifier);
     QVERIFY(!again.Inspector().IsOpen());
     QVERIFY(!QSettings(QStringLiteral("kelvane"), QStringLiteral("kelvane"))
                  .value(QStringLiteral("Inspector/Open"))
@@ -161,8 +163,8 @@ private slots:
     QCOMPARE(inspector.SelectionLine()->text(), QStringLiteral("選択範囲: 先頭 0x2 長さ 4 バイト"));
 
     form.Ed().MoveToByte(0);
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("FF"));             // an edit the table follows
-    QCOMPARE(Cell(inspector, InspectorRow::UInt16, BE), QStringLiteral("515")); // the cursor went on to byte 1
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("FF")); // an edit the table follows
+    QCOMPARE(Cell(inspector, InspectorRow::UInt16, BE), QStringLiteral("515"));  // the cursor went on to byte 1
     form.Ed().MoveToByte(0);
     QCOMPARE(Cell(inspector, InspectorRow::Int8, LE), QStringLiteral("-1"));
     form.Action("AEditUndo")->trigger(); // a step for each digit
@@ -173,7 +175,7 @@ private slots:
     QCOMPARE(Cell(inspector, InspectorRow::Int8, LE), QStringLiteral("-15"));
 
     dialogs.Answers = {Answer::No}; // not saved
-    QVERIFY(form.CloseFile());
+    QVERIFY(form.Files().CloseFile());
     QCOMPARE(Cell(inspector, InspectorRow::Int8, LE), QString());
     QCOMPARE(Cell(inspector, InspectorRow::Float80, BE), QString());
   }

@@ -1,5 +1,7 @@
 // The main window offscreen: geometry, loading, the page reaching the panes.
 #include "Application.h"
+#include "FileCommands.h"
+#include "HexView.h"
 #include "Main.h"
 #include "Messages.h"
 #include "Positions.h"
@@ -41,13 +43,13 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form;
     const Editor& ed = form.Ed();
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     // Run once more on a screen scaled by 2: the same layout in logical pixels.
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
       QCOMPARE(form.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
     QCOMPARE(data->height(), 32 * ed.CharHeight + 2);
     QCOMPARE(ed.VisibleRows, 32);
-    QCOMPARE(form.width(), 80 * ed.CharWidth + form.ScrollBar()->width());
+    QCOMPARE(form.width(), 80 * ed.CharWidth + form.View().ScrollBar()->width());
     QCOMPARE(data->width(), 50 * ed.CharWidth);
     // The cell of row r, column c starts at 1 + c * width, 1 + r * height.
     for (int row : {0, 1, 31})
@@ -58,14 +60,14 @@ private slots:
         QCOMPARE(caret.left(), 1 + column * ed.CharWidth);
         QCOMPARE(caret.top(), 1 + row * ed.CharHeight);
       }
-    QCOMPARE(form.Table(Pane::Ruler)->mapTo(&form, QPoint()).x(), data->mapTo(&form, QPoint()).x());
+    QCOMPARE(form.View().LaidOutPane(Pane::Ruler)->mapTo(&form, QPoint()).x(), data->mapTo(&form, QPoint()).x());
   }
 
   void statusPanelsHoldTheirWidestTexts() {
     ScriptedDialogs dialogs;
     TFormMain form;
     for (int panel = 0; panel < PanelCount; ++panel) {
-      QLabel* label = form.StatusPanel(panel);
+      QLabel* label = form.View().StatusPanel(panel);
       const QString widest(PanelWidthChars[size_t(panel)], QLatin1Char('8'));
       QVERIFY2(label->fontMetrics().horizontalAdvance(widest) <= label->contentsRect().width() - label->indent(),
                qPrintable(QString::number(panel)));
@@ -80,7 +82,7 @@ private slots:
     form.resize(width + 100, form.height() + 8 * ch);
     QTRY_COMPARE(form.Ed().VisibleRows, 40);
     QCOMPARE(form.width(), width);
-    QCOMPARE(form.Table(Pane::Addr)->document()->blockCount(), 40);
+    QCOMPARE(form.View().LaidOutPane(Pane::Addr)->document()->blockCount(), 40);
   }
 
   void openShowsThePageAndCaption() {
@@ -92,18 +94,19 @@ private slots:
     TFormMain form(path.toStdString());
     QVERIFY(dialogs.Boxes.isEmpty());
     QCOMPARE(form.windowTitle(), QStringLiteral("twenty.bin - Kelvane"));
-    QCOMPARE(form.SaveProposal(), path.toStdString());
+    QCOMPARE(form.Files().SaveProposal(), path.toStdString());
     QVERIFY(form.Action("AFileSave")->isEnabled());
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     QCOMPARE(data->document()->findBlockByNumber(0).text(),
              QStringLiteral(" 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50"));
-    QCOMPARE(form.Table(Pane::Char)->document()->findBlockByNumber(1).text(),
+    QCOMPARE(form.View().LaidOutPane(Pane::Char)->document()->findBlockByNumber(1).text(),
              QStringLiteral(" QRST") + QString(13, ' '));
-    QCOMPARE(form.Table(Pane::Addr)->document()->findBlockByNumber(31).text(), QStringLiteral(" 0000:01F0"));
+    QCOMPARE(form.View().LaidOutPane(Pane::Addr)->document()->findBlockByNumber(31).text(),
+             QStringLiteral(" 0000:01F0"));
     QCOMPARE(data->textCursor().selectedText(), QStringLiteral("4"));
-    QCOMPARE(form.Table(Pane::Addr)->textCursor().selectedText(), QStringLiteral(" 0000:0000"));
-    QCOMPARE(form.Table(Pane::Ruler)->textCursor().selectedText(), QStringLiteral("+"));
-    QCOMPARE(form.StatusPanel(0)->text(), QStringLiteral(" 65  65"));
+    QCOMPARE(form.View().LaidOutPane(Pane::Addr)->textCursor().selectedText(), QStringLiteral(" 0000:0000"));
+    QCOMPARE(form.View().LaidOutPane(Pane::Ruler)->textCursor().selectedText(), QStringLiteral("+"));
+    QCOMPARE(form.View().StatusPanel(0)->text(), QStringLiteral(" 65  65"));
   }
 
   void captionShowsTheNameAsWritten() {
@@ -152,7 +155,7 @@ private slots:
     QVERIFY(!form.Action("AFileSave")->isEnabled());
     QVERIFY(!form.Action("AFileSaveAs")->isEnabled());
     QVERIFY(!form.Action("AFileClose")->isEnabled());
-    QCOMPARE(form.SaveProposal(), std::string("無題"));
+    QCOMPARE(form.Files().SaveProposal(), std::string("無題"));
     QCOMPARE(form.Ed().LineCount, 1);
   }
 
@@ -186,7 +189,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(QStringLiteral("zeros.bin"), QByteArray(64, '\0')).toStdString());
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     QCOMPARE(QApplication::focusWidget(), data);
     const auto tapAlt = [] {
       QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);

@@ -3,10 +3,12 @@
 // Find all's list, going to a hit and going stale, and the statistics.
 #include "RangeTools.h"
 #include "Application.h"
+#include "HexView.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "RangeToolWindows.h"
 #include "ScriptedDialogs.h"
+#include "SlicedRun.h"
 #include "TextPane.h"
 #include "WindowTestFiles.h"
 
@@ -100,9 +102,9 @@ private slots:
     }
     // Fill is on with a selection only.
     QVERIFY(!form.Action("AEditFill")->isEnabled());
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right, Qt::ShiftModifier);
     QVERIFY(form.Action("AEditFill")->isEnabled());
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Right);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right);
     QVERIFY(!form.Action("AEditFill")->isEnabled());
   }
 
@@ -113,7 +115,7 @@ private slots:
     TFormMain form(Make("abc.bin", "xabcx"));
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.Ed().SelectBytes(1, 3);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     HashesDialog* hashes = form.Tools().Hashes();
     QVERIFY(hashes);
     QCOMPARE(hashes->findChild<QLabel*>(QStringLiteral("Range"))->text(),
@@ -205,7 +207,7 @@ private slots:
       dialog->findChild<QComboBox*>(QStringLiteral("Pattern"))->setEditText(QStringLiteral("41 41"));
       dialog->findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
     });
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     FindAllWindow* results = form.Tools().Results();
     QVERIFY(results);
     QCOMPARE(results->windowTitle(), QStringLiteral("検索結果"));
@@ -221,7 +223,7 @@ private slots:
     results->List()->setCurrentIndex(model.index(2, 0));
     QTest::keyClick(results->List(), Qt::Key_Return);
     QCOMPARE(form.Ed().Selection(), (ByteRange{22, 23}));
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("0"));
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("0"));
     QVERIFY(results->IsStale());
     QVERIFY(results->findChild<QLabel*>(QStringLiteral("Stale"))->isVisibleTo(results));
   }

@@ -3,6 +3,8 @@
 // folder of the test's own.
 #include "RecentFiles.h"
 #include "Application.h"
+#include "FileCommands.h"
+#include "HexView.h"
 #include "Launch.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
@@ -75,11 +77,11 @@ private slots:
     TFormMain form(paths[0]);
     const std::string saved = Dir.path().toStdString() + "/saved as.bin";
     dialogs.FileNames = {QString::fromStdString(saved)};
-    QVERIFY(form.SaveFileAs());
+    QVERIFY(form.Files().SaveFileAs());
     QCOMPARE(RecentFiles().front(), saved);
     QCOMPARE(RecentFiles()[1], paths[0]);
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("1"));
-    QVERIFY(form.SaveFile());
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("1"));
+    QVERIFY(form.Files().SaveFile());
     QCOMPARE(RecentFiles().front(), saved);
     QCOMPARE(RecentFiles().size(), RecentFileCount);
   }

@@ -1,9 +1,12 @@
 // Replace and Replace All through the window: Ctrl+H, the dialog's buttons,
 // the boxes, one undo step each, a cancelled Replace All.
 #include "Application.h"
+#include "FindCommands.h"
+#include "HexView.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
+#include "SlicedRun.h"
 #include "TextPane.h"
 #include "WindowTestFiles.h"
 
@@ -84,7 +87,7 @@ private slots:
     const QList<QAction*> items = search->actions();
     QCOMPARE(items.indexOf(replace), items.indexOf(form.Action("ASearchPrevious")) + 1);
     QVERIFY(!replace->isEnabled()); // with Save
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("A"));
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("A"));
     QVERIFY(replace->isEnabled());
   }
 
@@ -121,15 +124,15 @@ private slots:
       QVERIFY(dialog->isVisible());
       Click(dialog, "Close");
     });
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Information);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("2 個の箇所を置換しました。"));
     form.activateWindow(); // back from the dialog
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(DocumentBytes(form.Ed()), afterOne);
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(DocumentBytes(form.Ed()), original);
     QVERIFY(!form.Ed().Modified);
   }
@@ -166,7 +169,7 @@ private slots:
       Click(dialog, "ReplaceAll");
       dialog->reject();
     });
-    form.ReplaceWithDialog();
+    form.Finder().ReplaceWithDialog();
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(int(dialogs.Boxes[0].Kind), kind);
     QCOMPARE(dialogs.Boxes[0].Text, box);
@@ -184,7 +187,7 @@ private slots:
       Click(dialog, "ReplaceAll");
       dialog->reject();
     });
-    form.ReplaceWithDialog();
+    form.Finder().ReplaceWithDialog();
     QCOMPARE(DocumentBytes(form.Ed()), std::string());
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("3 個の箇所を置換しました。"));
   }
@@ -205,7 +208,7 @@ private slots:
       QCOMPARE(form.Ed().Selection(), (ByteRange{8, 11}));
       Click(dialog, "Close");
     });
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_H, Qt::ControlModifier);
     QVERIFY(!form.Ed().Modified);
   }
 
@@ -224,7 +227,7 @@ private slots:
     });
     FindRequest request{QStringLiteral("41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41"), true, TextEncoding::Utf8,
                         false, QStringLiteral("00")};
-    QVERIFY(!form.ReplaceAll(request));
+    QVERIFY(!form.Finder().ReplaceAll(request));
     SetSearchProgressDelayMs(-1);
     QVERIFY(!form.Ed().Modified);
     QVERIFY(!form.Action("AEditUndo")->isEnabled());

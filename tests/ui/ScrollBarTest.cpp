@@ -2,6 +2,7 @@
 // settings of the bar never move the view, and the arrows and the trough
 // step from the view's first line even where the thumb cannot reach it.
 #include "Application.h"
+#include "HexView.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The first row's address: TopLine as the window shows it.
-QString FirstAddress(TFormMain& form) { return form.Table(Pane::Addr)->document()->firstBlock().text(); }
+QString FirstAddress(TFormMain& form) { return form.View().LaidOutPane(Pane::Addr)->document()->firstBlock().text(); }
 
 // Clicks a part of the scroll bar (an arrow, or the trough above or below
 // the thumb) as a person would.
@@ -64,11 +65,11 @@ private slots:
   void aTallerWindowKeepsTheView() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile().toStdString());
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     QTest::keyClick(data, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(data, Qt::Key_PageDown);
     QCOMPARE(form.Ed().TopLine, 39);
-    QScrollBar* bar = form.ScrollBar();
+    QScrollBar* bar = form.View().ScrollBar();
     QCOMPARE(bar->value(), 39);
 
     // The range shrinks under the thumb, which stops where it can; the view
@@ -98,12 +99,12 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile().toStdString());
     GrowBy(form, 10); // 42 rows: the thumb reaches line 29 at most
-    TextPane* data = form.Table(Pane::Data);
+    TextPane* data = form.View().LaidOutPane(Pane::Data);
     QTest::keyClick(data, Qt::Key_Down);
     QTest::keyClick(data, Qt::Key_Down);
     QTest::keyClick(data, Qt::Key_End, Qt::ControlModifier); // the cursor keeps its screen row
     QCOMPARE(form.Ed().TopLine, 37);
-    QScrollBar* bar = form.ScrollBar();
+    QScrollBar* bar = form.View().ScrollBar();
     QCOMPARE(bar->value(), 29);
 
     const struct {

@@ -1,10 +1,12 @@
 // Typing in the character pane, the active pane, Ctrl+V of text there and
 // the copy and paste forms, through the real window offscreen.
 #include "Application.h"
+#include "ClipboardCommands.h"
 #include "ClipboardText.h"
 #include "CopyFormsController.h"
 #include "EditJournal.h"
 #include "EditorTestAccess.h"
+#include "HexView.h"
 #include "KeyMap.h"
 #include "Main.h"
 #include "Messages.h"
@@ -51,15 +53,15 @@ QPoint HexCell(TFormMain& form, int64_t byte) {
 }
 
 void ClickChar(TFormMain& form, int64_t byte) {
-  QTest::mouseClick(form.Table(Pane::Char)->viewport(), Qt::LeftButton, {}, CharCell(form, byte));
+  QTest::mouseClick(form.View().LaidOutPane(Pane::Char)->viewport(), Qt::LeftButton, {}, CharCell(form, byte));
 }
 
 // A key with its text, as the keyboard (or xdotool) sends a character.
 void TypeKey(TFormMain& form, const QString& text, Qt::Key key = Qt::Key_unknown) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(form.Table(Pane::Data), &press);
+  QApplication::sendEvent(form.View().LaidOutPane(Pane::Data), &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(form.Table(Pane::Data), &release);
+  QApplication::sendEvent(form.View().LaidOutPane(Pane::Data), &release);
 }
 
 // Each character of text a key of its own.
@@ -74,7 +76,7 @@ void TypeChars(TFormMain& form, const QString& text) {
 void Commit(TFormMain& form, const QString& text) {
   QInputMethodEvent event;
   event.setCommitString(text);
-  QApplication::sendEvent(form.Table(Pane::Data), &event);
+  QApplication::sendEvent(form.View().LaidOutPane(Pane::Data), &event);
 }
 
 void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
@@ -145,7 +147,7 @@ private slots:
     EncodingAction(form, CharEncoding(encoding))->trigger();
     Editor& ed = form.Ed();
     if (insert)
-      QTest::keyClick(form.Table(Pane::Data), Qt::Key_Insert);
+      QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Insert);
     ClickChar(form, at);
     QVERIFY(form.TextTyping().CharPaneActive());
     if (selectTo >= 0)
@@ -165,7 +167,7 @@ private slots:
     ScriptedDialogs dialogs;
     const std::string path = Make("k.bin", "0123456789abcdefghijklmnopqrstuvwxyz");
     TFormMain hexForm(path), charForm(path);
-    QTest::keyClick(charForm.Table(Pane::Data), Qt::Key_Tab);
+    QTest::keyClick(charForm.View().LaidOutPane(Pane::Data), Qt::Key_Tab);
     QVERIFY(charForm.TextTyping().CharPaneActive() && !hexForm.TextTyping().CharPaneActive());
     const struct {
       Qt::Key Key;
@@ -195,7 +197,7 @@ private slots:
     };
     for (const auto& key : keys) {
       for (TFormMain* form : {&hexForm, &charForm})
-        QTest::keyClick(form->Table(Pane::Data), key.Key, key.Modifiers);
+        QTest::keyClick(form->View().LaidOutPane(Pane::Data), key.Key, key.Modifiers);
       const QString trace = QKeySequence(key.Key | key.Modifiers).toString();
       QVERIFY2(DocumentBytes(hexForm.Ed()) == DocumentBytes(charForm.Ed()), qPrintable(trace));
       QVERIFY2(hexForm.Ed().Cursor == charForm.Ed().Cursor, qPrintable(trace));
@@ -211,14 +213,14 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("t.bin", "0123"));
     Editor& ed = form.Ed();
-    TextPane* hex = form.Table(Pane::Data);
+    TextPane* hex = form.View().LaidOutPane(Pane::Data);
     QLabel* label = form.TextTyping().PaneLabel();
     QCOMPARE(label->text(), QStringLiteral("16進"));
-    QVERIFY(hex->IsActive() && !form.Table(Pane::Char)->IsActive());
+    QVERIFY(hex->IsActive() && !form.View().LaidOutPane(Pane::Char)->IsActive());
     QTest::keyClick(hex, Qt::Key_Tab);
     QVERIFY(form.TextTyping().CharPaneActive());
     QCOMPARE(label->text(), QStringLiteral("文字"));
-    QVERIFY(!hex->IsActive() && form.Table(Pane::Char)->IsActive());
+    QVERIFY(!hex->IsActive() && form.View().LaidOutPane(Pane::Char)->IsActive());
     const auto* row = form.StateLine()->layout(); // right after the mode
     QCOMPARE(row->indexOf(label), row->indexOf(form.StateLine()->ModeLabel()) + 1);
     QTest::keyClicks(hex, QStringLiteral("Ab"));
@@ -239,8 +241,8 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("c.bin", std::string(64, 'x')));
     TextTypingController& typing = form.TextTyping();
-    TextPane* chars = form.Table(Pane::Char);
-    TextPane* hex = form.Table(Pane::Data);
+    TextPane* chars = form.View().LaidOutPane(Pane::Char);
+    TextPane* hex = form.View().LaidOutPane(Pane::Data);
     QVERIFY(!typing.CharPaneActive()); // the hex pane at start
     ClickChar(form, 20);
     QVERIFY(typing.CharPaneActive());
@@ -264,8 +266,8 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("i.bin", std::string(40, '.')));
     Editor& ed = form.Ed();
-    TextPane* hex = form.Table(Pane::Data);
-    TextPane* chars = form.Table(Pane::Char);
+    TextPane* hex = form.View().LaidOutPane(Pane::Data);
+    TextPane* chars = form.View().LaidOutPane(Pane::Char);
     QVERIFY(!hex->testAttribute(Qt::WA_InputMethodEnabled));
     ClickChar(form, 18);
     QVERIFY(!hex->testAttribute(Qt::WA_InputMethodEnabled)); // ASCII: no input method
@@ -318,7 +320,7 @@ private slots:
       QCOMPARE(first.Ed().Cursor, 2 * 3);
       first.Ed().Redo();
       QCOMPARE(first.Ed().Cursor, 2 * 5);
-      QTest::keyClick(first.Table(Pane::Data), Qt::Key_Insert);
+      QTest::keyClick(first.View().LaidOutPane(Pane::Data), Qt::Key_Insert);
       TypeChars(first, QStringLiteral("b")); // one byte: the step an inserting digit makes
       QCOMPARE(first.Ed().Cursor, 2 * 6);
       first.Ed().Undo();
@@ -363,7 +365,7 @@ private slots:
     QCOMPARE(DocumentBytes(ed), std::string("0helloAB89"));
     // Kelvane's own copy: its bytes.
     ed.SelectBytes(0, 1);
-    QVERIFY(form.CopySelection());
+    QVERIFY(form.Clipboard().CopySelection());
     ed.MoveToByte(8);
     paste->trigger();
     QCOMPARE(DocumentBytes(ed), std::string("0helloAB0h"));

@@ -5,8 +5,10 @@
 // written.
 #include "Application.h"
 #include "EditJournal.h"
+#include "FileCommands.h"
 #include "FileIo.h"
 #include "FileNames.h"
+#include "HexView.h"
 #include "JournalFormat.h"
 #include "Main.h"
 #include "Messages.h"
@@ -33,7 +35,9 @@
 
 namespace {
 
-void Type(TFormMain& form, const char* keys) { QTest::keyClicks(form.Table(Pane::Data), QString::fromLatin1(keys)); }
+void Type(TFormMain& form, const char* keys) {
+  QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QString::fromLatin1(keys));
+}
 
 int64_t SizeOf(const std::string& path) {
   struct stat info {};
@@ -121,7 +125,7 @@ private slots:
                                                    "123"));
     // Back at the bytes on disk, closing asks nothing.
     undo->trigger();
-    QVERIFY(form.CloseFile());
+    QVERIFY(form.Files().CloseFile());
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 
@@ -162,7 +166,7 @@ private slots:
     QVERIFY(!second.Ed().Modified);
     second.Ed().Redo();
     // The journal goes on: saved, it is gone.
-    QVERIFY(second.SaveFile());
+    QVERIFY(second.Files().SaveFile());
     QCOMPARE(Journals(), QStringList());
   }
 
@@ -174,7 +178,7 @@ private slots:
     {
       TFormMain first(path);
       first.Ed().SelectAll();
-      QTest::keyClick(first.Table(Pane::Data), Qt::Key_Delete);
+      QTest::keyClick(first.View().LaidOutPane(Pane::Data), Qt::Key_Delete);
       QCOMPARE(first.Ed().Buffer.Length(), 0);
       QVERIFY(first.Action("AFileSave")->isEnabled());
       const std::string journal = first.Journal().JournalPath();
@@ -186,7 +190,7 @@ private slots:
     QCOMPARE(second.Ed().Buffer.Length(), 0);
     QVERIFY(second.Ed().Modified);
     QVERIFY(second.Action("AFileSave")->isEnabled());
-    QTest::keyClick(second.Table(Pane::Data), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(second.View().LaidOutPane(Pane::Data), Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(dialogs.Boxes.size() == 1,
              qPrintable(dialogs.Boxes.last().Text)); // the question about the left edits alone
     QCOMPARE(SizeOf(path), 0);
@@ -221,7 +225,7 @@ private slots:
       stat(Dir.path().toLocal8Bit().constData(), &folder);
       Kill = {form.Journal().JournalPath(), folder.st_ino, std::nullopt};
       SetSyncFunction(NoteJournalAtSave);
-      const bool savedOk = form.SaveFile();
+      const bool savedOk = form.Files().SaveFile();
       SetSyncFunction(nullptr);
       QVERIFY(savedOk);
       saved = DocumentBytes(form.Ed());
@@ -338,12 +342,12 @@ private slots:
     Type(form, "1");
     form.Journal().FlushNow();
     QCOMPARE(Journals().size(), 1);
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
     QCOMPARE(Journals(), QStringList());
     Type(form, "2");
     form.Journal().FlushNow();
     dialogs.Answers = {Answer::No};
-    QVERIFY(form.CloseFile());
+    QVERIFY(form.Files().CloseFile());
     QCOMPARE(Journals(), QStringList());
 
     TFormMain other(path);
@@ -351,7 +355,7 @@ private slots:
     other.Ed().Undo();
     other.Journal().FlushNow();
     QCOMPARE(Journals().size(), 1);
-    QVERIFY(other.CloseFile()); // nothing to ask
+    QVERIFY(other.Files().CloseFile()); // nothing to ask
     QCOMPARE(Journals(), QStringList());
   }
 
@@ -408,7 +412,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Warning);
     QCOMPARE(dialogs.Boxes[0].Text, form.Notices().WholeText());
     QVERIFY(!form.Notices().IsShown());
-    QVERIFY(form.SaveFile());
+    QVERIFY(form.Files().SaveFile());
   }
 
   // A second window on a file whose journal the first is writing: its

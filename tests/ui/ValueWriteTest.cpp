@@ -2,10 +2,13 @@
 // key, the real dialog, the boxes, the bytes and one undo step; the panels'
 // tips and the tool bar's byte order following the 表示 menu.
 #include "Application.h"
+#include "HexView.h"
 #include "Main.h"
 #include "PrivateStateFolder.h"
 #include "ScriptedDialogs.h"
 #include "TextPane.h"
+#include "ValueCommands.h"
+#include "ViewChoices.h"
 #include "WindowTestFiles.h"
 
 #include <QAction>
@@ -64,7 +67,7 @@ private slots:
     QCOMPARE(write->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     QVERIFY(form.menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"))->actions().contains(write));
     QVERIFY(!write->isEnabled());
-    QTest::keyClicks(form.Table(Pane::Data), QStringLiteral("A"));
+    QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("A"));
     QVERIFY(write->isEnabled());
     QCOMPARE(write->isEnabled(), form.Action("AFileSave")->isEnabled());
   }
@@ -113,12 +116,12 @@ private slots:
       type->setCurrentIndex(5);
       QTest::keyClick(field, Qt::Key_Return);
     });
-    QTest::keyClick(form.Table(Pane::Data), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(dialogs.Boxes.isEmpty());
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x10\x20\x30\x40\x3F\xF8\x00\x00\x00\x00\x00\x00", 12));
     QCOMPARE(form.Ed().Cursor, 9); // on the value's first byte
     QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.StatusPanel(0)->text(), QStringLiteral(" 63  63"));
+    QCOMPARE(form.View().StatusPanel(0)->text(), QStringLiteral(" 63  63"));
 
     // The type last used comes first next time.
     WhenUp([](QDialog* dialog) {
@@ -126,7 +129,7 @@ private slots:
                QStringLiteral("8バイト浮動小数点数"));
       dialog->reject();
     });
-    QVERIFY(!form.WriteValueWithDialog());
+    QVERIFY(!form.Values().WriteValueWithDialog());
 
     form.Action("AEditUndo")->trigger(); // the whole value at once
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x10\x20\x30\x40\x9F\x86\x01\x00\x50\x60", 10));
@@ -157,7 +160,7 @@ private slots:
     ScriptedDialogs dialogs;
     const std::string bytes("\x01\x02\x03\x04", 4);
     TFormMain form(Make("r.bin", bytes));
-    QVERIFY(!form.WriteValue({ValueType(type), ByteOrder::LittleEndian, text}));
+    QVERIFY(!form.Values().WriteValue({ValueType(type), ByteOrder::LittleEndian, text}));
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[0].Text, box);
@@ -169,10 +172,10 @@ private slots:
   void bytesInEitherOrder() {
     ScriptedDialogs dialogs;
     TFormMain form(Make("o.bin", std::string(8, '\0')));
-    QVERIFY(form.WriteValue({ValueType::Int32, ByteOrder::LittleEndian, QStringLiteral("0x12345678")}));
+    QVERIFY(form.Values().WriteValue({ValueType::Int32, ByteOrder::LittleEndian, QStringLiteral("0x12345678")}));
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x78\x56\x34\x12\0\0\0\0", 8));
     form.Ed().MoveToByte(4);
-    QVERIFY(form.WriteValue({ValueType::Int32, ByteOrder::BigEndian, QStringLiteral("0x12345678")}));
+    QVERIFY(form.Values().WriteValue({ValueType::Int32, ByteOrder::BigEndian, QStringLiteral("0x12345678")}));
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x78\x56\x34\x12\x12\x34\x56\x78", 8));
     form.Action("AViewBigEndian")->trigger();
     WhenUp([](QDialog* dialog) {
@@ -180,7 +183,7 @@ private slots:
       QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("Value"))->text(), QStringLiteral("305419896"));
       dialog->reject();
     });
-    form.WriteValueWithDialog();
+    form.Values().WriteValueWithDialog();
   }
 
   // A click below the last line puts the cursor where no byte can be
@@ -189,7 +192,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("past.bin", std::string(4, '\0')));
     form.Ed().MoveCursor(2 * 6); // two bytes past the append position
-    QVERIFY(!form.WriteValue({ValueType::Int8, ByteOrder::LittleEndian, QStringLiteral("5")}));
+    QVERIFY(!form.Values().WriteValue({ValueType::Int8, ByteOrder::LittleEndian, QStringLiteral("5")}));
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(DocumentBytes(form.Ed()), std::string(4, '\0'));
   }
@@ -211,14 +214,14 @@ private slots:
     } orders[] = {{"リトルエンディアン", "LE"}, {"ビッグエンディアン", "BE"}};
     for (const auto& [order, shortName] : orders) {
       for (int panel = 0; panel < PanelCount; ++panel)
-        QCOMPARE(form.StatusPanel(panel)->toolTip(),
+        QCOMPARE(form.View().StatusPanel(panel)->toolTip(),
                  QString::fromUtf8(readings[panel]) + QLatin1Char(' ') + QString::fromUtf8(order));
-      QCOMPARE(form.ByteOrderIndicator()->text(), QString::fromUtf8(shortName));
-      QVERIFY(form.ByteOrderIndicator()->toolTip().startsWith(QString::fromUtf8(order)));
+      QCOMPARE(form.Choices().ByteOrderIndicator()->text(), QString::fromUtf8(shortName));
+      QVERIFY(form.Choices().ByteOrderIndicator()->toolTip().startsWith(QString::fromUtf8(order)));
       form.Action("AViewBigEndian")->trigger();
     }
-    QVERIFY(form.findChild<QToolBar*>(QStringLiteral("ToolBar"))->isAncestorOf(form.ByteOrderIndicator()));
-    QVERIFY(form.ByteOrderIndicator()->isVisible());
+    QVERIFY(form.findChild<QToolBar*>(QStringLiteral("ToolBar"))->isAncestorOf(form.Choices().ByteOrderIndicator()));
+    QVERIFY(form.Choices().ByteOrderIndicator()->isVisible());
   }
 };
 

@@ -2,6 +2,7 @@
 // put back, and where a window manager holds the window at its own width the
 // panes keep their widths and places at the left.
 #include "Application.h"
+#include "HexView.h"
 #include "Main.h"
 #include "Positions.h"
 #include "PrivateStateFolder.h"
@@ -20,9 +21,13 @@ namespace {
 // Where the ruler, the three panes, the scroll bar and the first and last
 // status panels stand, in the window's coordinates.
 QList<QRect> PlacesOf(TFormMain& form) {
-  const std::initializer_list<const QWidget*> parts = {
-      form.Table(Pane::Ruler), form.Table(Pane::Addr), form.Table(Pane::Data), form.Table(Pane::Char),
-      form.ScrollBar(),        form.StatusPanel(0),    form.StatusPanel(5)};
+  const std::initializer_list<const QWidget*> parts = {form.View().LaidOutPane(Pane::Ruler),
+                                                       form.View().LaidOutPane(Pane::Addr),
+                                                       form.View().LaidOutPane(Pane::Data),
+                                                       form.View().LaidOutPane(Pane::Char),
+                                                       form.View().ScrollBar(),
+                                                       form.View().StatusPanel(0),
+                                                       form.View().StatusPanel(5)};
   QList<QRect> places;
   for (const QWidget* part : parts)
     places.append({part->mapTo(&form, QPoint()), part->size()});

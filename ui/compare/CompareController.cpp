@@ -1,0 +1,223 @@
+// Comparing with another file: its commands, its scans and its drawing.
+#include "CompareController.h"
+
+#include "Dialogs.h"
+#include "DocumentFile.h"
+#include "Editor.h"
+#include "FileNames.h"
+#include "Main.h"
+#include "Messages.h"
+#include "PageRuns.h"
+#include "SlicedRun.h"
+#include "Strings.h"
+#include "TextPane.h"
+#include "ToolBarStatus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <algorithm>
+
+namespace {
+
+// A slice takes a few milliseconds at memory speed: the window repaints and
+// sees a Cancel between slices.
+constexpr int64_t SliceBytes = int64_t{32} << 20;
+
+} // namespace
+
+QString WithThousands(int64_t n) {
+  QString digits = QString::number(n);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+    digits.insert(at, QLatin1Char(','));
+  return digits;
+}
+
+CompareController::CompareController(TFormMain& window, Editor& editor)
+    : Window(window), Ed(editor), HexPane(window.findChild<TextPane*>(QStringLiteral("DataTable"))),
+      CharPane(window.findChild<TextPane*>(QStringLiteral("CharTable"))) {
+  Ed.AddListener(this);
+  Window.installEventFilter(this);
+}
+
+CompareController::~CompareController() { Ed.RemoveListener(this); }
+
+void CompareController::AddActions(QMenu& searchMenu) {
+  const auto make = [this](const char* name, MessageId caption, const QKeySequence& key, auto run) {
+    auto* action = new QAction(FmtMessage(caption), &Window);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, run);
+    return action;
+  };
+  ACompare = make("ASearchCompare", MsgActionCompare, {}, [this] { CompareWithDialog(); });
+  ANext =
+      make("ASearchNextDifference", MsgActionNextDifference, QKeySequence(Qt::Key_F6), [this] { NextDifference(); });
+  APrevious = make("ASearchPreviousDifference", MsgActionPreviousDifference, QKeySequence(Qt::SHIFT | Qt::Key_F6),
+                   [this] { PreviousDifference(); });
+  ACount = make("ASearchCountDifferences", MsgActionCountDifferences, {}, [this] { CountDifferences(); });
+  AEnd = make("ASearchEndComparison", MsgActionEndComparison, {}, [this] { EndComparison(); });
+  searchMenu.addSeparator();
+  searchMenu.addActions({ACompare, ANext, APrevious, ACount, AEnd});
+  Label = Window.StateLine()->AddLabel(QStringLiteral("ComparisonLabel"));
+  Label->hide();
+  EnableActions();
+}
+
+void CompareController::EnableActions() {
+  if (!ANext)
+    return;
+  for (QAction* action : {ANext, APrevious, ACount, AEnd})
+    action->setEnabled(Comparing());
+}
+
+bool CompareController::CompareWithDialog() {
+  const std::optional<QString> chosen = CurrentDialogs().OpenFileName(&Window, DisplayName(DialogName));
+  if (!chosen)
+    return false;
+  DialogName = NameBytes(*chosen, DialogName);
+  return CompareWith(DialogName);
+}
+
+bool CompareController::CompareWith(const std::string& name) {
+  const bool loaded = Load(name, AbsolutePath(name));
+  if (loaded)
+    ShowPage();
+  return loaded;
+}
+
+// The reference as a document is opened: the same loader, the same limit
+// and the same boxes. What was compared before stays until the new one is in.
+bool CompareController::Load(const std::string& name, const std::string& path) {
+  ByteArray bytes;
+  FileIdentity identity;
+  switch (LoadDocument(path, bytes, &identity)) {
+  case LoadResult::CannotOpen:
+    ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgCannotOpen, DisplayName(name)));
+    return false;
+  case LoadResult::TooLarge:
+    ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgFileTooLarge, DisplayName(name)));
+    return false;
+  case LoadResult::OutOfMemory: ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgOutOfMemory)); return false;
+  case LoadResult::Loaded: break;
+  }
+  Reference = std::make_unique<Comparison>(std::move(bytes));
+  Name = name;
+  Path = path;
+  Identity = identity;
+  AskedAbout.reset();
+  const QString shown = DisplayName(name);
+  const qsizetype slash = shown.lastIndexOf(QLatin1Char('/'));
+  Label->setText(FmtMessage(MsgComparingWith, slash < 0 ? shown : shown.mid(slash + 1)));
+  Label->setToolTip(DisplayName(path));
+  Label->show();
+  EnableActions();
+  return true;
+}
+
+void CompareController::EndComparison() {
+  if (!Reference)
+    return;
+  Reference.reset();
+  Name.clear();
+  Path.clear();
+  if (Label)
+    Label->hide();
+  EnableActions();
+  ShowPage();
+}
+
+bool CompareController::CheckReference() {
+  if (!Reference)
+    return false;
+  const std::optional<FileIdentity> now = IdentityAt(Path);
+  if (now == Identity)
+    return true;
+  // One question for each change; a box already up answers for this one.
+  if (Asking || (now && now == AskedAbout))
+    return true;
+  AskedAbout = now;
+  const QScopedValueRollback asking(Asking, true);
+  const Answer answer = CurrentDialogs().MessageBox(&Window, BoxKind::Confirmation, BoxButtons::YesNo,
+                                                    FmtMessage(MsgReferenceChanged, DisplayName(Name)));
+  if (answer != Answer::Yes || !Load(Name, Path)) {
+    EndComparison();
+    return false;
+  }
+  ShowPage();
+  return true;
+}
+
+// Checked when the window comes to the front, as the document's own file is.
+bool CompareController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &Window && event->type() == QEvent::ActivationChange && Window.isActiveWindow() && Reference &&
+      !QApplication::activeModalWidget())
+    CheckReference();
+  return QObject::eventFilter(watched, event);
+}
+
+bool CompareController::NextDifference() {
+  if (!CheckReference())
+    return false;
+  const int64_t length = Ed.Buffer.Length();
+  const std::optional<ByteRange> run = Reference->NextRun(Ed.Buffer, Ed.Cursor / 2);
+  if (!run) {
+    ShowMessage(&Window, BoxKind::Information, FmtMessage(MsgNoDifferenceAfter));
+    return false;
+  }
+  if (run->First < length)
+    Ed.SelectBytes(run->First, std::min(run->Last, length - 1));
+  else
+    Ed.MoveToByte(length); // the reference's extra bytes: the document ends here
+  return true;
+}
+
+bool CompareController::PreviousDifference() {
+  if (!CheckReference())
+    return false;
+  const int64_t length = Ed.Buffer.Length();
+  const std::optional<ByteRange> run = Reference->PreviousRun(Ed.Buffer, Ed.Cursor / 2);
+  if (!run) {
+    ShowMessage(&Window, BoxKind::Information, FmtMessage(MsgNoDifferenceBefore));
+    return false;
+  }
+  if (run->First < length)
+    Ed.SelectBytes(run->First, std::min(run->Last, length - 1));
+  else
+    Ed.MoveToByte(length);
+  return true;
+}
+
+// As Find runs, in slices (see RunSliced).
+bool CompareController::CountDifferences() {
+  if (!CheckReference())
+    return false;
+  DifferenceCount count(*Reference, Ed.Buffer);
+  if (!RunSliced(
+          &Window, MsgCountTitle, MsgCountingDifferences, [&] { return count.Step(SliceBytes); },
+          [&] { return count.Progress(); }))
+    return false;
+  ShowMessage(&Window, BoxKind::Information,
+              FmtMessage(MsgDifferenceCount, {WithThousands(count.Bytes()), WithThousands(count.Runs())}));
+  return true;
+}
+
+void CompareController::ShowPage() {
+  if (!HexPane || !CharPane)
+    return;
+  CharRuns hex, chars;
+  if (Reference) {
+    const int64_t first = int64_t{Ed.TopLine} * BytesPerLine;
+    const int64_t count =
+        std::clamp<int64_t>(Ed.Buffer.Length() - first, 0, int64_t{std::max(Ed.VisibleRows, 0)} * BytesPerLine);
+    PageBytes.resize(size_t(count));
+    Ed.Buffer.Read(first, count, PageBytes.data());
+    Reference->PageRuns(PageBytes.data(), first, count, ByteRuns);
+    PaneRunsOf(ByteRuns, hex, chars);
+  }
+  HexPane->Tint(std::move(hex), HexRowStride);
+  CharPane->Tint(std::move(chars), CharRowStride);
+}

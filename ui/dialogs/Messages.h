@@ -1,0 +1,14 @@
+#pragma once
+// Message texts with names put in, and the window caption.
+
+#include "Strings.h"
+
+#include <QString>
+#include <initializer_list>
+
+// The message text of id with the arguments put in for its %s, in order.
+QString FmtMessage(int id, const QString& argument = {});
+QString FmtMessage(int id, std::initializer_list<QString> arguments);
+
+// The window caption for a file name: "name - Kelvane", or "Kelvane" alone.
+QString CaptionFor(const QString& fileName, const QString& baseCaption);

@@ -1,0 +1,270 @@
+#include "RangeTools.h"
+
+#include "ByteStatistics.h"
+#include "Dialogs.h"
+#include "Editor.h"
+#include "HexPattern.h"
+#include "HitScan.h"
+#include "Messages.h"
+#include "RangeToolWindows.h"
+#include "SlicedRun.h"
+#include "Strings.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// How often the window looks whether the worker is done or cancelled.
+constexpr int PollMs = 30;
+// Find all's slice, as Find's: a millisecond or so, so the list grows and
+// the window repaints between slices.
+constexpr int64_t SliceBytes = int64_t{16} << 20;
+// The entropy strip's slices: more columns than a window is wide.
+constexpr int StripColumns = 2048;
+
+} // namespace
+
+bool RunOnWorker(QWidget* parent, MessageId titleId, int64_t total, WorkControl& control,
+                 const std::function<void()>& work) {
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    work();
+    finished = true;
+  });
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<QProgressDialog> progress;
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(PollMs);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (finished || (!progress && clock.elapsed() >= SearchProgressDelayMs()) || (progress && progress->wasCanceled()))
+      loop.quit();
+    else if (progress && total > 0)
+      progress->setValue(int(1000 * double(control.BytesDone.load()) / double(total)));
+  });
+  poll.start();
+  // The window repaints meanwhile; until the box shows, keys and clicks wait.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!finished && !(progress && progress->wasCanceled())) {
+    progress = ProgressBox(parent, titleId, titleId == MsgStatisticsTitle ? MsgCounting : MsgHashing);
+    loop.exec(QEventLoop::AllEvents);
+  }
+  const bool cancelled = !finished && progress && progress->wasCanceled();
+  if (cancelled)
+    control.Cancel = true;
+  worker.join();
+  return !cancelled;
+}
+
+RangeTools::RangeTools(QMainWindow& window, Editor& editor) : Window(window), Ed(editor) {
+  const auto make = [this](const char* name, MessageId textId, const QKeySequence& keys, bool (RangeTools::*run)()) {
+    auto* action = new QAction(FmtMessage(textId), &Window);
+    action->setObjectName(QLatin1String(name));
+    if (!keys.isEmpty())
+      action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    Window.addAction(action); // its keys work wherever the window's focus is
+    return action;
+  };
+  AToolsHashes =
+      make("AToolsHashes", MsgActionHashes, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &RangeTools::ShowHashes);
+  AEditFill = make("AEditFill", MsgActionFill, {}, &RangeTools::FillWithDialog);
+  AEditFill->setEnabled(false);
+  ASearchFindAll = make("ASearchFindAll", MsgActionFindAll, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                        &RangeTools::FindAllWithDialog);
+  AToolsStatistics = make("AToolsStatistics", MsgActionStatistics, {}, &RangeTools::ShowStatistics);
+
+  if (auto* edit = Window.findChild<QMenu*>(QStringLiteral("EditMenu"))) {
+    edit->addSeparator();
+    edit->addAction(AEditFill);
+  }
+  QMenu* search = Window.findChild<QMenu*>(QStringLiteral("SearchMenu"));
+  if (search) {
+    // After Replace, before the separator and Go to.
+    const QList<QAction*> actions = search->actions();
+    qsizetype after = actions.size() - 1;
+    for (qsizetype i = 0; i < actions.size(); ++i)
+      if (actions[i]->objectName() == QLatin1String("ASearchReplace"))
+        after = i;
+    search->insertAction(actions.value(after + 1), ASearchFindAll);
+  }
+  auto* tools = new QMenu(FmtMessage(MsgMenuTools), Window.menuBar());
+  tools->setObjectName(QStringLiteral("ToolsMenu"));
+  tools->addActions({AToolsHashes, AToolsStatistics});
+  QAction* before = nullptr; // the menu after Search, or the end
+  const QList<QAction*> menus = Window.menuBar()->actions();
+  for (qsizetype i = 0; search && i < menus.size(); ++i)
+    if (menus[i] == search->menuAction())
+      before = menus.value(i + 1);
+  Window.menuBar()->insertMenu(before, tools);
+  Ed.AddListener(this);
+}
+
+RangeTools::~RangeTools() { Ed.RemoveListener(this); }
+
+std::pair<int64_t, int64_t> RangeTools::Range() const {
+  if (const std::optional<ByteRange> selection = Ed.Selection())
+    return {selection->First, selection->Length()};
+  return {0, Ed.Buffer.Length()};
+}
+
+bool RangeTools::ShowHashes() {
+  const auto [first, length] = Range();
+  const auto [before, after] = Ed.Buffer.Pieces(first, length);
+  WorkControl control;
+  std::optional<HashValues> values;
+  QString missing;
+  const bool done = RunOnWorker(&Window, MsgHashesTitle, length, control, [&] {
+    try {
+      values = HashPieces({before, after}, control);
+    } catch (const std::runtime_error& error) {
+      missing = QString::fromUtf8(error.what());
+    } catch (const std::bad_alloc&) {
+      missing = QStringLiteral("?");
+    }
+  });
+  if (!missing.isEmpty())
+    ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgHashUnavailable, missing));
+  if (!done || !values)
+    return false;
+  if (HashesWindow)
+    HashesWindow->close();
+  HashesWindow = new HashesDialog(&Window, first, length, *values);
+  HashesWindow->show();
+  return true;
+}
+
+bool RangeTools::FillWithDialog() {
+  if (!Ed.Selection())
+    return false;
+  FillDialog dialog(&Window, LastFill, [this](const FillRequest& request) { return Fill(request); });
+  const bool filled = dialog.exec() == QDialog::Accepted;
+  LastFill = dialog.Request();
+  return filled;
+}
+
+bool RangeTools::Fill(const FillRequest& request) {
+  LastFill = request;
+  const std::vector<unsigned char> pattern = ParseFillPattern(request.Pattern.toStdString(), request.Kind);
+  if (pattern.empty()) {
+    ShowMessage(&Window, BoxKind::Error,
+                FmtMessage(request.Kind == FillPatternKind::HexPairs ? MsgFillBadHex : MsgFillBadByte));
+    return false;
+  }
+  try {
+    return Ed.FillSelection(pattern.data(), int64_t(pattern.size()));
+  } catch (const std::bad_alloc&) {
+    ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+    return false;
+  }
+}
+
+bool RangeTools::FindAllWithDialog() {
+  FindDialog dialog(&Window, Choices, [this](const FindRequest& request) { return FindAll(request); });
+  dialog.setObjectName(QStringLiteral("FindAllDialog"));
+  dialog.setWindowTitle(FmtMessage(MsgFindAllTitle));
+  if (auto* button = dialog.findChild<QPushButton*>(QStringLiteral("FindNext")))
+    button->setText(FmtMessage(MsgFindAllTitle));
+  const bool ran = dialog.exec() == QDialog::Accepted;
+  const FindRequest last = dialog.Request();
+  Choices.Hex = last.Hex;
+  Choices.Encoding = last.Encoding;
+  Choices.IgnoreCase = last.IgnoreCase;
+  return ran;
+}
+
+// Every hit in the whole document, as Find would step to them one by one:
+// overlapping hits too. The list opens at once and grows as the scan goes.
+bool RangeTools::FindAll(const FindRequest& request) {
+  const PatternResult compiled =
+      request.Hex ? ParseHexPattern(request.Pattern.toStdString())
+                  : EncodeTextPattern(request.Pattern.toStdString(), request.Encoding, request.IgnoreCase);
+  if (!compiled.IsValid()) {
+    ShowMessage(&Window, BoxKind::Error, PatternProblem(request, compiled));
+    return false;
+  }
+  Choices.Patterns.removeAll(request.Pattern);
+  Choices.Patterns.prepend(request.Pattern);
+  if (ResultsWindow)
+    ResultsWindow->close();
+  const int64_t patternLength = compiled.Pattern.Length();
+  auto* results = new FindAllWindow(&Window, Ed, patternLength, [this, patternLength](int64_t hit) {
+    if (hit + patternLength > Ed.Buffer.Length())
+      return; // an old hit the document no longer reaches
+    Ed.SelectBytes(hit, hit + patternLength - 1);
+    Window.activateWindow();
+  });
+  ResultsWindow = results;
+  results->show();
+  bool done = false;
+  try {
+    HitScan scan(Ed.ContiguousBytes(), Ed.Buffer.Length(), compiled.Pattern, nullptr, HitOverlap::Keep);
+    size_t listed = 0;
+    done = RunSliced(
+        &Window, MsgFindAllTitle, MsgSearching,
+        [&] {
+          const bool end = scan.Step(SliceBytes);
+          results->Model().Append(scan.Hits().data() + listed, scan.Hits().size() - listed);
+          listed = scan.Hits().size();
+          results->ShowCount(false, false);
+          return end;
+        },
+        [&] { return scan.Progress(); });
+  } catch (const std::bad_alloc&) {
+    ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgOutOfMemory));
+  }
+  if (ResultsWindow)
+    results->ShowCount(true, !done);
+  return true;
+}
+
+bool RangeTools::ShowStatistics() {
+  const auto [first, length] = Range();
+  const int64_t total = Ed.Buffer.Length();
+  const auto [before, after] = Ed.Buffer.Pieces(0, total);
+  WorkControl control;
+  std::optional<ByteStatistics> stats;
+  const bool done = RunOnWorker(&Window, MsgStatisticsTitle, total, control, [&] {
+    try {
+      stats = ComputeStatistics(before, after, first, length, StripColumns, control);
+    } catch (const std::bad_alloc&) {}
+  });
+  if (!done || !stats)
+    return false;
+  if (StatisticsView)
+    StatisticsView->close();
+  StatisticsView = new StatisticsWindow(&Window, first, length, *stats, [this](int64_t byte) {
+    if (byte <= Ed.Buffer.Length())
+      Ed.MoveToByte(byte);
+  });
+  StatisticsView->show();
+  return true;
+}
+
+HashesDialog* RangeTools::Hashes() const { return HashesWindow; }
+FindAllWindow* RangeTools::Results() const { return ResultsWindow; }
+StatisticsWindow* RangeTools::Statistics() const { return StatisticsView; }
+
+void RangeTools::MarkResultsStale() {
+  if (ResultsWindow)
+    ResultsWindow->MarkStale();
+}
+
+void RangeTools::StepTaken(const HistoryEvent&) { MarkResultsStale(); }
+void RangeTools::DocumentReplaced() {
+  MarkResultsStale();
+  CursorShown();
+}
+void RangeTools::CursorShown() { AEditFill->setEnabled(Ed.Selection().has_value()); }
