@@ -699,8 +699,12 @@ TEST_F(DocumentSessionTest, ATornTailRestoresEverythingDamageOnlyPart) {
     Window w;
     ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
     ASSERT_EQ(w.Session.FindLeftEdits(), LeftEdits::Offer);
+    const size_t entries = Journals().size();
     EXPECT_EQ(w.Session.TakeLeftEdits(), c.Whole);
     EXPECT_EQ(w.Bytes(), c.Bytes);
+    // Only a journal that could not be applied whole is copied aside: a torn
+    // tail is what every kill during a write leaves, and costs no edit.
+    EXPECT_EQ(Journals().size(), entries + (c.Whole ? 0 : 1));
     w.Ed.DiscardChanges();
     w.Session.Close();
   }
