@@ -192,6 +192,86 @@ TEST(InsertMode, DigitsGoInBeforeHighNibbles) {
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0x51, 0x22}));
 }
 
+// Whichever way a selection was made, Delete leaves the cursor on the first
+// byte removed; a cursor on the append line selects up to the last byte.
+TEST(RangeDelete, TheCursorGoesToTheFirstByteRemoved) {
+  struct Case {
+    const char* Name;
+    int64_t From;          // nibble
+    std::vector<int> Keys; // each with Shift
+    ByteRange Selected;
+  };
+  const Case cases[] = {
+      {"down onto the append line", 2 * 10, {VkDown}, {10, 19}},
+      {"leftward within a line", 2 * 6, {VkLeft, VkLeft, VkLeft, VkLeft}, {4, 6}},
+      {"rightward within a line", 2 * 2, {VkRight, VkRight, VkRight}, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EditorFixture f;
+    f.Load(Counting(20));
+    f.Ed.MoveCursor(c.From);
+    for (int key : c.Keys)
+      f.Ed.KeyDown(key, false, true);
+    ASSERT_EQ(f.Ed.Selection(), c.Selected);
+    EXPECT_EQ(f.View.State.Selection, c.Selected);
+    f.Ed.KeyDown(VkDelete, false);
+    Bytes left = Counting(20);
+    left.erase(left.begin() + c.Selected.First, left.begin() + c.Selected.Last + 1);
+    EXPECT_EQ(f.Bytes(), left);
+    EXPECT_EQ(f.Ed.Cursor, c.Selected.First * 2);
+  }
+}
+
+// Text typed in the character pane goes where a paste goes, the cursor
+// after it; its undo puts back exactly the bytes that were there.
+TEST(TypeBytes, WritesWherePasteWritesAndUndoesExactly) {
+  struct Case {
+    const char* Name;
+    int64_t Cursor;
+    bool InsertMode;
+    Bytes Typed;
+    Bytes After;
+  };
+  const Case cases[] = {
+      {"one byte over another", 2 * 1, false, {0xEE}, {0, 0xEE, 2, 3}},
+      {"one byte inserted", 2 * 1, true, {0xEE}, {0, 0xEE, 1, 2, 3}},
+      {"one byte appended", 2 * 4, false, {0xEE}, {0, 1, 2, 3, 0xEE}},
+      {"two bytes over the end", 2 * 3, false, {0xEE, 0xDD}, {0, 1, 2, 0xEE, 0xDD}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EditorFixture f;
+    f.Load(Counting(4));
+    f.Ed.MoveCursor(c.Cursor);
+    if (c.InsertMode)
+      f.Ed.KeyDown(VkInsert, false);
+    ASSERT_EQ(f.Ed.TypeBytes(c.Typed.data(), int(c.Typed.size())), Editor::PasteOutcome::Pasted);
+    EXPECT_EQ(f.Bytes(), c.After);
+    EXPECT_EQ(f.Ed.Cursor, c.Cursor + 2 * int64_t(c.Typed.size()));
+    f.Ed.Undo();
+    EXPECT_EQ(f.Bytes(), Counting(4));
+    EXPECT_EQ(f.Ed.Cursor, c.Cursor);
+  }
+}
+
+// A Shift+click selects from the selection's anchor when there is one, else
+// from the cursor's byte.
+TEST(Selection, AShiftClickExtendsFromTheAnchor) {
+  for (const int shiftMoves : {0, 2}) {
+    SCOPED_TRACE(shiftMoves);
+    EditorFixture f;
+    f.Load(Counting(100));
+    f.Ed.MoveCursor(2 * 10);
+    for (int i = 0; i < shiftMoves; ++i)
+      f.Ed.KeyDown(VkRight, false, true);            // the anchor on 10, the cursor on 11
+    const int y = 1 + 2 * EditorFixture::CellHeight; // row 2
+    const int x = 1 + 4 * EditorFixture::CellWidth;  // byte 1's high digit
+    f.Ed.MousePress(x, y, true);
+    EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 33}));
+  }
+}
+
 TEST(ClipboardText, PairsOutAndIn) {
   const Bytes bytes = {0x4B, 0x65, 0x6C, 0x76, 0x00, 0xFF};
   std::string text(HexPairsLength(bytes.size()), '?');

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "FillPattern.h"
 #include "HitScan.h"
+#include "KeyMap.h"
 
 #include <cmath>
 #include <random>
@@ -60,6 +61,20 @@ TEST(Fill, RepeatsFromTheFirstByteAsOneStep) {
     f.Ed.Redo();
     EXPECT_EQ(f.Bytes(), expected);
   }
+}
+
+// The cursor stays where the Shift moves or the drag that made the
+// selection left it, here on the selection's last byte.
+TEST(Fill, TheCursorStaysWhereItWas) {
+  EditorFixture f;
+  f.LoadSize(40);
+  f.Ed.MoveCursor(2 * 3);
+  for (int i = 0; i < 8; ++i)
+    f.Ed.KeyDown(VkRight, false, true);
+  ASSERT_EQ(f.Ed.Selection(), (ByteRange{3, 7}));
+  const unsigned char ff = 0xFF;
+  ASSERT_TRUE(f.Ed.FillSelection(&ff, 1));
+  EXPECT_EQ(f.Ed.Cursor, 2 * 7);
 }
 
 TEST(Fill, NeedsASelection) {

@@ -146,6 +146,35 @@ TEST(Undo, ModifiedFollowsTheSavedState) {
   EXPECT_FALSE(f.View.UndoEnabled);
 }
 
+// Undo and redo end a selection as every edit does: the bytes under it moved.
+TEST(Undo, UndoAndRedoEndTheSelection) {
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    EditorFixture f;
+    f.Load({1, 2, 3, 4, 5, 6});
+    f.Type("7");
+    if (redo)
+      f.Ed.Undo();
+    f.Ed.SelectBytes(2, 4);
+    redo ? f.Ed.Redo() : f.Ed.Undo();
+    EXPECT_FALSE(f.Ed.Selection());
+    EXPECT_FALSE(f.View.State.Selection);
+    EXPECT_EQ(f.View.PageSelection, FakeSelection{});
+  }
+}
+
+// Changes dropped (No to saving them) leave an unmodified document with
+// nothing to undo.
+TEST(Undo, DroppedChangesLeaveNothingToUndo) {
+  EditorFixture f;
+  f.Load({1, 2});
+  f.Type("7");
+  f.Ed.DiscardChanges();
+  EXPECT_FALSE(f.Ed.Modified);
+  EXPECT_FALSE(f.View.State.Modified);
+  EXPECT_FALSE(f.View.UndoEnabled);
+}
+
 TEST(Undo, ANewEditDiscardsWhatCouldBeRedone) {
   EditorFixture f;
   f.LoadSize(32);

@@ -514,6 +514,47 @@ TEST_F(DocumentSessionTest, AFailedSaveKeepsTheJournal) {
   EXPECT_TRUE(w.Ed.Modified);
 }
 
+// The journal on disk already says that its edits are being saved when the
+// save writes the file: a kill during that write leaves a journal that goes
+// quietly once the file holds the edits, never one offered against them.
+std::string JournalPathAtWrite;
+std::string JournalAtWrite;
+
+TEST_F(DocumentSessionTest, TheJournalKnowsOfTheSaveBeforeTheFileIsWritten) {
+  const std::string path = Write("doc.bin", "0123");
+  JournalPathAtWrite = JournalOf(path);
+  JournalAtWrite.clear();
+  {
+    Window killed;
+    ASSERT_EQ(killed.Session.Load("doc.bin", path), LoadResult::Loaded);
+    killed.Type("77");
+    SetWriteFunction([](int fd, const void* data, size_t n) -> ssize_t {
+      if (JournalAtWrite.empty())
+        JournalAtWrite = ReadWhole(JournalPathAtWrite); // what a kill here would leave
+      return write(fd, data, n);
+    });
+    const SaveResult result = killed.Session.Save().Result;
+    SetWriteFunction(nullptr);
+    ASSERT_EQ(result, SaveResult::Saved);
+  }
+  ASSERT_FALSE(JournalAtWrite.empty());
+  WriteWhole(JournalOf(path), JournalAtWrite);
+  Window w;
+  ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+  EXPECT_EQ(w.Session.FindLeftEdits(), LeftEdits::None);
+  EXPECT_TRUE(Journals().empty());
+}
+
+// A typed digit asks for the window's timer, which is what takes small
+// steps to the disk: without it they would wait for the next large one.
+TEST_F(DocumentSessionTest, ASmallStepAsksForTheTimersFlush) {
+  const std::string path = Write("doc.bin", "0123");
+  Window w;
+  ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
+  w.Type("7");
+  EXPECT_GT(w.Host.Scheduled, 0);
+}
+
 // Edits taken back from a journal whose writing cannot go on (another
 // holds it when the session resumes it): the journal still goes when the
 // document is closed.
@@ -658,8 +699,12 @@ TEST_F(DocumentSessionTest, ATornTailRestoresEverythingDamageOnlyPart) {
     Window w;
     ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
     ASSERT_EQ(w.Session.FindLeftEdits(), LeftEdits::Offer);
+    const size_t entries = Journals().size();
     EXPECT_EQ(w.Session.TakeLeftEdits(), c.Whole);
     EXPECT_EQ(w.Bytes(), c.Bytes);
+    // Only a journal that could not be applied whole is copied aside: a torn
+    // tail is what every kill during a write leaves, and costs no edit.
+    EXPECT_EQ(Journals().size(), entries + (c.Whole ? 0 : 1));
     w.Ed.DiscardChanges();
     w.Session.Close();
   }

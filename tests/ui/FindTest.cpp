@@ -251,6 +251,7 @@ private slots:
     for (const auto& s : steps) {
       QVERIFY(form.Finder().FindAgain(s.Command));
       QCOMPARE(form.Ed().Cursor, 2 * int64_t(s.Byte));
+      QCOMPARE(form.Ed().Selection(), (ByteRange{s.Byte, s.Byte + 3})); // the hit, its four bytes
     }
     QVERIFY(dialogs.Boxes.isEmpty());
   }

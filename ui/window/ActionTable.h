@@ -63,7 +63,7 @@ struct ActionRow {
   ActionRule Enabled = nullptr; // none: always on
   ActionRule Checked = nullptr; // with a rule, the command has a check that follows it
   bool Checkable = false;       // a check that the command sets itself
-  ActionPlace Menu;
+  ActionPlace Menu = {};
   int Picture = -1;       // on the tool bar with this picture, placed by ToolBarOrder
   int ToolBarOrder = -1;  // as ActionPlace::Order; -1: not on the tool bar
   int PaneMenuOrder = -1; // in the menu of a right click in the panes
