@@ -4,6 +4,9 @@
 #include "JournalFiles.h"
 #include "PathParts.h"
 
+#include <system_error>
+#include <thread>
+
 DocumentSession::DocumentSession(Editor& editor, JournalHost& host) : Ed(editor), Journal_(editor, host) {}
 
 LoadResult DocumentSession::Load(const std::string& name, const std::string& path) {
@@ -69,16 +72,51 @@ std::optional<FileIdentity> DocumentSession::ChangeOnDisk() const {
 }
 
 SaveOutcome DocumentSession::Write(const std::string& path) {
-  // The journal learns what the file is about to hold before it holds it:
-  // an end between the save and the journal's removal then leaves a journal
-  // known to be in the file already. The hash serves the next journal too.
-  const unsigned char* bytes = Ed.ContiguousBytes();
-  const size_t length = size_t(Ed.Buffer.Length());
-  SavedHash = HashBytes(bytes, length);
-  Journal_.BeforeSave(SavedHash);
-  SaveOutcome outcome = SaveCopy(path, bytes, length);
-  if (outcome.Result == SaveResult::Saved)
+  // Written from where the bytes lie, the gap buffer's two pieces, so that
+  // no memmove of everything after the gap comes first.
+  const auto [before, after] = Ed.Buffer.Pieces();
+  const ByteRun runs[] = {before, after};
+  // The hash is taken on another thread while the bytes are written, and is
+  // needed only once they are on the disk: the journal learns what the file
+  // is about to hold before the file gets its name (or, written in place,
+  // before its first byte changes), so that an end between the save and the
+  // journal's removal leaves a journal known to be in the file already. The
+  // hash serves the next journal too.
+  std::optional<BytesHash> hash;
+  std::thread hasher;
+  try {
+    hasher = std::thread([&hash, &runs] {
+      try {
+        hash = HashRuns(runs);
+      } catch (const std::bad_alloc&) {
+        // taken again where it is needed, where a failure can be reported
+      }
+    });
+  } catch (const std::system_error&) {
+    // no thread to be had: taken where it is needed
+  }
+  const auto finishHash = [&] {
+    if (hasher.joinable())
+      hasher.join();
+    if (!hash)
+      hash = HashRuns(runs);
+    return *hash;
+  };
+  struct JoinAtEnd {
+    std::thread& Thread;
+    ~JoinAtEnd() {
+      if (Thread.joinable())
+        Thread.join(); // the save stopped before it needed the hash, or threw
+    }
+  } joinAtEnd{hasher};
+  SaveOutcome outcome = SaveDocument(path, runs, [&] { Journal_.BeforeSave(SavedHash = finishHash()); });
+  if (outcome.Result == SaveResult::Saved) {
+    SavedHash = finishHash();
     Ed.MarkSaved();
+  }
+  // As SaveCopy does: the program wrote the file last, even when it failed.
+  if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
+    DiskIdentity = outcome.Identity;
   return outcome;
 }
 

@@ -92,7 +92,6 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   Typing = std::make_unique<TextTypingController>(*this);
   Forms = std::make_unique<CopyFormsController>(*this, *findChild<QMenu*>(QStringLiteral("EditMenu")), AEditPaste);
   FixGeometry();
-  FormAbout = new TFormAbout(this);
   CreateFileWatcher();
 
   Built = true;

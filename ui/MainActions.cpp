@@ -263,4 +263,9 @@ void TFormMain::AViewBigEndianExecute(bool checked) {
   Settings().setValue(QStringLiteral("View/BigEndian"), checked);
 }
 
-void TFormMain::AHelpAboutExecute() { FormAbout->exec(); }
+// Made when first asked for: its font and picture cost the window's start.
+void TFormMain::AHelpAboutExecute() {
+  if (!FormAbout)
+    FormAbout = new TFormAbout(this);
+  FormAbout->exec();
+}
