@@ -99,7 +99,9 @@ double TimedCtrlS(TFormMain& form) {
 
 // The floor: the document's bytes as they lie, with write() and fsync.
 double TimedWriteAndSync(const std::string& path, const Editor& ed) {
-  const auto [before, after] = ed.Buffer.Pieces();
+  const auto [first, second] = ed.Buffer.Pieces(0, ed.Buffer.Length());
+  const std::span<const unsigned char> before(first.Data, size_t(first.Length)),
+      after(second.Data, size_t(second.Length));
   const double start = NowNs();
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   bool ok = fd >= 0;

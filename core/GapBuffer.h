@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <utility>
 
 // Bytes lying in place in the buffer: one side of its gap, or part of one.
@@ -54,14 +53,6 @@ public:
   // The whole document in one piece, valid until the next edit. Closes the
   // gap when it is open.
   const unsigned char* Contiguous();
-  // The document as it lies, without moving anything: the bytes before the
-  // gap, then those after it (either may be empty). For whole-document
-  // readers that can take two pieces, such as a save and its hash, which
-  // would otherwise pay a memmove of everything after the gap first.
-  std::pair<std::span<const unsigned char>, std::span<const unsigned char>> Pieces() const {
-    const unsigned char* data = Store.Data;
-    return {{data, size_t(GapStart)}, {data + GapStart + GapLength, size_t(Store.Length - GapStart - GapLength)}};
-  }
   // Closes the gap and hands over the plain array, for whole-document work
   // (a journal replayed onto the loaded bytes, tests that set up a size).
   AutoList& Closed();

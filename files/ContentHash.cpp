@@ -1,7 +1,5 @@
 #include "ContentHash.h"
 
-#include <memory>
-#include <new>
 // The hash compiled in here rather than called from the shared library: at
 // this file's optimization it runs at the speed of the memory, about twice
 // the library's, and a gigabyte's hash is what a save and the first edit
@@ -17,16 +15,14 @@ BytesHash HashBytes(const unsigned char* data, size_t length) {
 BytesHash HashRuns(ByteRuns runs) {
   if (runs.size() == 1)
     return HashBytes(runs[0].data(), runs[0].size());
-  struct StateDeleter {
-    void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
-  };
-  const std::unique_ptr<XXH3_state_t, StateDeleter> state(XXH3_createState());
-  if (!state)
-    throw std::bad_alloc();
-  XXH3_128bits_reset(state.get());
+  // The state on the stack: nothing to allocate, nothing to fail, and no
+  // allocation of the hash's own to free from the thread it runs on.
+  XXH3_state_t state;
+  XXH3_INITSTATE(&state);
+  XXH3_128bits_reset(&state);
   for (const ByteRun run : runs)
     if (!run.empty())
-      XXH3_128bits_update(state.get(), run.data(), run.size());
-  const XXH128_hash_t digest = XXH3_128bits_digest(state.get());
+      XXH3_128bits_update(&state, run.data(), run.size());
+  const XXH128_hash_t digest = XXH3_128bits_digest(&state);
   return {digest.low64, digest.high64};
 }

@@ -73,9 +73,11 @@ std::optional<FileIdentity> DocumentSession::ChangeOnDisk() const {
 
 SaveOutcome DocumentSession::Write(const std::string& path) {
   // Written from where the bytes lie, the gap buffer's two pieces, so that
-  // no memmove of everything after the gap comes first.
-  const auto [before, after] = Ed.Buffer.Pieces();
-  const ByteRun runs[] = {before, after};
+  // no memmove of everything after the gap comes first. Taken by the
+  // document's length: after a journal's replay the gap's place can lie
+  // past the end of a document that the replay shortened.
+  const auto [before, after] = Ed.Buffer.Pieces(0, Ed.Buffer.Length());
+  const ByteRun runs[] = {{before.Data, size_t(before.Length)}, {after.Data, size_t(after.Length)}};
   // The hash is taken on another thread while the bytes are written, and is
   // needed only once they are on the disk: the journal learns what the file
   // is about to hold before the file gets its name (or, written in place,
@@ -85,13 +87,7 @@ SaveOutcome DocumentSession::Write(const std::string& path) {
   std::optional<BytesHash> hash;
   std::thread hasher;
   try {
-    hasher = std::thread([&hash, &runs] {
-      try {
-        hash = HashRuns(runs);
-      } catch (const std::bad_alloc&) {
-        // taken again where it is needed, where a failure can be reported
-      }
-    });
+    hasher = std::thread([&hash, &runs] { hash = HashRuns(runs); });
   } catch (const std::system_error&) {
     // no thread to be had: taken where it is needed
   }

@@ -198,6 +198,46 @@ TEST_F(SaveStepsTest, ASaveEndedAtAnySyncLeavesOldOrNewBytesAndTheRightJournal) 
   EXPECT_TRUE(sawNew) << "no sync came after the file was named";
 }
 
+// Edits taken back from a journal are replayed onto the loaded bytes as
+// they lie, which leaves the gap's place where the loaded document ended:
+// past the end of one the edits shortened. Its save writes exactly what is
+// shown, and the journal's saved record names exactly those bytes.
+TEST_F(SaveStepsTest, ADocumentShortenedByTakenBackEditsSavesWhatItShows) {
+  const struct {
+    const char* What;
+    int64_t First, Last; // the bytes deleted
+  } cases[] = {{"emptied", 0, int64_t(OldBytes.size()) - 1}, {"shortened", 4, 33}, {"cut at the end", 30, 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::system(("rm -rf '" + Folder() + "'").c_str());
+    Document = Write("doc.bin", OldBytes);
+    JournalPath = JournalPathFor(Folder(), Document);
+    {
+      Window w;
+      ASSERT_EQ(w.Session.Load("doc.bin", Document), LoadResult::Loaded);
+      w.Ed.SelectBytes(c.First, c.Last);
+      ASSERT_TRUE(w.Ed.DeleteSelection());
+      w.Session.Journal().FlushNow();
+    } // ended as a kill would: the journal stays
+    Window w;
+    ASSERT_EQ(w.Session.Load("doc.bin", Document), LoadResult::Loaded);
+    ASSERT_EQ(w.Session.FindLeftEdits(), LeftEdits::Offer);
+    ASSERT_TRUE(w.Session.TakeLeftEdits());
+    const std::string shown = OldBytes.substr(0, size_t(c.First)) + OldBytes.substr(size_t(c.Last) + 1);
+    ASSERT_EQ(w.Bytes(), shown);
+    Seen.clear();
+    SetSyncFunction(Watch);
+    const SaveResult result = w.Session.Save().Result;
+    SetSyncFunction(nullptr);
+    ASSERT_EQ(result, SaveResult::Saved);
+    EXPECT_EQ(Read(Document), shown);
+    const auto record = std::find_if(Seen.begin(), Seen.end(), [](const SyncSeen& s) { return s.Saved.has_value(); });
+    ASSERT_NE(record, Seen.end()) << "no saved record was ever synced";
+    EXPECT_EQ(*record->Saved, HashOf(shown));
+    EXPECT_TRUE(Entries(Folder()).empty()) << "the journal outlived the save";
+  }
+}
+
 // Journals already on the disk hold these hashes: the document's hash, of
 // one piece or several, is XXH3-128 as it has always been.
 TEST(ContentHash, IsXxh3OfTheBytesInAnyPieces) {
