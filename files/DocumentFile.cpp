@@ -51,22 +51,32 @@ FileHandle HoldOldFile(int folder, const std::string& name, const struct stat* o
   return FileHandle(openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 }
 
-std::mutex FreeingLock;
-std::condition_variable FreeingDone;
-int Freeing = 0; // old files still being freed
+struct OldFiles {
+  std::mutex Lock;
+  std::condition_variable Freed;
+  int Freeing = 0; // old files still being freed
+};
+
+// Never destroyed: a thread freeing an old file may still be at work when
+// the program ends.
+OldFiles& BeingFreed() {
+  static OldFiles* const files = new OldFiles;
+  return *files;
+}
 
 void FreeLater(FileHandle old) {
   if (!old.IsOpen())
     return;
-  std::lock_guard guard(FreeingLock);
+  OldFiles& files = BeingFreed();
+  std::lock_guard guard(files.Lock);
   try {
-    std::thread([held = std::move(old)]() mutable {
+    std::thread([&files, held = std::move(old)]() mutable {
       held.Close();
-      std::lock_guard done(FreeingLock);
-      --Freeing;
-      FreeingDone.notify_all();
+      std::lock_guard done(files.Lock);
+      --files.Freeing;
+      files.Freed.notify_all();
     }).detach();
-    ++Freeing;
+    ++files.Freeing;
   } catch (const std::system_error&) {
     // no thread to be had: closed here, then
   }
@@ -111,8 +121,9 @@ SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat*
 } // namespace
 
 void WaitForReplacedFiles() {
-  std::unique_lock guard(FreeingLock);
-  FreeingDone.wait(guard, [] { return Freeing == 0; });
+  OldFiles& files = BeingFreed();
+  std::unique_lock guard(files.Lock);
+  files.Freed.wait(guard, [&files] { return files.Freeing == 0; });
 }
 
 LoadResult LoadDocument(const std::string& path, AutoList& buffer, FileIdentity* identity) {
