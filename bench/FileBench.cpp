@@ -167,6 +167,7 @@ double HugeBytesAt(const void* address) {
 // for the one before (a deleted file's blocks are discarded at the next
 // journal commit), and primes the memory the next run will touch.
 void Settle(const std::string& folder, size_t bytes) {
+  WaitForReplacedFiles();
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     syncfs(fd);

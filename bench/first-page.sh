@@ -12,9 +12,14 @@
 # Against, in the same run: the window started without a file, a plain read
 # of the same file into fresh memory, and a bare Qt main window.
 # Keystrokes: 200 Page Down and 200 digits at 1 GiB until the program is idle
-# again, against the same at 1 KiB. At 1 KiB most of those Page Downs find the
-# end and redraw nothing, so the same count of keys that do the same work at
-# both sizes is timed too (first): Page Down and Page Up in turn, then digits.
+# again, against the same at 1 MiB, where every one of those Page Downs still
+# finds a page to draw (at 1 KiB all but the first found the end and drew
+# nothing, so the baseline did a tenth of the work). Then the same count of
+# keys timed first: Page Down and Page Up in turn, then digits. The keys start
+# once the program has settled after loading: every thread, the load's hash
+# included, has used no CPU for 100 ms; how long after the first page that
+# was is printed as a figure of its own. A window thread that waits on
+# another thread (a futex) is busy, not idle.
 # Figures are medians of ROUNDS (default 3), printed as "ROW|" lines.
 #
 # Memory is primed before every start (kelvane_plain_read --prime, twice the
@@ -47,20 +52,41 @@ cpu_of() {
   return 0
 }
 
+# waiting PID: whether PID's main thread is blocked waiting on another thread
+# (in futex): it has work it cannot do yet, which is no idleness.
+waiting() {
+  local number rest
+  read -r number rest 2>/dev/null </proc/"$1"/task/"$1"/syscall || return 1
+  [[ $number == 202 ]]
+}
+
+# all_cpu_of PID: sets CPU to the CPU time of all of PID's threads, in ns.
+all_cpu_of() {
+  local task run rest
+  CPU=0
+  for task in /proc/"$1"/task/*; do
+    read -r run rest 2>/dev/null <"$task/schedstat" && CPU=$((CPU + run))
+  done
+  return 0
+}
+
 # wait_idle PID FROM [OTHER]: returns once PID has used under 2% of a CPU for
-# 100 ms and OTHER, if given, has ended. IDLE_AT is the end of the last 10 ms
-# in which PID was busy or OTHER still ran, and never before FROM.
+# 100 ms, never waiting on another thread meanwhile, and OTHER, if given, has
+# ended. IDLE_AT is the end of the last 10 ms in which PID was busy or
+# waiting or OTHER still ran, and never before FROM. WHOLE=1: all of PID's
+# threads count, not only the window's.
 wait_idle() {
-  local pid=$1 other=${3:-} previous
+  local pid=$1 other=${3:-} previous measure=cpu_of
+  [[ ${WHOLE:-0} == 1 ]] && measure=all_cpu_of
   IDLE_AT=$2
-  cpu_of "$pid"
+  $measure "$pid"
   previous=$CPU
   now_us
   while ((NOW - IDLE_AT < 100000)); do
     nap 0.01
-    cpu_of "$pid"
+    $measure "$pid"
     now_us
-    if ((CPU - previous > 200000)) || { [[ -n $other ]] && kill -0 "$other" 2>/dev/null; }; then
+    if ((CPU - previous > 200000)) || waiting "$pid" || { [[ -n $other ]] && kill -0 "$other" 2>/dev/null; }; then
       IDLE_AT=$NOW
     fi
     previous=$CPU
@@ -149,10 +175,9 @@ median() {
 }
 
 names=(empty 1mib 256mib 1gib)
-declare -A bytes=([empty]=0 [1mib]=$((1 << 20)) [256mib]=$((256 << 20)) [1gib]=$((1 << 30)) [1kib]=1024)
-declare -A label=([empty]="empty file" [1mib]="1 MiB" [256mib]="256 MiB" [1gib]="1 GiB" [1kib]="1 KiB")
+declare -A bytes=([empty]=0 [1mib]=$((1 << 20)) [256mib]=$((256 << 20)) [1gib]=$((1 << 30)))
+declare -A label=([empty]="empty file" [1mib]="1 MiB" [256mib]="256 MiB" [1gib]="1 GiB")
 head -c $((1 << 20)) /dev/urandom >"$work/1mib.bin"
-head -c 1024 "$work/1mib.bin" >"$work/1kib.bin"
 : >"$work/empty.bin"
 for _ in $(seq 1 256); do cat "$work/1mib.bin"; done >"$work/256mib.bin"
 for _ in 1 2 3 4; do cat "$work/256mib.bin"; done >"$work/1gib.bin"
@@ -167,20 +192,22 @@ for round in $(seq 1 "$rounds"); do
   echo "first-page round $round of $rounds" >&2
   launch "Bare window" $((64 << 20)) "$bare" "Bare window" && note bare "$MS" && close_app
   launch "Kelvane" $((64 << 20)) "$app" && note window "$MS" && note window_hwm "$HWM_KB" && close_app
-  for name in "${names[@]}" 1kib; do
+  for name in "${names[@]}"; do
     file=$work/$name.bin prime=$((bytes[$name] > (32 << 20) ? 2 * bytes[$name] : 64 << 20))
     launch "$name.bin - Kelvane" "$prime" "$app" "$file"
     note "$name" "$MS" && note "${name}_hwm" "$HWM_KB"
-    if [[ $name == 1gib || $name == 1kib ]]; then
+    if [[ $name == 1gib || $name == 1mib ]]; then
+      shown=$IDLE_AT
+      WHOLE=1 wait_idle "$PID" "$shown"
+      note "${name}_settled" $(((IDLE_AT - shown) / 1000))
       keys "${same[@]}" "${digits[@]}" && note "${name}_same" "$MS" && note "${name}_same_cpu" "$CPU_MS"
       keys "${scroll[@]}" "${digits[@]}" && note "${name}_keys" "$MS" && note "${name}_keys_cpu" "$CPU_MS"
     fi
     close_app
-    if [[ $name != 1kib ]]; then # the plain read starts as the window did
-      "$reader" --prime "$prime"
-      read -r read_ns _ < <("$reader" --once "$file")
-      note "${name}_read" $((read_ns / 1000))
-    fi
+    # The plain read starts as the window did.
+    "$reader" --prime "$prime"
+    read -r read_ns _ < <("$reader" --once "$file")
+    note "${name}_read" $((read_ns / 1000))
   done
 done
 
@@ -203,11 +230,13 @@ for name in "${names[@]}"; do
   row "Peak memory, ${label[$name]}" "$((hwm / 1024)) MiB" "empty window $((window_hwm / 1024)) MiB + file" \
     "$(awk "BEGIN { printf \"%+.1f MiB\", $excess_kb / 1024 }")" "<= +16 MiB" "$(ok "$excess_kb <= 16384")"
 done
+row "Settled after the first page, 1 GiB (the load's hash)" "$(median 1gib_settled) ms" \
+  "1 MiB $(median 1mib_settled) ms" - - -
 for kind in keys same; do
-  big=$(median "1gib_$kind") small=$(median "1kib_$kind")
+  big=$(median "1gib_$kind") small=$(median "1mib_$kind")
   what="200 Page Down + 200 digits"
   [[ $kind == same ]] && what="100 x (Page Down, Page Up) + 200 digits"
   row "$what, 1 GiB" "$big ms (CPU $(median "1gib_${kind}_cpu") ms)" \
-    "1 KiB $small ms (CPU $(median "1kib_${kind}_cpu") ms)" \
+    "1 MiB $small ms (CPU $(median "1mib_${kind}_cpu") ms)" \
     "$(awk "BEGIN { printf \"%.2fx\", $big / $small }")" "<= 1.50x" "$(ok "$big <= 1.5 * $small")"
 done

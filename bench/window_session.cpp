@@ -1,4 +1,4 @@
-// kelvane_window_session_bench [FOLDER]: 200 Page Downs and 200 digits at
+// kelvane_window_session_bench [FOLDER [save]]: 200 Page Downs and 200 digits at
 // 1 GiB in the real window (offscreen), with the journal of unsaved edits on,
 // as it always is for a document with a file, against the same keys with no
 // journal (the document followed as one without a file). Every key is a key
@@ -10,8 +10,17 @@
 // Then 50 digits typed a key every 20 ms on a disk whose every sync takes
 // half a second, journal on against off: the keys must not wait for the
 // journal's disk.
+//
+// Then Ctrl+S of the 1 GiB document after a digit typed over offset 0, and
+// after a byte inserted there (which leaves the document in two pieces),
+// with the journal on: from the key until the window is idle again, the
+// file whole, synced and named, its folder synced. Against it, write() and
+// fsync of the same bytes into a new file in the same folder, the floor of
+// any save that reaches the disk. Rounds alternate; before each, the folder
+// is synced and memory primed, so that no run pays for the one before.
 #include "Application.h"
 #include "Compare.h"
+#include "DocumentFile.h"
 #include "EditJournal.h"
 #include "FileIo.h"
 #include "HexView.h"
@@ -22,6 +31,7 @@
 
 #include <QTest>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -66,6 +76,93 @@ int SlowSync(int fd, bool dataOnly) {
   return dataOnly ? fdatasync(fd) : fsync(fd);
 }
 
+// Writes back what the folder's file system still holds (the last save's
+// file, a deleted one's blocks) and primes the memory the next run touches.
+void Settle(const std::string& folder) {
+  WaitForReplacedFiles();
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    syncfs(fd);
+    close(fd);
+  }
+  PrimeMemory(GiB);
+}
+
+// Ctrl+S as the user presses it, until the window has nothing left to do.
+double TimedCtrlS(TFormMain& form) {
+  TextPane* keys = form.Table(Pane::Data);
+  const double start = NowNs();
+  QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  const double elapsed = NowNs() - start;
+  return form.Ed().Modified ? -1 : elapsed;
+}
+
+// The floor: the document's bytes as they lie, with write() and fsync.
+double TimedWriteAndSync(const std::string& path, const Editor& ed) {
+  const auto [first, second] = ed.Buffer.Pieces(0, ed.Buffer.Length());
+  const std::span<const unsigned char> before(first.Data, size_t(first.Length)),
+      after(second.Data, size_t(second.Length));
+  const double start = NowNs();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (const auto& piece : {before, after})
+    for (size_t done = 0; ok && done < piece.size();) {
+      const ssize_t put = write(fd, piece.data() + done, piece.size() - done);
+      ok = put > 0;
+      done += ok ? size_t(put) : 0;
+    }
+  ok = ok && fsync(fd) == 0;
+  if (fd >= 0)
+    ok = close(fd) == 0 && ok;
+  const double elapsed = NowNs() - start;
+  unlink(path.c_str());
+  return ok ? elapsed : -1;
+}
+
+// Ctrl+S after an edit at offset 0, against write() and fsync, each round
+// with a fresh edit; insert types the byte in insert mode.
+void SaveRows(const std::string& folder, const std::string& path, bool insert, int rounds) {
+  TFormMain form(path);
+  QCoreApplication::processEvents();
+  TextPane* keys = form.Table(Pane::Data);
+  if (insert)
+    QTest::keyClick(keys, Qt::Key_Insert);
+  std::vector<double> save, plain;
+  for (int round = 0; round < rounds; ++round) {
+    QTest::keyClick(keys, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key(Qt::Key_1 + round % 9));
+    QCoreApplication::processEvents();
+    const bool plainFirst = round % 2 != 0;
+    if (plainFirst) {
+      Settle(folder);
+      plain.push_back(TimedWriteAndSync(folder + "/plain.bin", form.Ed()));
+    }
+    Settle(folder);
+    save.push_back(TimedCtrlS(form));
+    if (!plainFirst) {
+      Settle(folder);
+      plain.push_back(TimedWriteAndSync(folder + "/plain.bin", form.Ed()));
+    }
+  }
+  const std::string figure =
+      std::string("Ctrl+S of 1 GiB after ") + (insert ? "a byte inserted at" : "a digit typed over") + " offset 0";
+  if (std::any_of(save.begin(), save.end(), [](double t) { return t < 0; }) ||
+      std::any_of(plain.begin(), plain.end(), [](double t) { return t < 0; })) {
+    PrintRow(figure, "FAILED", "-", "-", "<= 1.10x", false);
+    return;
+  }
+  std::printf("%s: Ctrl+S", figure.c_str());
+  for (const double t : save)
+    std::printf(" %s", Duration(t).c_str());
+  std::printf("; write()+fsync");
+  for (const double t : plain)
+    std::printf(" %s", Duration(t).c_str());
+  std::printf("\n");
+  PrintTimeRow(figure, Median(save), "write()+fsync", Median(plain), 1.1);
+  form.Journal().Forget();
+}
+
 double TypingOnASlowDisk(const std::string& path, bool journal) {
   TFormMain form(path);
   QCoreApplication::processEvents();
@@ -98,6 +195,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the test file in %s\n", folder.c_str());
     return 1;
   }
+  if (argc > 2 && std::string(argv[2]) == "save") { // the save rows alone
+    SaveRows(folder, path, false, 5);
+    SaveRows(folder, path, true, 5);
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
   // Nine rounds: a session's time swings by a tenth or more on a shared
   // machine, and a median of five still caught a swing now and then.
   std::vector<double> on, off;
@@ -127,11 +230,15 @@ int main(int argc, char** argv) {
     slowOff.push_back(TypingOnASlowDisk(small, false));
   }
   SetSyncFunction(nullptr);
-  std::filesystem::remove_all(folder);
   if (std::any_of(slowOn.begin(), slowOn.end(), [](double t) { return t < 0; })) {
+    std::filesystem::remove_all(folder);
     PrintRow("50 digits, every sync 0.5 s, journal on", "FAILED", "-", "-", "<= 1.20x", false);
     return 1;
   }
   PrintTimeRow("50 digits, every sync 0.5 s, journal on", Median(slowOn), "journal off", Median(slowOff), 1.2);
+
+  SaveRows(folder, path, false, 5);
+  SaveRows(folder, path, true, 5);
+  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -7,9 +7,13 @@
 #include "SaveTarget.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,38 +38,93 @@ bool TakeOwnerAndMode(int file, const struct stat& old) {
   return fstat(file, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
 }
 
+// Replacing a large file frees its blocks, which takes the file system a
+// while (half a second for a gigabyte here): time the user would wait
+// through, after the new bytes are safe. Held open over the rename, the old
+// file is only freed when this handle closes, which it does on a thread of
+// its own.
+constexpr off_t FreeLaterFrom = off_t{16} << 20;
+
+FileHandle HoldOldFile(int folder, const std::string& name, const struct stat* old) {
+  if (!old || old->st_size < FreeLaterFrom)
+    return FileHandle();
+  return FileHandle(openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+}
+
+struct OldFiles {
+  std::mutex Lock;
+  std::condition_variable Freed;
+  int Freeing = 0; // old files still being freed
+};
+
+// Never destroyed: a thread freeing an old file may still be at work when
+// the program ends.
+OldFiles& BeingFreed() {
+  static OldFiles* const files = new OldFiles;
+  return *files;
+}
+
+void FreeLater(FileHandle old) {
+  if (!old.IsOpen())
+    return;
+  OldFiles& files = BeingFreed();
+  std::lock_guard guard(files.Lock);
+  try {
+    std::thread([&files, held = std::move(old)]() mutable {
+      held.Close();
+      std::lock_guard done(files.Lock);
+      --files.Freeing;
+      files.Freed.notify_all();
+    }).detach();
+    ++files.Freeing;
+  } catch (const std::system_error&) {
+    // no thread to be had: closed here, then
+  }
+}
+
 // The folder takes no new file; the old file may still be written as it stands.
 bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat* old, const unsigned char* data,
-                        size_t length) {
+SaveOutcome ReplaceFile(int folder, const SaveTarget& target, const struct stat* old, ByteRuns runs,
+                        const std::function<void()>& beforeShown) {
   NewFile file(folder);
   if (!file.IsOpen()) {
     if (old && FolderRefusesNewFiles(file.Error()))
-      return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
+      return SaveInPlace(folder, target.Folder, target.Name, *old, runs, beforeShown);
     return {SaveResult::Refused};
   }
   if (old && !TakeOwnerAndMode(file.Fd(), *old)) {
     file.Discard();
-    return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
+    return SaveInPlace(folder, target.Folder, target.Name, *old, runs, beforeShown);
   }
-  if (!WriteAll(file.Fd(), data, length) || !SyncFile(file.Fd()))
+  if (!WriteRuns(file.Fd(), runs, true) || !SyncFile(file.Fd()))
     return {SaveResult::WriteFailed}; // the unfinished file goes with the NewFile
+  if (beforeShown)
+    beforeShown();
+  FileHandle replaced = HoldOldFile(folder, target.Name, old);
   if (!file.ReplaceAs(target.Name)) {
     // The name cannot be replaced (a sticky folder, a busy file): the old
-    // file can still be written as it stands.
+    // file can still be written as it stands. What beforeShown was told
+    // still holds: these bytes are about to be seen there.
     file.Discard();
     if (old)
-      return SaveInPlace(folder, target.Folder, target.Name, *old, data, length);
+      return SaveInPlace(folder, target.Folder, target.Name, *old, runs, {});
     return {SaveResult::Refused};
   }
   SyncFile(folder);
+  FreeLater(std::move(replaced));
   // The bytes reached the disk before the rename; what closing reports now
   // changes nothing about them.
   return {SaveResult::Saved, {}, IdentityOf(file.Fd())};
 }
 
 } // namespace
+
+void WaitForReplacedFiles() {
+  OldFiles& files = BeingFreed();
+  std::unique_lock guard(files.Lock);
+  files.Freed.wait(guard, [&files] { return files.Freeing == 0; });
+}
 
 LoadResult LoadDocument(const std::string& path, ByteArray& buffer, FileIdentity* identity) {
   FileHandle file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -97,7 +156,7 @@ LoadResult LoadDocument(const std::string& path, ByteArray& buffer, FileIdentity
   return LoadResult::Loaded;
 }
 
-SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, size_t length) {
+SaveOutcome SaveDocument(const std::string& path, ByteRuns runs, const std::function<void()>& beforeShown) {
   TargetProblem problem = TargetProblem::None;
   const std::optional<SaveTarget> target = ResolveSaveTarget(path, problem);
   if (!target)
@@ -110,15 +169,15 @@ SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, siz
   if (fstatat(folder.Get(), target->Name.c_str(), &old, 0) != 0) {
     if (errno != ENOENT)
       return {SaveResult::Refused}; // there may be a file there, but it cannot be reached
-    return ReplaceFile(folder.Get(), *target, nullptr, data, length);
+    return ReplaceFile(folder.Get(), *target, nullptr, runs, beforeShown);
   }
   // The user may not write it: do not sidestep that by replacing it.
   if (faccessat(folder.Get(), target->Name.c_str(), W_OK, AT_EACCESS) != 0)
     return {SaveResult::Refused};
   if (!S_ISREG(old.st_mode))
-    return WriteSpecialFile(folder.Get(), target->Name, data, length);
+    return WriteSpecialFile(folder.Get(), target->Name, runs, beforeShown);
   // A new file would split the hard links apart.
   if (old.st_nlink > 1)
-    return SaveInPlace(folder.Get(), target->Folder, target->Name, old, data, length);
-  return ReplaceFile(folder.Get(), *target, &old, data, length);
+    return SaveInPlace(folder.Get(), target->Folder, target->Name, old, runs, beforeShown);
+  return ReplaceFile(folder.Get(), *target, &old, runs, beforeShown);
 }

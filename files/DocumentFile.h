@@ -4,8 +4,10 @@
 
 #include "ByteArray.h"
 #include "FileIdentity.h"
+#include "FileIo.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,4 +52,19 @@ struct SaveOutcome {
 // has reached the disk, beside it or in the state folder; a failed write puts
 // them back, and the copy is removed once it is not needed. Devices and other
 // special files are written in place as they are.
-SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, size_t length);
+//
+// The bytes are the runs one after the other. beforeShown, when given, is
+// called once at the last moment before the new bytes can be seen at path:
+// a new file is then complete and on the disk, without its name yet; a file
+// written in place has its copy of the old bytes on the disk, and nothing of
+// it has changed yet. It is not called when the save stops before that.
+SaveOutcome SaveDocument(const std::string& path, ByteRuns runs, const std::function<void()>& beforeShown = {});
+// A large file that a save replaced is freed on a thread of its own, after
+// the save returns. Waits until every such file is freed: for benchmarks,
+// which must not time that work as part of what comes next.
+void WaitForReplacedFiles();
+
+inline SaveOutcome SaveDocument(const std::string& path, const unsigned char* data, size_t length) {
+  const ByteRun run(data, length);
+  return SaveDocument(path, ByteRuns(&run, 1));
+}

@@ -4,6 +4,9 @@
 #include "JournalFiles.h"
 #include "PathParts.h"
 
+#include <system_error>
+#include <thread>
+
 DocumentSession::DocumentSession(Document& document, JournalHost& host) : Doc(document), Journal_(document, host) {}
 
 LoadResult DocumentSession::Load(const std::string& name, const std::string& path) {
@@ -67,16 +70,47 @@ std::optional<FileIdentity> DocumentSession::ChangeOnDisk() const {
 }
 
 SaveOutcome DocumentSession::Write(const std::string& path) {
-  // The journal learns what the file is about to hold before it holds it:
-  // an end between the save and the journal's removal then leaves a journal
-  // known to be in the file already. The hash serves the next journal too.
-  const unsigned char* bytes = Doc.ContiguousBytes();
-  const size_t length = size_t(Doc.Length());
-  SavedHash = HashBytes(bytes, length);
-  Journal_.BeforeSave(SavedHash);
-  SaveOutcome outcome = SaveCopy(path, bytes, length);
-  if (outcome.Result == SaveResult::Saved)
+  // Written from where the bytes lie, the gap buffer's two pieces, so that
+  // no memmove of everything after the gap comes first. Taken by the
+  // document's length: after a journal's replay the gap's place can lie
+  // past the end of a document that the replay shortened.
+  const auto [before, after] = Doc.Bytes().Pieces(0, Doc.Length());
+  const ByteRun runs[] = {{before.Data, size_t(before.Length)}, {after.Data, size_t(after.Length)}};
+  // The hash is taken on another thread while the bytes are written, and is
+  // needed only once they are on the disk: the journal learns what the file
+  // is about to hold before the file gets its name (or, written in place,
+  // before its first byte changes), so that an end between the save and the
+  // journal's removal leaves a journal known to be in the file already. The
+  // hash serves the next journal too.
+  std::optional<BytesHash> hash;
+  std::thread hasher;
+  try {
+    hasher = std::thread([&hash, &runs] { hash = HashRuns(runs); });
+  } catch (const std::system_error&) {
+    // no thread to be had: taken where it is needed
+  }
+  const auto finishHash = [&] {
+    if (hasher.joinable())
+      hasher.join();
+    if (!hash)
+      hash = HashRuns(runs);
+    return *hash;
+  };
+  struct JoinAtEnd {
+    std::thread& Thread;
+    ~JoinAtEnd() {
+      if (Thread.joinable())
+        Thread.join(); // the save stopped before it needed the hash, or threw
+    }
+  } joinAtEnd{hasher};
+  SaveOutcome outcome = SaveDocument(path, runs, [&] { Journal_.BeforeSave(SavedHash = finishHash()); });
+  if (outcome.Result == SaveResult::Saved) {
+    SavedHash = finishHash();
     Doc.MarkSaved();
+  }
+  // As SaveCopy does: the program wrote the file last, even when it failed.
+  if (outcome.Identity && (outcome.Result == SaveResult::Saved || path == FilePath))
+    DiskIdentity = outcome.Identity;
   return outcome;
 }
 

@@ -1,7 +1,9 @@
 #include "FileIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,8 +16,73 @@ constexpr size_t Chunk = size_t{16} << 20;
 WriteFunction WriteCall = nullptr;
 ReadFunction ReadCall = nullptr;
 std::atomic<SyncFunction> SyncCall{nullptr};
+WritebackFunction WritebackCall = nullptr;
 
 size_t ChunkOf(size_t remaining) { return remaining < Chunk ? remaining : Chunk; }
+
+// Sending a file's bytes on to the disk while the next chunk is written.
+// Without it every byte waits in the page cache until the sync at the end,
+// which then writes the whole file while nothing else happens; and the page
+// cache takes memory for a second copy of the document, which on a machine
+// short of free memory (or a virtual machine whose host took it back) costs
+// more than the copy itself.
+class DiskStream {
+public:
+  DiskStream(int fd, bool on) : Fd(fd), On(on) {
+    if (On) {
+      const off_t start = lseek(fd, 0, SEEK_CUR);
+      On = start >= 0;
+      Start = Sent = Landed = start;
+    }
+  }
+
+  // written more bytes are written since the stream began: they go on to
+  // the disk, and those sent before them are waited for and leave the page
+  // cache. False on an error the kernel reported for the file's bytes.
+  bool Advance(off_t written) {
+    const off_t end = Start + written;
+    if (!On || end <= Sent)
+      return true;
+    if (!Call(Sent, end - Sent, SYNC_FILE_RANGE_WRITE))
+      return false;
+    const off_t before = Sent;
+    Sent = end;
+    if (!On || before == Landed)
+      return true;
+    // The wait reports (and so takes from the sync that follows) any write
+    // error since the file was opened: it must fail the write here.
+    if (!Call(Landed, before - Landed,
+              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER))
+      return false;
+    posix_fadvise(Fd, Landed, before - Landed, POSIX_FADV_DONTNEED); // advice: clean pages go, others stay
+    Landed = before;
+    return true;
+  }
+
+private:
+  // False on a real error; where the file system cannot do it, streaming
+  // stops and the sync at the end does the work.
+  bool Call(off_t offset, off_t length, unsigned flags) {
+    const WritebackFunction call = WritebackCall;
+    int result;
+    do
+      result = call ? call(Fd, offset, length, flags) : sync_file_range(Fd, offset, length, flags);
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+      return true;
+    if (errno == EINVAL || errno == ESPIPE || errno == ENOSYS || errno == EOPNOTSUPP) {
+      On = false;
+      return true;
+    }
+    return false;
+  }
+
+  int Fd;
+  bool On;
+  off_t Start = 0;
+  off_t Sent = 0;   // on its way to the disk up to here
+  off_t Landed = 0; // on the disk up to here
+};
 
 } // namespace
 
@@ -24,6 +91,8 @@ void SetWriteFunction(WriteFunction write) { WriteCall = write; }
 void SetReadFunction(ReadFunction read) { ReadCall = read; }
 
 void SetSyncFunction(SyncFunction sync) { SyncCall = sync; }
+
+void SetWritebackFunction(WritebackFunction writeback) { WritebackCall = writeback; }
 
 bool SyncData(int fd) {
   const SyncFunction sync = SyncCall;
@@ -87,6 +156,24 @@ bool WriteAll(int fd, const unsigned char* data, size_t length) {
     done += size_t(put);
   }
   return true;
+}
+
+bool WriteRuns(int fd, ByteRuns runs, bool toDisk) {
+  DiskStream stream(fd, toDisk);
+  // Writes end where the chunks of the file end, wherever a run ends: a
+  // page written again while it is on its way to the disk would wait for it.
+  size_t written = 0;
+  for (const ByteRun run : runs)
+    for (size_t done = 0; done < run.size();) {
+      const size_t piece = std::min(run.size() - done, Chunk - written % Chunk);
+      if (!WriteAll(fd, run.data() + done, piece))
+        return false;
+      done += piece;
+      written += piece;
+      if (written % Chunk == 0 && !stream.Advance(off_t(written)))
+        return false;
+    }
+  return stream.Advance(off_t(written));
 }
 
 bool CopyContents(int from, int to, size_t length) {

@@ -4,7 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <sys/types.h>
+
+// Bytes that lie in memory in more than one piece, in order: a document in
+// a gap buffer is written from where its bytes are, not gathered first.
+using ByteRun = std::span<const unsigned char>;
+using ByteRuns = std::span<const ByteRun>;
 
 // Reads exactly length bytes; false on an error or an early end of file.
 bool ReadAll(int fd, unsigned char* data, size_t length);
@@ -13,6 +19,14 @@ bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length);
 
 // Writes exactly length bytes from the descriptor's current position.
 bool WriteAll(int fd, const unsigned char* data, size_t length);
+// Writes the runs one after the other from the descriptor's current
+// position, through WriteAll. With toDisk (a regular file that is synced
+// next), each chunk is sent on to the disk while the next one is copied, and
+// leaves the page cache once it is there: the sync at the end then finds
+// little left to do, and the file never holds a second copy of the document
+// in memory. A write error the kernel reports on the way fails the write,
+// since the sync after it would no longer see that error.
+bool WriteRuns(int fd, ByteRuns runs, bool toDisk);
 // The same at offset, leaving the descriptor's own position alone.
 bool WriteAllAt(int fd, int64_t offset, const unsigned char* data, size_t length);
 
@@ -33,6 +47,11 @@ void SetWriteFunction(WriteFunction write);
 // file of any size without reading it; nullptr restores it.
 using ReadFunction = ssize_t (*)(int fd, void* data, size_t count);
 void SetReadFunction(ReadFunction read);
+
+// Tests replace sync_file_range(2), through which WriteRuns sends bytes on
+// to the disk, to fail or to note the calls; nullptr restores it.
+using WritebackFunction = int (*)(int fd, off_t offset, off_t length, unsigned flags);
+void SetWritebackFunction(WritebackFunction writeback);
 
 // Waits until a file's bytes and what is needed to read them back are on
 // the disk (fdatasync), or a whole file or folder with its metadata

@@ -76,8 +76,11 @@ void RemoveCopy(KeptCopy& copy) {
   unlinkat(copy.Folder, copy.Name.c_str(), 0);
 }
 
-bool WriteOver(int file, const unsigned char* data, size_t length) {
-  return lseek(file, 0, SEEK_SET) == 0 && WriteAll(file, data, length) && ftruncate(file, off_t(length)) == 0 &&
+bool WriteOver(int file, ByteRuns runs) {
+  size_t length = 0;
+  for (const ByteRun run : runs)
+    length += run.size();
+  return lseek(file, 0, SEEK_SET) == 0 && WriteRuns(file, runs, true) && ftruncate(file, off_t(length)) == 0 &&
          SyncFile(file);
 }
 
@@ -97,7 +100,7 @@ bool PutBack(int file, const KeptCopy& copy, const struct stat& old) {
 } // namespace
 
 SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::string& name, const struct stat& old,
-                        const unsigned char* data, size_t length) {
+                        ByteRuns runs, const std::function<void()>& beforeShown) {
   // The name was resolved to a file, not a link; a link put there since is
   // not followed.
   FileHandle file(openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
@@ -109,9 +112,11 @@ SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::st
   if (!KeepCopy(folder, folderPath, name, file.Get(), oldSize, stateFolder, copy))
     return {SaveResult::CannotKeepCopy};
 
+  if (beforeShown)
+    beforeShown();
   // Over the old bytes first and cut to length afterwards, so that blocks the
   // file already has are reused and a full disk still takes what fits.
-  if (WriteOver(file.Get(), data, length)) {
+  if (WriteOver(file.Get(), runs)) {
     SaveOutcome saved{SaveResult::Saved, {}, IdentityOf(file.Get())};
     RemoveCopy(copy);
     return saved;
@@ -124,13 +129,16 @@ SaveOutcome SaveInPlace(int folder, const std::string& folderPath, const std::st
   return {SaveResult::NotRestored, copy.Path, IdentityOf(file.Get())};
 }
 
-SaveOutcome WriteSpecialFile(int folder, const std::string& name, const unsigned char* data, size_t length) {
+SaveOutcome WriteSpecialFile(int folder, const std::string& name, ByteRuns runs,
+                             const std::function<void()>& beforeShown) {
   // Opening does not wait: a named pipe with no reader is refused, not hung on.
   FileHandle file(openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!file.IsOpen())
     return {SaveResult::Refused};
   fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
-  const bool written = WriteAll(file.Get(), data, length);
+  if (beforeShown)
+    beforeShown();
+  const bool written = WriteRuns(file.Get(), runs, false);
   const std::optional<FileIdentity> identity = IdentityOf(file.Get());
   if (!file.Close() || !written)
     return {SaveResult::PartlyWritten};

@@ -229,10 +229,8 @@ TEST_F(InPlaceSaveTest, ALinkPutAtTheNameIsNotWrittenThrough) {
   ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
   FileHandle folder(open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const std::string bytes = "new bytes";
-  EXPECT_EQ(
-      SaveInPlace(folder.Get(), Dir, "a.bin", old, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())
-          .Result,
-      SaveResult::Refused);
+  const ByteRun run(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  EXPECT_EQ(SaveInPlace(folder.Get(), Dir, "a.bin", old, ByteRuns(&run, 1), {}).Result, SaveResult::Refused);
   EXPECT_TRUE(SameBytes(Read(victim), "the user's own bytes"));
 }
 

@@ -68,6 +68,11 @@ TEST_F(SyncTest, TheNewFileIsOnTheDiskBeforeItHasTheName) {
   const auto synced = std::find_if(Seen.begin(), Seen.end(), [&](const SyncSeen& s) { return s.Inode == now; });
   ASSERT_NE(synced, Seen.end()) << "the new file was never synced";
   EXPECT_EQ(synced->NamedInode, old) << "synced only after it had the name";
+  // Then the folder, which holds the name: once the name leads to the new file.
+  const ino_t folder = InodeOf(Dir);
+  const auto named = std::find_if(synced, Seen.end(), [&](const SyncSeen& s) { return s.Inode == folder; });
+  ASSERT_NE(named, Seen.end()) << "the folder was not synced after the new file";
+  EXPECT_EQ(named->NamedInode, now) << "the folder was synced before the rename";
 }
 
 TEST_F(SyncTest, TheCopyOfOldBytesIsOnTheDiskBeforeTheyAreWrittenOver) {

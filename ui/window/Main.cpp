@@ -44,7 +44,6 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   setCentralWidget(View_);
   CreateControllers();
   View_->FixWindowGeometry();
-  FormAbout = new TFormAbout(this);
 
   View_->MarkBuilt();
   show();

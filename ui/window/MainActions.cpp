@@ -210,4 +210,9 @@ void TFormMain::ASearchReplaceExecute() { Finder_->ReplaceWithDialog(); }
 // The choice holds for the next runs too.
 void TFormMain::AViewBigEndianExecute(bool checked) { Choices_->ChooseBigEndian(checked); }
 void TFormMain::AViewEncodingExecute(CharEncoding encoding) { Choices_->ChooseEncoding(encoding); }
-void TFormMain::AHelpAboutExecute() { FormAbout->exec(); }
+// Made when first asked for: its font and picture cost the window's start.
+void TFormMain::AHelpAboutExecute() {
+  if (!FormAbout)
+    FormAbout = new TFormAbout(this);
+  FormAbout->exec();
+}

@@ -34,5 +34,10 @@ QIcon ToolBarPicture(int index) {
     return QIcon();
   const QIcon own = IconFrom({kPaths[static_cast<std::size_t>(index)]});
   const char* themeName = kThemeNames[static_cast<std::size_t>(index)];
-  return *themeName ? QIcon::fromTheme(QString::fromLatin1(themeName), own) : own;
+  // Without a desktop's theme there is only the fallback one, which holds no
+  // such icons: looking through it would cost the window's start for nothing.
+  const QString theme = QIcon::themeName();
+  if (!*themeName || theme.isEmpty() || theme == QLatin1String("hicolor"))
+    return own;
+  return QIcon::fromTheme(QString::fromLatin1(themeName), own);
 }
