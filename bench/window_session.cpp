@@ -90,7 +90,7 @@ void Settle(const std::string& folder) {
 
 // Ctrl+S as the user presses it, until the window has nothing left to do.
 double TimedCtrlS(TFormMain& form) {
-  TextPane* keys = form.Table(Pane::Data);
+  TextPane* keys = form.View().LaidOutPane(Pane::Data);
   const double start = NowNs();
   QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
   QCoreApplication::processEvents();
@@ -125,7 +125,7 @@ double TimedWriteAndSync(const std::string& path, const Editor& ed) {
 void SaveRows(const std::string& folder, const std::string& path, bool insert, int rounds) {
   TFormMain form(path);
   QCoreApplication::processEvents();
-  TextPane* keys = form.Table(Pane::Data);
+  TextPane* keys = form.View().LaidOutPane(Pane::Data);
   if (insert)
     QTest::keyClick(keys, Qt::Key_Insert);
   std::vector<double> save, plain;

@@ -29,14 +29,13 @@ struct QuietHost : JournalHost {
 
 struct Window {
   FakeView View;
-  Editor Ed{View};
+  Document Doc;
   QuietHost Host;
-  DocumentSession Session{Ed, Host};
+  DocumentSession Session{Doc, Host};
+  Editor Ed{View, Doc};
   Window() {
     Ed.CharHeight = 13;
     Ed.CharWidth = 8;
-    Ed.OnHistoryEvent = [this](const HistoryEvent& event) { Session.Journal().Record(event); };
-    Ed.OnBeforeEdit = [this] { Session.Journal().BeforeEdit(); };
     Ed.ApplyLayout();
   }
   std::string Bytes() const {
