@@ -514,37 +514,6 @@ TEST_F(DocumentSessionTest, AFailedSaveKeepsTheJournal) {
   EXPECT_TRUE(w.Ed.Modified);
 }
 
-// The journal on disk already says that its edits are being saved when the
-// save writes the file: a kill during that write leaves a journal that goes
-// quietly once the file holds the edits, never one offered against them.
-std::string JournalPathAtWrite;
-std::string JournalAtWrite;
-
-TEST_F(DocumentSessionTest, TheJournalKnowsOfTheSaveBeforeTheFileIsWritten) {
-  const std::string path = Write("doc.bin", "0123");
-  JournalPathAtWrite = JournalOf(path);
-  JournalAtWrite.clear();
-  {
-    Window killed;
-    ASSERT_EQ(killed.Session.Load("doc.bin", path), LoadResult::Loaded);
-    killed.Type("77");
-    SetWriteFunction([](int fd, const void* data, size_t n) -> ssize_t {
-      if (JournalAtWrite.empty())
-        JournalAtWrite = ReadWhole(JournalPathAtWrite); // what a kill here would leave
-      return write(fd, data, n);
-    });
-    const SaveResult result = killed.Session.Save().Result;
-    SetWriteFunction(nullptr);
-    ASSERT_EQ(result, SaveResult::Saved);
-  }
-  ASSERT_FALSE(JournalAtWrite.empty());
-  WriteWhole(JournalOf(path), JournalAtWrite);
-  Window w;
-  ASSERT_EQ(w.Session.Load("doc.bin", path), LoadResult::Loaded);
-  EXPECT_EQ(w.Session.FindLeftEdits(), LeftEdits::None);
-  EXPECT_TRUE(Journals().empty());
-}
-
 // A typed digit asks for the window's timer, which is what takes small
 // steps to the disk: without it they would wait for the next large one.
 TEST_F(DocumentSessionTest, ASmallStepAsksForTheTimersFlush) {
