@@ -175,3 +175,28 @@ private:
   std::vector<DocumentListener*> Listeners;
   DocumentListener* Viewer = nullptr;
 };
+
+// A listener made of two functions, for code that only needs to hear of
+// steps for as long as it lives.
+class StepHook : public DocumentListener {
+public:
+  explicit StepHook(Document& document) : Doc(document) { Doc.AddListener(this); }
+  ~StepHook() override { Doc.RemoveListener(this); }
+  StepHook(const StepHook&) = delete;
+  StepHook& operator=(const StepHook&) = delete;
+
+  std::function<void()> OnBefore;
+  std::function<void(const HistoryEvent&)> OnStep;
+
+  void BeforeStep() override {
+    if (OnBefore)
+      OnBefore();
+  }
+  void StepTaken(const HistoryEvent& event) override {
+    if (OnStep)
+      OnStep(event);
+  }
+
+private:
+  Document& Doc;
+};

@@ -6,8 +6,6 @@
 
 #include "EditHistory.h"
 
-#include <functional>
-
 class DocumentListener {
 public:
   virtual ~DocumentListener() = default;
@@ -27,31 +25,4 @@ public:
   // The cursor, the selection or the bytes at the cursor may have changed:
   // sent once a refresh has shown them, so at most once a key.
   virtual void CursorShown() {}
-};
-
-// A listener made of two functions, for code that only needs to hear of
-// steps for as long as it lives.
-class StepHook : public DocumentListener {
-public:
-  template <class Source> explicit StepHook(Source& source) : Remove([&source, this] { source.RemoveListener(this); }) {
-    source.AddListener(this);
-  }
-  ~StepHook() override { Remove(); }
-  StepHook(const StepHook&) = delete;
-  StepHook& operator=(const StepHook&) = delete;
-
-  std::function<void()> OnBefore;
-  std::function<void(const HistoryEvent&)> OnStep;
-
-  void BeforeStep() override {
-    if (OnBefore)
-      OnBefore();
-  }
-  void StepTaken(const HistoryEvent& event) override {
-    if (OnStep)
-      OnStep(event);
-  }
-
-private:
-  std::function<void()> Remove;
 };

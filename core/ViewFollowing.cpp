@@ -10,15 +10,12 @@
 // byte waits for the next redraw of the page, as it always has.
 void Editor::EnterNibble(int value) {
   const bool anchored = Doc_.HasAnchor();
-  TypingDigit = true;
-  bool typed = false;
-  try {
-    typed = Doc_.EnterNibble(value);
-  } catch (...) {
-    TypingDigit = false;
-    throw;
-  }
-  TypingDigit = false;
+  struct Typing {
+    bool& Flag;
+    explicit Typing(bool& flag) : Flag(flag) { Flag = true; }
+    ~Typing() { Flag = false; } // also when the digit finds no memory
+  } typing(TypingDigit);
+  const bool typed = Doc_.EnterNibble(value);
   if (!typed && anchored) { // nothing typed, but the digit ended the selection
     StatusDirty = true;
     RefreshDirty();

@@ -1,13 +1,11 @@
 // The document session without a window: loading, saving, Save As and
 // closing in their order with the journal, and the real editor's events
 // going through the journal's writer, reader and replay.
-#include "DocumentSession.h"
-#include "Editor.h"
-#include "FakeView.h"
 #include "FileFixture.h"
 #include "JournalFiles.h"
 #include "KeyMap.h"
 #include "Positions.h"
+#include "SessionWindow.h"
 #include "StateFolder.h"
 
 #include <chrono>
@@ -46,22 +44,7 @@ struct FakeHost : JournalHost {
 };
 
 // An editor and its session, as a window holds them.
-struct Window {
-  FakeView View;
-  Document Doc;
-  FakeHost Host;
-  DocumentSession Session{Doc, Host};
-  Editor Ed{View, Doc};
-  Window() {
-    Ed.CharHeight = 13;
-    Ed.CharWidth = 8;
-    Ed.ApplyLayout();
-  }
-  std::string Bytes() const {
-    std::string bytes(size_t(Ed.Buffer.Length()), '\0');
-    Ed.Buffer.Read(0, Ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
-    return bytes;
-  }
+struct Window : SessionWindow<FakeHost> {
   void Type(const char* digits) {
     for (const char* d = digits; *d; ++d)
       Ed.EnterNibble(*d <= '9' ? *d - '0' : *d - 'A' + 10);

@@ -6,12 +6,10 @@
 // break, and by ending a save at each of its syncs, as a kill would: the
 // file then holds its old bytes or the new ones, and the journal left
 // behind offers exactly the edits that the file does not hold.
-#include "DocumentSession.h"
-#include "Editor.h"
-#include "FakeView.h"
 #include "FileFixture.h"
 #include "JournalFiles.h"
 #include "JournalReader.h"
+#include "SessionWindow.h"
 #include "StateFolder.h"
 
 #include <fcntl.h>
@@ -27,22 +25,7 @@ struct QuietHost : JournalHost {
   void JournalOff(const std::string&) override {}
 };
 
-struct Window {
-  FakeView View;
-  Document Doc;
-  QuietHost Host;
-  DocumentSession Session{Doc, Host};
-  Editor Ed{View, Doc};
-  Window() {
-    Ed.CharHeight = 13;
-    Ed.CharWidth = 8;
-    Ed.ApplyLayout();
-  }
-  std::string Bytes() const {
-    std::string bytes(size_t(Ed.Buffer.Length()), '\0');
-    Ed.Buffer.Read(0, Ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
-    return bytes;
-  }
+struct Window : SessionWindow<QuietHost> {
   // A byte typed over at offset 3, then one inserted at offset 0: the gap
   // is left open after it, so the document lies in two pieces.
   void Edit() {

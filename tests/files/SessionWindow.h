@@ -1,0 +1,28 @@
+#pragma once
+// A document, its session and the view that draws it, as a window holds
+// them, with the journal's host a test chooses.
+
+#include "DocumentSession.h"
+#include "Editor.h"
+#include "FakeView.h"
+
+#include <string>
+
+template <class JournalHostType> struct SessionWindow {
+  FakeView View;
+  Document Doc;
+  JournalHostType Host;
+  DocumentSession Session{Doc, Host};
+  Editor Ed{View, Doc};
+
+  SessionWindow() {
+    Ed.CharHeight = 13;
+    Ed.CharWidth = 8;
+    Ed.ApplyLayout();
+  }
+  std::string Bytes() const {
+    std::string bytes(size_t(Ed.Buffer.Length()), '\0');
+    Ed.Buffer.Read(0, Ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+    return bytes;
+  }
+};
