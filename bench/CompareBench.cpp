@@ -45,21 +45,21 @@ double TimedKeys(bool withMarks) {
   if (withMarks) {
     for (int64_t i = 0; i < 10000; ++i)
       follower.Marks.Set(64 + i * 100);
-    b.Ed.AddListener(&follower);
+    b.Ed.Doc().AddListener(&follower);
   }
-  b.Ed.MoveToByte(0);
-  b.Ed.ToggleInsertMode();
-  b.Ed.KeyDown('A', false); // the gap goes to offset 0 before the timing
-  b.Ed.KeyDown('A', false);
+  b.Nav.MoveToByte(0);
+  b.Ed.Doc().ToggleInsertMode();
+  b.Nav.KeyDown('A', false); // the gap goes to offset 0 before the timing
+  b.Nav.KeyDown('A', false);
   const double start = NowNs();
   for (int i = 0; i < 2000; ++i) {
-    b.Ed.MoveToByte(0);
-    b.Ed.KeyDown('5', false);
+    b.Nav.MoveToByte(0);
+    b.Nav.KeyDown('5', false);
   }
   const double elapsed = NowNs() - start;
   benchmark::DoNotOptimize(follower.Marks.Count());
   if (withMarks)
-    b.Ed.RemoveListener(&follower);
+    b.Ed.Doc().RemoveListener(&follower);
   return elapsed;
 }
 

@@ -33,7 +33,7 @@ void MoveBy(benchmark::State& state, int pages) {
   b.Ed.MoveCursor(CursorHome);
   int64_t step = pages == 0 ? 1 : int64_t{NibblesPerLine} * b.Ed.ScrollPage * pages;
   for (auto _ : state) {
-    b.Ed.MoveCursor(b.Ed.Cursor + step);
+    b.Ed.MoveCursor(b.Ed.Doc().Cursor() + step);
     step = -step;
   }
   benchmark::DoNotOptimize(b.View.Seen);
@@ -47,7 +47,7 @@ void CtrlEndHome(benchmark::State& state) {
   b.Fill(int32_t(state.range(0)));
   bool toEnd = true;
   for (auto _ : state) {
-    b.Ed.KeyDown(toEnd ? VkEnd : VkHome, true);
+    b.Nav.KeyDown(toEnd ? VkEnd : VkHome, true);
     toEnd = !toEnd;
   }
   benchmark::DoNotOptimize(b.View.Seen);
@@ -63,7 +63,7 @@ void OverwriteNibble(benchmark::State& state) {
   for (auto _ : state) {
     b.Ed.EnterNibble(value);
     value = (value + 1) & 15;
-    if (b.Ed.Cursor == lineStart + NibblesPerLine)
+    if (b.Ed.Doc().Cursor() == lineStart + NibblesPerLine)
       EditorTestAccess::Place(b.Ed, lineStart, b.Ed.TopLine);
   }
   benchmark::DoNotOptimize(b.View.Seen);
@@ -75,7 +75,7 @@ void OverwriteNibble(benchmark::State& state) {
 void AppendNibble(benchmark::State& state) {
   BenchEditor b;
   b.Fill(int32_t(state.range(0)));
-  b.Ed.MoveCursor(b.Ed.AppendPosition());
+  b.Ed.MoveCursor(b.Ed.Doc().AppendPosition());
   b.Ed.EnterNibble(0xA);
   int value = 0;
   for (auto _ : state) {
@@ -93,10 +93,10 @@ void DeleteFirstByte(benchmark::State& state) {
   b.Fill(int32_t(state.range(0)));
   int deleted = 0;
   for (auto _ : state) {
-    b.Ed.DeleteByte(VkDelete);
+    b.Ed.Doc().DeleteByte(false);
     if (++deleted % 16 == 0)
       for (int i = 0; i < 16; ++i)
-        b.Ed.Undo();
+        b.Ed.Doc().Undo();
   }
   benchmark::DoNotOptimize(b.View.Seen);
 }
@@ -105,7 +105,7 @@ void PlainMemmove(benchmark::State& state) {
   BenchEditor b;
   b.Fill(int32_t(state.range(0)));
   unsigned char* data = EditorTestAccess::Buffer(b.Ed).CloseGap().Data;
-  const size_t length = size_t(b.Ed.Buffer.Length());
+  const size_t length = size_t(b.Ed.Doc().Bytes().Length());
   for (auto _ : state) {
     std::memmove(data, data + 1, length - 1);
     benchmark::DoNotOptimize(data);

@@ -255,19 +255,19 @@ void FirstAppendRow(const std::string& path, size_t size, int rounds) {
     ByteArray bytes;
     if (LoadDocument(path, bytes) != LoadResult::Loaded)
       return;
-    b.Ed.TakeDocument(std::move(bytes));
-    b.Ed.MoveCursor(b.Ed.AppendPosition());
-    hugeBefore = HugeBytesAt(b.Ed.ContiguousBytes());
+    b.Ed.Doc().TakeBytes(std::move(bytes));
+    b.Ed.MoveCursor(b.Ed.Doc().AppendPosition());
+    hugeBefore = HugeBytesAt(b.Ed.Doc().ContiguousBytes());
     PrimeMemory(16 * MiB);
     const double start = NowNs();
     b.Ed.EnterNibble(0xA);
     append.push_back(NowNs() - start);
-    hugeAfter = HugeBytesAt(b.Ed.ContiguousBytes());
+    hugeAfter = HugeBytesAt(b.Ed.Doc().ContiguousBytes());
 
     PrimeMemory(2 * size);
     const double copyStart = NowNs();
     unsigned char* bigger = MapFresh(2 * size, Pages::Huge);
-    std::memcpy(bigger, b.Ed.ContiguousBytes(), size);
+    std::memcpy(bigger, b.Ed.Doc().ContiguousBytes(), size);
     copy.push_back(NowNs() - copyStart);
     munmap(bigger, 2 * size);
   }

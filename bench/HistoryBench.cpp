@@ -166,18 +166,18 @@ void UndoRedoRows() {
 void EditorUndoRedoRows() {
   BenchEditor b;
   b.Fill(int32_t(GiB - 1));
-  b.Ed.KeyDown(VkDelete, false);
+  b.Nav.KeyDown(VkDelete, false);
   ByteArray plain;
   LoadPattern(plain, GiB - 1);
   std::vector<double> undo, redo, up, down;
   for (int round = 0; round < 7; ++round) {
     double start = NowNs();
-    b.Ed.Undo();
+    b.Ed.Doc().Undo();
     undo.push_back(NowNs() - start);
     up.push_back(TimedMemmove(plain.Data, plain.Length, true));
     down.push_back(TimedMemmove(plain.Data, plain.Length, false));
     start = NowNs();
-    b.Ed.Redo();
+    b.Ed.Doc().Redo();
     redo.push_back(NowNs() - start);
   }
   PrintTimeRow("Ctrl+Z of a Delete at offset 0 of 1 GiB, redraw included", Median(undo), "memmove 1 GiB", Median(up),
@@ -194,7 +194,8 @@ void JournalSessionRow(const std::string& folder) {
     BenchEditor source;
     source.Fill(int32_t(GiB - 1));
     FILE* file = std::fopen(path.c_str(), "wb");
-    const bool written = file && std::fwrite(source.Ed.ContiguousBytes(), 1, size_t(GiB - 1), file) == size_t(GiB - 1);
+    const bool written =
+        file && std::fwrite(source.Ed.Doc().ContiguousBytes(), 1, size_t(GiB - 1), file) == size_t(GiB - 1);
     if (!file || std::fclose(file) != 0 || !written)
       return;
   }
@@ -204,7 +205,7 @@ void JournalSessionRow(const std::string& folder) {
     FileIdentity identity;
     if (LoadDocument(path, bytes, &identity) != LoadResult::Loaded)
       return -1.0;
-    b.Ed.TakeDocument(std::move(bytes));
+    b.Ed.Doc().TakeBytes(std::move(bytes));
     JournalWriter writer;
     StepHook hook(b.Doc);
     if (journaled) {
@@ -213,13 +214,13 @@ void JournalSessionRow(const std::string& folder) {
       // first paint).
       if (!writer.Create(folder + "/session.journal", path, identity))
         return -1.0;
-      writer.SetLoadedHash(HashBytes(b.Ed.ContiguousBytes(), size_t(b.Ed.Buffer.Length())));
+      writer.SetLoadedHash(HashBytes(b.Ed.Doc().ContiguousBytes(), size_t(b.Ed.Doc().Bytes().Length())));
       hook.OnStep = [&](const HistoryEvent& event) { writer.Append(event); };
     }
     const double start = NowNs();
     for (int i = 0; i < 200; ++i) {
-      b.Ed.KeyDown(VkNext, false);
-      b.Ed.KeyDown(Vk0 + i % 10, false);
+      b.Nav.KeyDown(VkNext, false);
+      b.Nav.KeyDown(Vk0 + i % 10, false);
     }
     const double elapsed = NowNs() - start;
     if (journaled && !writer.Flush())

@@ -6,6 +6,7 @@
 #include "Editor.h"
 #include "EditorTestAccess.h"
 #include "EditorView.h"
+#include "Navigator.h"
 #include "Positions.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ struct BenchEditor {
   NullView View;
   Document Doc;
   Editor Ed{View, Doc};
+  Navigator Nav{Ed};
 
   BenchEditor() {
     Ed.CharHeight = NullView::RowPx;
@@ -68,6 +70,6 @@ struct BenchEditor {
     for (int32_t at = block; at < length; at += block)
       std::memcpy(data + at, data, size_t(std::min(block, length - at)));
     bytes.Length = length;
-    Ed.TakeDocument(std::move(bytes));
+    Ed.Doc().TakeBytes(std::move(bytes));
   }
 };

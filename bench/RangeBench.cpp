@@ -78,13 +78,13 @@ void SelectAllDeleteRows() {
       b.Fill(int32_t(GiB));
       PrimeMemory(size_t(GiB)); // see PrimeMemory: the baseline is primed too
       double start = NowNs();
-      b.Ed.SelectAll();
-      b.Ed.DeleteSelection();
+      b.Nav.SelectAll();
+      b.Ed.Doc().DeleteSelection();
       removed.push_back(NowNs() - start);
       start = NowNs();
-      b.Ed.Undo();
+      b.Ed.Doc().Undo();
       undone.push_back(NowNs() - start);
-      if (b.Ed.Buffer.Length() != GiB)
+      if (b.Ed.Doc().Bytes().Length() != GiB)
         removed.back() = undone.back() = -1;
     }
     copies.push_back(TimedFreshCopy(GiB));
@@ -126,10 +126,10 @@ int PeakMain(const std::string& mode) {
   BenchEditor b;
   b.Fill(int32_t(GiB));
   if (mode == "delete") {
-    b.Ed.SelectAll();
-    b.Ed.DeleteSelection();
-    b.Ed.Undo();
-    if (b.Ed.Buffer.Length() != GiB)
+    b.Nav.SelectAll();
+    b.Ed.Doc().DeleteSelection();
+    b.Ed.Doc().Undo();
+    if (b.Ed.Doc().Bytes().Length() != GiB)
       return 1;
   }
   std::printf("%.0f\n", PeakResidentBytes());
@@ -152,13 +152,13 @@ void PasteInsertRow() {
       std::shared_ptr<const unsigned char[]> clip = Filled(Pasted); // held as the clipboard holds it
       BenchEditor b;
       b.Fill(int32_t(GiB));
-      b.Ed.ToggleInsertMode();
-      b.Ed.MoveToByte(GiB / 2);
+      b.Ed.Doc().ToggleInsertMode();
+      b.Nav.MoveToByte(GiB / 2);
       PrimeMemory(size_t(2 * Pasted));
       const double start = NowNs();
-      b.Ed.Paste(ByteBlock::Borrowed(clip.get(), size_t(Pasted), clip));
+      b.Ed.Doc().Paste(ByteBlock::Borrowed(clip.get(), size_t(Pasted), clip));
       pastes.push_back(NowNs() - start);
-      if (b.Ed.Buffer.Length() != GiB + Pasted || b.Ed.Buffer.At(GiB / 2) != clip[0])
+      if (b.Ed.Doc().Bytes().Length() != GiB + Pasted || b.Ed.Doc().Bytes().At(GiB / 2) != clip[0])
         pastes.back() = -1;
     }
     {
@@ -184,15 +184,15 @@ void CopyRow() {
   std::vector<double> copies, loops;
   BenchEditor b;
   b.Fill(int32_t(Copied));
-  b.Ed.SelectAll();
+  b.Nav.SelectAll();
   for (int round = 0; round < 7; ++round) {
     {
       // What the window puts on the clipboard: the raw bytes and their text.
       PrimeMemory(size_t(4 * Copied));
       const double start = NowNs();
-      const ByteRange selection = *b.Ed.Selection();
+      const ByteRange selection = *b.Ed.Doc().Selection();
       auto raw = Fresh(selection.Length());
-      b.Ed.Buffer.Read(selection.First, selection.Length(), raw.get());
+      b.Ed.Doc().Bytes().Read(selection.First, selection.Length(), raw.get());
       auto text = std::make_unique_for_overwrite<char[]>(HexPairsLength(size_t(selection.Length())));
       FormatHexPairs(raw.get(), size_t(selection.Length()), text.get());
       copies.push_back(NowNs() - start);
@@ -223,18 +223,18 @@ void TypingRows() {
     {
       BenchEditor b;
       b.Fill(int32_t(GiB));
-      b.Ed.ToggleInsertMode();
+      b.Ed.Doc().ToggleInsertMode();
       PrimeMemory(size_t(64 * MiB)); // the gap's room
       double start = NowNs();
       for (int i = 0; i < 200; ++i)
-        b.Ed.KeyDown(Vk0 + i % 10, false);
+        b.Nav.KeyDown(Vk0 + i % 10, false);
       typed.push_back(NowNs() - start);
-      const bool grew = b.Ed.Buffer.Length() == GiB + 100; // a new byte every second digit
+      const bool grew = b.Ed.Doc().Bytes().Length() == GiB + 100; // a new byte every second digit
       start = NowNs();
       for (int i = 0; i < 200; ++i)
-        b.Ed.Undo();
+        b.Ed.Doc().Undo();
       typedUndone.push_back(NowNs() - start);
-      if (!grew || b.Ed.Buffer.Length() != GiB)
+      if (!grew || b.Ed.Doc().Bytes().Length() != GiB)
         typed.back() = -1;
     }
     {
@@ -242,13 +242,13 @@ void TypingRows() {
       b.Fill(int32_t(GiB));
       double start = NowNs();
       for (int i = 0; i < 200; ++i)
-        b.Ed.KeyDown(VkDelete, false);
+        b.Nav.KeyDown(VkDelete, false);
       deleted.push_back(NowNs() - start);
       start = NowNs();
       for (int i = 0; i < 200; ++i)
-        b.Ed.Undo();
+        b.Ed.Doc().Undo();
       deletedUndone.push_back(NowNs() - start);
-      if (b.Ed.Buffer.Length() != GiB)
+      if (b.Ed.Doc().Bytes().Length() != GiB)
         deleted.back() = -1;
     }
     moves.push_back(TimedMove(GiB));
@@ -277,10 +277,10 @@ void DrawRow() {
   };
   std::vector<double> selected, plain;
   for (int round = 0; round < 15; ++round) {
-    b.Ed.SelectAll();
-    b.Ed.ClearSelection();
+    b.Nav.SelectAll();
+    b.Nav.ClearSelection();
     plain.push_back(draws());
-    b.Ed.SelectAll();
+    b.Nav.SelectAll();
     selected.push_back(draws());
   }
   PrintTimeRow("Page drawn with all of 1 GiB selected", Median(selected), "nothing selected", Median(plain), 1.1);
@@ -311,21 +311,22 @@ void ReplaceAllRows() {
         hook.OnStep = [&](const HistoryEvent& event) { kept = event.Range; };
         PrimeMemory(size_t(64 * MiB));
         double start = NowNs();
-        HitScan scan(b.Ed.ContiguousBytes(), b.Ed.Buffer.Length(), pattern);
+        HitScan scan(b.Ed.Doc().ContiguousBytes(), b.Ed.Doc().Bytes().Length(), pattern);
         scan.Finish();
         hits = int64_t(scan.Hits().size());
-        b.Ed.ReplaceAt(scan.TakeHits(), 4, ByteBlock(replacement.data(), size_t(replacementLength)));
+        b.Ed.Doc().ReplaceAt(scan.TakeHits(), 4, ByteBlock(replacement.data(), size_t(replacementLength)));
         replaced.push_back(NowNs() - start);
         perPlace = kept ? double(kept->MemoryUsed()) / double(hits) : -1;
-        const int64_t length = b.Ed.Buffer.Length();
+        const int64_t length = b.Ed.Doc().Bytes().Length();
         start = NowNs();
-        b.Ed.Undo();
+        b.Ed.Doc().Undo();
         undone.push_back(NowNs() - start);
-        const bool back = b.Ed.Buffer.Length() == GiB && b.Ed.Buffer.At(0) == needle[0];
+        const bool back = b.Ed.Doc().Bytes().Length() == GiB && b.Ed.Doc().Bytes().At(0) == needle[0];
         start = NowNs();
-        b.Ed.Redo();
+        b.Ed.Doc().Redo();
         redone.push_back(NowNs() - start);
-        if (hits < Places || length != GiB - hits * (4 - replacementLength) || !back || b.Ed.Buffer.Length() != length)
+        if (hits < Places || length != GiB - hits * (4 - replacementLength) || !back ||
+            b.Ed.Doc().Bytes().Length() != length)
           replaced.back() = undone.back() = redone.back() = -1;
       }
       {

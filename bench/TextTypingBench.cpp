@@ -25,10 +25,10 @@ constexpr int64_t MiB = int64_t{1} << 20;
 constexpr int64_t GiB = int64_t{1} << 30;
 
 // A batch of keys at offset 0, timed a key at a time; the median key.
-template <typename Key> double PerKey(Editor& ed, Key key) {
+template <typename Key> double PerKey(Navigator& nav, Key key) {
   std::vector<double> times;
   for (int i = 0; i < 400; ++i) {
-    ed.MoveToByte(0);
+    nav.MoveToByte(0);
     const double start = NowNs();
     key();
     times.push_back(NowNs() - start);
@@ -49,15 +49,15 @@ void TypingRows(CharEncoding encoding) {
     std::memset(EditorTestAccess::Buffer(b.Ed).CloseGap().Data, 0x41, size_t(GiB));
     b.Ed.SetCharEncoding(encoding);
     if (insert)
-      b.Ed.ToggleInsertMode();
+      b.Ed.Doc().ToggleInsertMode();
     PrimeMemory(size_t(64 * MiB));
-    b.Ed.KeyDown(VkA, false); // the gap goes to offset 0 once, for both
+    b.Nav.KeyDown(VkA, false); // the gap goes to offset 0 once, for both
     for (int round = 0; round < 9; ++round) {
-      typed.push_back(PerKey(b.Ed, [&] {
-        const EncodedText text = EncodeText(character, b.Ed.CharPaneEncoding(), TextUse::Typed);
-        b.Ed.TypeBytes(text.Bytes.data(), int(text.Bytes.size()));
+      typed.push_back(PerKey(b.Nav, [&] {
+        const EncodedText text = EncodeText(character, b.Ed.Drawing.Encoding(), TextUse::Typed);
+        b.Ed.Doc().TypeBytes(text.Bytes.data(), int(text.Bytes.size()));
       }));
-      digits.push_back(PerKey(b.Ed, [&] { b.Ed.KeyDown(VkA + 1, false); }));
+      digits.push_back(PerKey(b.Nav, [&] { b.Nav.KeyDown(VkA + 1, false); }));
     }
     const std::string mode = insert ? "insert" : "overwrite";
     PrintTimeRow(std::string("A character typed at offset 0 of 1 GiB, ") + name + ", " + mode, Median(typed),
@@ -78,7 +78,7 @@ void CopyRows() {
   constexpr int64_t Copied = 64 * MiB;
   BenchEditor b;
   b.Fill(int32_t(Copied));
-  b.Ed.SelectAll();
+  b.Nav.SelectAll();
   std::vector<double> arrays, arrayLoops, base64s, base64Loops;
   static constexpr char Upper[] = "0123456789ABCDEF";
   static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -86,9 +86,9 @@ void CopyRows() {
     {
       PrimeMemory(size_t(8 * Copied));
       const double start = NowNs();
-      const ByteRange selection = *b.Ed.Selection();
+      const ByteRange selection = *b.Ed.Doc().Selection();
       QByteArray raw(qsizetype(selection.Length()), Qt::Uninitialized);
-      b.Ed.Buffer.Read(selection.First, selection.Length(), reinterpret_cast<unsigned char*>(raw.data()));
+      b.Ed.Doc().Bytes().Read(selection.First, selection.Length(), reinterpret_cast<unsigned char*>(raw.data()));
       QByteArray text(qsizetype(FormattedLength(CopyForm::CArray, size_t(raw.size()))), Qt::Uninitialized);
       FormatBytes(CopyForm::CArray, reinterpret_cast<const unsigned char*>(raw.constData()), size_t(raw.size()),
                   text.data());
@@ -119,9 +119,9 @@ void CopyRows() {
     {
       PrimeMemory(size_t(4 * Copied));
       const double start = NowNs();
-      const ByteRange selection = *b.Ed.Selection();
+      const ByteRange selection = *b.Ed.Doc().Selection();
       QByteArray raw(qsizetype(selection.Length()), Qt::Uninitialized);
-      b.Ed.Buffer.Read(selection.First, selection.Length(), reinterpret_cast<unsigned char*>(raw.data()));
+      b.Ed.Doc().Bytes().Read(selection.First, selection.Length(), reinterpret_cast<unsigned char*>(raw.data()));
       const QByteArray text = raw.toBase64();
       base64s.push_back(NowNs() - start);
       benchmark::DoNotOptimize(text[100]);

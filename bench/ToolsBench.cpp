@@ -169,9 +169,9 @@ void Fill() {
     {
       BenchEditor b;
       b.Fill(int32_t(GiB));
-      b.Ed.SelectAll();
+      b.Nav.SelectAll();
       PrimeMemory(size_t(2 * GiB)); // the two copies the history keeps
-      fills.push_back(Timed([&] { b.Ed.FillSelection(pattern, 3); }));
+      fills.push_back(Timed([&] { b.Ed.Doc().FillSelection(pattern, 3); }));
     }
     {
       const auto document = std::make_unique_for_overwrite<unsigned char[]>(size_t(GiB));

@@ -95,12 +95,12 @@ double TimedCtrlS(TFormMain& form) {
   QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
   QCoreApplication::processEvents();
   const double elapsed = NowNs() - start;
-  return form.Ed().Modified ? -1 : elapsed;
+  return form.Doc().Modified() ? -1 : elapsed;
 }
 
 // The floor: the document's bytes as they lie, with write() and fsync.
 double TimedWriteAndSync(const std::string& path, const Editor& ed) {
-  const auto [first, second] = ed.Buffer.Pieces(0, ed.Buffer.Length());
+  const auto [first, second] = ed.Doc().Bytes().Pieces(0, ed.Doc().Bytes().Length());
   const std::span<const unsigned char> before(first.Data, size_t(first.Length)),
       after(second.Data, size_t(second.Length));
   const double start = NowNs();

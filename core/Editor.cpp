@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-Editor::Editor(EditorView& view, Document& document)
-    : Buffer(document.Buffer_), Modified(document.Modified_), Cursor(document.Cursor_), View(view), Doc_(document) {
-  Doc_.SetViewer(this);
-}
+Editor::Editor(EditorView& view, Document& document) : View(view), Doc_(document) { Doc_.SetViewer(this); }
 
 Editor::~Editor() { Doc_.SetViewer(nullptr); }
 
@@ -25,37 +22,39 @@ void Editor::SetCursor(int64_t position) {
   StatusDirty = true;
 }
 
-void Editor::ShowDocumentActions() { View.EnableDocumentActions(Doc_.Actions()); }
-
 void Editor::SetByteOrder(ByteOrder order) {
-  if (order == Order_)
+  if (!Drawing_.SetByteOrder(order))
     return;
-  Order_ = order;
   StatusDirty = true;
   RefreshDirty();
 }
 
 void Editor::SetCharEncoding(CharEncoding encoding) {
-  if (encoding == CharPaneEncoding())
+  if (!Drawing_.SetCharEncoding(encoding))
     return;
-  Decoder = encoding == CharEncoding::Ascii ? nullptr : std::make_unique<LineDecoder>(encoding);
   TablesDirty = StatusDirty = true;
   RefreshDirty();
 }
 
+namespace {
+
+int RowsThatFit(const EditorView& view, int charHeight) {
+  return RowsInPaneHeight(view.DataTableHeightPx(), std::max(charHeight, 1));
+}
+
+} // namespace
+
 void Editor::UpdateDocument() {
-  ShowDocumentActions();
-  VisibleRows = RowsThatFit();
-  LineCount = LineCountFor(Buffer.Length());
+  View.EnableDocumentActions(Doc_.Actions());
+  VisibleRows = RowsThatFit(View, CharHeight);
+  LineCount = LineCountFor(Doc_.Length());
   ScrollMax = LineCount + VisibleRows - 2;
   SetScrollRange();
   SetTopLine(std::clamp(TopLine_, 0, LineCount - 1));
-  SetCursor(std::clamp<int64_t>(Cursor, 0, int64_t{LineCount} * NibblesPerLine - 1));
+  SetCursor(std::clamp<int64_t>(Doc_.Cursor(), 0, int64_t{LineCount} * NibblesPerLine - 1));
   RefreshAll();
   ApplyLayout();
 }
-
-int Editor::RowsThatFit() const { return RowsInPaneHeight(View.DataTableHeightPx(), std::max(CharHeight, 1)); }
 
 // The thumb's highest position: the maximum less the page, plus one.
 // A range that grew lets the thumb reach the view's first line again.
@@ -67,7 +66,8 @@ void Editor::SetScrollRange() {
 void Editor::RefreshAll() {
   DrawTables();
   UpdateStatus();
-  UpdateScrollPos();
+  ScrollDirty = true;
+  RefreshDirty();
 }
 
 void Editor::RefreshDirty() {
@@ -75,19 +75,70 @@ void Editor::RefreshDirty() {
     DrawTables();
   if (StatusDirty)
     UpdateStatus();
-  if (ScrollDirty)
-    UpdateScrollPos();
-}
-
-void Editor::UpdateScrollPos() {
-  View.SetScrollPos(TopLine_);
-  ScrollDirty = false;
+  if (ScrollDirty) {
+    View.SetScrollPos(TopLine_);
+    ScrollDirty = false;
+  }
 }
 
 void Editor::ApplyLayout() {
-  VisibleRows = RowsThatFit();
+  VisibleRows = RowsThatFit(View, CharHeight);
   const int32_t rows = std::max(VisibleRows, 1);
   ScrollPage = std::max(std::min(rows, ScrollMax + 1), 1);
   SetScrollRange();
   DrawTables();
+}
+
+void Editor::DrawTables() {
+  if (!View.IsBuilt())
+    return; // TablesDirty stays set: the first draw after showing does the work
+  Drawing_.DrawPage({TopLine_, VisibleRows});
+  TablesDirty = false;
+}
+
+void Editor::UpdateStatus() {
+  Drawing_.ShowCursor({TopLine_, VisibleRows});
+  StatusDirty = false;
+  Doc_.AnnounceCursorShown();
+}
+
+void Editor::DropSelection() {
+  if (Doc_.DropAnchor())
+    StatusDirty = true;
+}
+
+// --- the cursor and the first line ---------------------------------------------
+
+void Editor::MoveCursor(int64_t target) { FollowCursor(Doc_.Cursor(), target); }
+
+void Editor::FollowCursor(int64_t from, int64_t target) {
+  const int64_t lastLine = std::max(LineCount - 1, 0);
+  const int64_t oldLine = LineOfNibble(from);
+  const int newNibble = NibbleInLine(target);
+  const int64_t newLine = LineOfNibble(target);
+  const int64_t line = std::clamp<int64_t>(newLine, 0, lastLine);
+
+  // A jump of more than one line moves the view along while the cursor is on
+  // screen, so the cursor keeps its screen row; the distance is taken before
+  // clamping, so Page Down at the end still scrolls the last line up.
+  const int64_t d = newLine - oldLine;
+  int64_t top = TopLine_;
+  if ((d > 1 || d < -1) && TopLine_ <= oldLine && oldLine < int64_t{TopLine_} + VisibleRows)
+    top += d;
+  top = std::clamp<int64_t>(top, 0, lastLine);
+  top = std::min(std::max(top, line - VisibleRows + 1), line); // keep the cursor's line on screen
+
+  SetTopLine(top);
+  SetCursor(line * NibblesPerLine + newNibble);
+  RefreshDirty();
+}
+
+void Editor::ScrollTo(int64_t line) {
+  SetTopLine(std::clamp<int64_t>(line, 0, std::max(LineCount - 1, 0)));
+  RefreshDirty();
+}
+
+void Editor::PlaceCursor(int64_t nibble) {
+  SetCursor(nibble);
+  UpdateStatus();
 }

@@ -3,7 +3,6 @@
 // have moved it.
 #include "Editor.h"
 
-#include "KeyMap.h"
 #include "Positions.h"
 
 // A digit shows at once in its own cell: the other digit of an appended
@@ -22,8 +21,6 @@ void Editor::EnterNibble(int value) {
   }
 }
 
-void Editor::DeleteByte(int virtualKey) { Doc_.DeleteByte(virtualKey == VkBack); }
-
 void Editor::BeforeStep() {
   CursorBeforeStep = Doc_.Cursor();
   LengthBeforeStep = Doc_.Length();
@@ -39,37 +36,15 @@ void Editor::StepTaken(const HistoryEvent& event) {
   if (LineCountFor(length) != LineCount || LengthBeforeStep == 0 || length == 0)
     UpdateDocument();
   else
-    ShowDocumentActions();
+    View.EnableDocumentActions(Doc_.Actions());
   // One byte written in place or appended patches its cells instead of
   // redrawing the page; anything that moves bytes, and any undo or redo,
   // redraws the page.
   const StepKind kind = event.Step.Kind;
   const bool inPlace = event.Action == HistoryAction::Edit && (kind == StepKind::Overwrite || kind == StepKind::Append);
-  if (!inPlace || !PatchCells(event.Step))
+  if (!inPlace || !Drawing_.PatchCells(event.Step, TypingDigit, {TopLine_, VisibleRows}))
     TablesDirty = true;
   FollowCursor(CursorBeforeStep, target);
-}
-
-bool Editor::PatchCells(const EditStep& step) {
-  if (Decoder)
-    return false; // one byte may change how its neighbours decode: the page is drawn anew
-  if (!TypingDigit && step.Kind == StepKind::Append)
-    return false; // a whole byte appended shows both its digits at once
-  const int64_t row = step.ByteOffset / BytesPerLine - TopLine;
-  if (row < 0 || row >= VisibleRows)
-    return true; // off the page: nothing shown to patch
-  const int byteInLine = int(step.ByteOffset % BytesPerLine);
-  const unsigned char value = step.NewByte;
-  if (TypingDigit) {
-    const int nibble = NibbleInLine(step.CursorBefore);
-    View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfNibble(nibble),
-                         HexDigits[nibble % 2 == 0 ? value >> 4 : value & 15]);
-  } else {
-    View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfByte(byteInLine), HexDigits[value >> 4]);
-    View.ReplacePaneChar(Pane::Data, int(row), HexColumnOfByte(byteInLine) + 1, HexDigits[value & 15]);
-  }
-  View.ReplacePaneChar(Pane::Char, int(row), CharColumnOfByte(byteInLine), ShownChar(value));
-  return true;
 }
 
 // A new document starts at its first line; a restore of left edits then
@@ -84,6 +59,6 @@ void Editor::DocumentReplaced() {
 
 void Editor::EditStateChanged() {
   View.EnableHistoryActions(Doc_.CanUndo(), Doc_.CanRedo());
-  ShowDocumentActions();
+  View.EnableDocumentActions(Doc_.Actions());
   View.ShowEditState(Doc_.State());
 }

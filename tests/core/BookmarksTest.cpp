@@ -63,12 +63,12 @@ TEST(Bookmarks, FollowTheEditorsStepsAsThePlainModelDoes) {
     std::mt19937 rng(seed);
     EditorFixture f;
     Follower follower;
-    f.Ed.AddListener(&follower);
+    f.Ed.Doc().AddListener(&follower);
     Model model;
     f.LoadSize(64);
     model.Load(64);
     for (int op = 0; op < 300; ++op) {
-      const int64_t length = f.Ed.Buffer.Length();
+      const int64_t length = f.Ed.Doc().Bytes().Length();
       const int64_t at = length == 0 ? 0 : int64_t(rng() % size_t(length));
       const unsigned roll = rng() % 11;
       if (roll == 0 && length > 0) { // a mark set or taken off
@@ -78,40 +78,40 @@ TEST(Bookmarks, FollowTheEditorsStepsAsThePlainModelDoes) {
         else
           model.Marked.erase(tag);
       } else if (roll == 1 && length > 0) { // a digit typed in insert mode: one new byte
-        f.Ed.MoveToByte(at);
-        if (!f.Ed.InsertMode())
-          f.Ed.ToggleInsertMode();
+        f.Nav.MoveToByte(at);
+        if (!f.Ed.Doc().InsertMode())
+          f.Ed.Doc().ToggleInsertMode();
         model.Edit();
         f.Type("A");
         model.Replace(size_t(at), 0, 1);
       } else if (roll == 2 && length > 0) { // Delete
-        f.Ed.MoveToByte(at);
+        f.Nav.MoveToByte(at);
         model.Edit();
-        f.Ed.KeyDown(VkDelete, false);
+        f.Nav.KeyDown(VkDelete, false);
         model.Replace(size_t(at), 1, 0);
       } else if (roll == 3 && length > 0) { // a digit typed over a byte
-        f.Ed.MoveToByte(at);
-        if (f.Ed.InsertMode())
-          f.Ed.ToggleInsertMode();
+        f.Nav.MoveToByte(at);
+        if (f.Ed.Doc().InsertMode())
+          f.Ed.Doc().ToggleInsertMode();
         model.Edit();
         f.Type("7");
       } else if (roll == 4) { // a digit typed at the end appends
-        f.Ed.MoveToByte(length);
+        f.Nav.MoveToByte(length);
         model.Edit();
         f.Type("3");
         model.Replace(size_t(length), 0, 1);
       } else if (roll == 5 && length > 1) { // a range deleted
         const int64_t last = std::min<int64_t>(length - 1, at + int64_t(rng() % 9));
-        f.Ed.SelectBytes(at, last);
+        f.Nav.SelectBytes(at, last);
         model.Edit();
-        f.Ed.DeleteSelection();
+        f.Ed.Doc().DeleteSelection();
         model.Replace(size_t(at), size_t(last - at + 1), 0);
       } else if (roll == 6 && length > 1) { // a paste over a selection, shorter or longer
         const int64_t last = std::min<int64_t>(length - 1, at + int64_t(rng() % 6));
         const std::vector<unsigned char> bytes(1 + rng() % 8, 0xEE);
-        f.Ed.SelectBytes(at, last);
+        f.Nav.SelectBytes(at, last);
         model.Edit();
-        f.Ed.Paste(bytes.data(), int64_t(bytes.size()));
+        f.Ed.Doc().Paste(bytes.data(), int64_t(bytes.size()));
         model.Replace(size_t(at), size_t(last - at + 1), bytes.size());
       } else if (roll == 7 && length > 2) { // Replace All: many places
         std::vector<int32_t> offsets;
@@ -122,25 +122,25 @@ TEST(Bookmarks, FollowTheEditorsStepsAsThePlainModelDoes) {
         if (offsets.empty())
           continue;
         model.Edit();
-        f.Ed.ReplaceAt(offsets, removed, ByteBlock(bytes.data(), bytes.size()));
+        f.Ed.Doc().ReplaceAt(offsets, removed, ByteBlock(bytes.data(), bytes.size()));
         for (auto o = offsets.rbegin(); o != offsets.rend(); ++o)
           model.Replace(size_t(*o), size_t(removed), bytes.size());
       } else if (roll <= 9 && !model.Undo.empty()) {
-        f.Ed.Undo();
+        f.Ed.Doc().Undo();
         model.Redo.push_back(model.Tags);
         model.Tags = model.Undo.back();
         model.Undo.pop_back();
       } else if (!model.Redo.empty()) {
-        f.Ed.Redo();
+        f.Ed.Doc().Redo();
         model.Undo.push_back(model.Tags);
         model.Tags = model.Redo.back();
         model.Redo.pop_back();
       }
-      ASSERT_EQ(int64_t(model.Tags.size()), f.Ed.Buffer.Length()) << "op " << op;
+      ASSERT_EQ(int64_t(model.Tags.size()), f.Ed.Doc().Bytes().Length()) << "op " << op;
       // Read without settling the shifts the marks still owe, so that they
       // stay owed across the next steps; now and then settled.
       std::vector<int> onPage;
-      follower.Marks.OnPage(0, f.Ed.Buffer.Length() + 1, onPage);
+      follower.Marks.OnPage(0, f.Ed.Doc().Bytes().Length() + 1, onPage);
       const std::vector<int64_t> expected = model.Offsets();
       ASSERT_EQ(std::vector<int64_t>(onPage.begin(), onPage.end()), expected) << "op " << op << " roll " << roll;
       if (!expected.empty()) {
@@ -153,7 +153,7 @@ TEST(Bookmarks, FollowTheEditorsStepsAsThePlainModelDoes) {
         ASSERT_EQ(OffsetsOf(follower.Marks), expected) << "op " << op;
       }
     }
-    f.Ed.RemoveListener(&follower);
+    f.Ed.Doc().RemoveListener(&follower);
   }
 }
 
@@ -190,16 +190,16 @@ TEST(Bookmarks, NextAndPreviousGoRoundTheEnds) {
 TEST(Bookmarks, ANameComesBackWithItsByte) {
   EditorFixture f;
   Follower follower;
-  f.Ed.AddListener(&follower);
+  f.Ed.Doc().AddListener(&follower);
   f.LoadSize(32);
   follower.Marks.Set(5, "header");
-  f.Ed.SelectBytes(2, 8);
-  f.Ed.DeleteSelection();
+  f.Nav.SelectBytes(2, 8);
+  f.Ed.Doc().DeleteSelection();
   EXPECT_TRUE(follower.Marks.Empty());
-  f.Ed.Undo();
+  f.Ed.Doc().Undo();
   ASSERT_EQ(follower.Marks.Count(), 1);
   EXPECT_EQ(follower.Marks.All()[0], (Bookmark{5, "header"}));
-  f.Ed.RemoveListener(&follower);
+  f.Ed.Doc().RemoveListener(&follower);
 }
 
 } // namespace

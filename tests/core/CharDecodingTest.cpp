@@ -131,8 +131,8 @@ TEST(CharDecoding, ClicksInTheCharacterPanePickTheByte) {
   for (const auto& c : cases) {
     for (int dx : {0, w - 1}) {
       f.Ed.MoveCursor(5);
-      f.Ed.PointToCursor(1 + c.Column * w + dx, 1 + c.Row * h + h / 2, Pane::Char);
-      EXPECT_EQ(f.Ed.Cursor, c.Row * 32 + 2 * c.Byte) << c.Column << "," << c.Row;
+      f.Nav.PointToCursor(1 + c.Column * w + dx, 1 + c.Row * h + h / 2, Pane::Char);
+      EXPECT_EQ(f.Ed.Doc().Cursor(), c.Row * 32 + 2 * c.Byte) << c.Column << "," << c.Row;
     }
   }
 }
@@ -148,7 +148,7 @@ TEST(CharDecoding, TypingRedrawsHowTheNeighboursDecode) {
   f.Ed.MoveCursor(2);
   f.Type("4"); // 0x93 becomes 0x43, 'C', and 0xFA finds no trail byte
   EXPECT_EQ(f.View.Texts[Pane::Char].substr(0, 5), " aC..");
-  f.Ed.Undo();
+  f.Ed.Doc().Undo();
   EXPECT_EQ(f.View.Texts[Pane::Char].substr(0, kanji.size()), kanji);
   f.Ed.SetCharEncoding(CharEncoding::Ascii); // the one-byte rule again
   EXPECT_EQ(f.View.Texts[Pane::Char].substr(0, 5), " a...");

@@ -42,8 +42,8 @@ TEST(MoveCursor, KeysClampAndScroll) {
     f.LoadSize(c.Length);
     f.Place(c.Cursor, c.TopLine);
     f.Ed.RefreshAll();
-    f.Ed.KeyDown(c.Key, c.Ctrl);
-    EXPECT_EQ(f.Ed.Cursor, c.ExpectedCursor) << c.Name;
+    f.Nav.KeyDown(c.Key, c.Ctrl);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.ExpectedCursor) << c.Name;
     EXPECT_EQ(f.Ed.TopLine, c.ExpectedTop) << c.Name;
     EXPECT_EQ(f.View.ScrollPosition, f.Ed.TopLine) << c.Name;
   }
@@ -54,10 +54,10 @@ TEST(MoveCursor, CtrlEndThenCtrlHome) {
   f.LoadSize(16 * 1000);
   f.Place(5 * 32);
   f.Ed.RefreshAll();
-  f.Ed.KeyDown(VkEnd, true);
-  EXPECT_EQ(LineOfNibble(f.Ed.Cursor) - f.Ed.TopLine, 5); // the last data line on screen row 5
-  f.Ed.KeyDown(VkHome, true);
-  EXPECT_EQ(f.Ed.Cursor, 0);
+  f.Nav.KeyDown(VkEnd, true);
+  EXPECT_EQ(LineOfNibble(f.Ed.Doc().Cursor()) - f.Ed.TopLine, 5); // the last data line on screen row 5
+  f.Nav.KeyDown(VkHome, true);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 0);
   EXPECT_EQ(f.Ed.TopLine, 0);
 }
 
@@ -66,10 +66,10 @@ TEST(MoveCursor, PageDownTowardTheEndScrollsUntilTheLastLineIsOnTop) {
   f.LoadSize(40 * 16 - 1);
   f.Place(35 * 32, 4); // on the bottom row
   f.Ed.RefreshAll();
-  f.Ed.KeyDown(VkNext, false);
-  EXPECT_EQ(f.Ed.Cursor, 39 * 32);
+  f.Nav.KeyDown(VkNext, false);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 39 * 32);
   EXPECT_EQ(f.Ed.TopLine, 36);
-  f.Ed.KeyDown(VkNext, false);
+  f.Nav.KeyDown(VkNext, false);
   EXPECT_EQ(f.Ed.TopLine, 39);
   EXPECT_EQ(f.View.Row(Pane::Addr, 1), " 0000:0280"); // past the end: address, blank data
   EXPECT_EQ(f.View.Row(Pane::Data, 1), std::string(HexRowChars, ' '));
@@ -78,11 +78,11 @@ TEST(MoveCursor, PageDownTowardTheEndScrollsUntilTheLastLineIsOnTop) {
 TEST(MoveCursor, EmptyDocumentBehavesLikeOneLine) {
   EditorFixture f;
   for (int key : {VkDown, VkNext, VkPrior, VkUp, VkRight, VkLeft})
-    f.Ed.KeyDown(key, false);
+    f.Nav.KeyDown(key, false);
   EXPECT_EQ(f.Ed.TopLine, 0);
-  EXPECT_EQ(LineOfNibble(f.Ed.Cursor), 0);
-  f.Ed.MouseWheel(-120);
-  EXPECT_EQ(LineOfNibble(f.Ed.Cursor), 0);
+  EXPECT_EQ(LineOfNibble(f.Ed.Doc().Cursor()), 0);
+  f.Nav.MouseWheel(-120);
+  EXPECT_EQ(LineOfNibble(f.Ed.Doc().Cursor()), 0);
 }
 
 TEST(PointToCursor, ClicksSelectTheDigitUnderThePointer) {
@@ -96,27 +96,27 @@ TEST(PointToCursor, ClicksSelectTheDigitUnderThePointer) {
   for (const auto& c : cases) {
     // Inside the cell: its first pixel and its last.
     for (int dx : {0, w - 1}) {
-      f.Ed.PointToCursor(1 + c.Column * w + dx, 1 + c.Row * h + h / 2);
-      EXPECT_EQ(f.Ed.Cursor, c.Row * 32 + c.Nibble) << c.Column << "," << c.Row;
+      f.Nav.PointToCursor(1 + c.Column * w + dx, 1 + c.Row * h + h / 2);
+      EXPECT_EQ(f.Ed.Doc().Cursor(), c.Row * 32 + c.Nibble) << c.Column << "," << c.Row;
     }
   }
   // Far outside clamps to the pane's first and last cells.
-  f.Ed.PointToCursor(-50, -50);
-  EXPECT_EQ(f.Ed.Cursor, 0);
-  f.Ed.PointToCursor(10000, 10000);
-  EXPECT_EQ(f.Ed.Cursor, 31 * 32 + 31);
+  f.Nav.PointToCursor(-50, -50);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 0);
+  f.Nav.PointToCursor(10000, 10000);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 31 * 32 + 31);
 }
 
 TEST(PointToCursor, ClickBelowTheLastLineRestsThereUntilTheNextMove) {
   EditorFixture f;
   f.LoadSize(20);
-  f.Ed.PointToCursor(1 + 8 * 4, 1 + 13 * 10);
-  EXPECT_EQ(f.Ed.Cursor, 10 * 32 + 2);
+  f.Nav.PointToCursor(1 + 8 * 4, 1 + 13 * 10);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 10 * 32 + 2);
   EXPECT_EQ(f.View.Panels[0], "");
   f.Ed.EnterNibble(7);
-  EXPECT_EQ(f.Ed.Buffer.Length(), 20);
-  f.Ed.KeyDown(VkLeft, false);
-  EXPECT_EQ(f.Ed.Cursor, 32 + 1);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), 20);
+  f.Nav.KeyDown(VkLeft, false);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 32 + 1);
 }
 
 // What a right click asks before it decides whether to keep the selection:
@@ -127,10 +127,10 @@ TEST(PointToCursor, TellsWhetherTheByteUnderAPixelIsSelected) {
   const int w = EditorFixture::CellWidth, h = EditorFixture::CellHeight;
   const auto at = [&](Pane pane, int row, int byteInLine) {
     const int column = pane == Pane::Char ? CharColumnOfByte(byteInLine) : HexColumnOfByte(byteInLine);
-    return f.Ed.IsSelectedAt(1 + column * w + w / 2, 1 + row * h + h / 2, pane);
+    return f.Nav.IsSelectedAt(1 + column * w + w / 2, 1 + row * h + h / 2, pane);
   };
   EXPECT_FALSE(at(Pane::Data, 1, 1)); // nothing selected
-  f.Ed.SelectBytes(17, 35);           // line 1 from byte 1 to line 2 byte 3
+  f.Nav.SelectBytes(17, 35);          // line 1 from byte 1 to line 2 byte 3
   const struct {
     Pane In;
     int Row, Byte;
@@ -151,18 +151,18 @@ TEST(Wheel, NotchesMoveFourLinesAndPartialDeltasAddUp) {
   f.LoadSize(4096);
   f.Place(10 * 32);
   f.Ed.RefreshAll();
-  f.Ed.MouseWheel(-120);
-  EXPECT_EQ(f.Ed.Cursor, 14 * 32);
+  f.Nav.MouseWheel(-120);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 14 * 32);
   EXPECT_EQ(f.Ed.TopLine, 4); // more than one line: the view follows
   for (int i = 0; i < 3; ++i)
-    f.Ed.MouseWheel(-40);
-  EXPECT_EQ(f.Ed.Cursor, 18 * 32);
-  f.Ed.MouseWheel(60);
-  EXPECT_EQ(f.Ed.Cursor, 18 * 32);
-  f.Ed.MouseWheel(60);
-  EXPECT_EQ(f.Ed.Cursor, 14 * 32);
-  f.Ed.MouseWheel(240);
-  EXPECT_EQ(f.Ed.Cursor, 6 * 32);
+    f.Nav.MouseWheel(-40);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 18 * 32);
+  f.Nav.MouseWheel(60);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 18 * 32);
+  f.Nav.MouseWheel(60);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 14 * 32);
+  f.Nav.MouseWheel(240);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 6 * 32);
 }
 
 TEST(ScrollBar, MovesOnlyTheView) {
@@ -170,7 +170,7 @@ TEST(ScrollBar, MovesOnlyTheView) {
   f.LoadSize(4096);
   f.View.DragThumbTo(50);
   EXPECT_EQ(f.Ed.TopLine, 50);
-  EXPECT_EQ(f.Ed.Cursor, 0);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 0);
   EXPECT_EQ(f.View.Row(Pane::Addr, 0), " 0000:0320");
   f.View.DragThumbTo(100000);
   EXPECT_EQ(f.Ed.TopLine, 256); // the thumb stops at the last line

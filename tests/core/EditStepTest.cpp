@@ -35,7 +35,7 @@ TEST(EditStep, MatchesTheEditorKeyForKey) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
     EditorFixture f;
     f.LoadSize(rng() % 40); // 0 to 39 bytes: empty, partial and full lines
-    const int64_t end = f.Ed.AppendPosition();
+    const int64_t end = f.Ed.Doc().AppendPosition();
     const int64_t cursor = int64_t(rng() % uint32_t(end + 6)) - 2; // a little outside on both sides
     f.Place(cursor);
     const std::vector<unsigned char> original = f.Bytes();
@@ -49,14 +49,14 @@ TEST(EditStep, MatchesTheEditorKeyForKey) {
       f.Ed.EnterNibble(value);
     } else {
       step = DeleteStep(copy, cursor, kind == 2);
-      f.Ed.DeleteByte(kind == 2 ? VkBack : VkDelete);
+      f.Ed.Doc().DeleteByte(kind == 2);
     }
-    const bool editorChanged = f.Ed.Modified;
+    const bool editorChanged = f.Ed.Doc().Modified();
     ASSERT_EQ(step.has_value(), editorChanged);
     if (!step)
       continue;
     EXPECT_EQ(step->CursorBefore, cursor);
-    EXPECT_EQ(step->CursorAfter, f.Ed.Cursor);
+    EXPECT_EQ(step->CursorAfter, f.Ed.Doc().Cursor());
     ApplyStep(copy, *step);
     ASSERT_EQ(BytesOf(copy), f.Bytes());
     RevertStep(copy, *step);

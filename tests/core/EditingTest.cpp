@@ -12,9 +12,9 @@ TEST(EnterNibble, EmptyDocumentTypingAThen5) {
   f.Type("A5");
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0xA5}));
   EXPECT_TRUE(f.View.ActionsEnabled);
-  EXPECT_TRUE(f.Ed.Modified);
-  EXPECT_TRUE(f.Ed.HoldsDocument());
-  EXPECT_EQ(f.Ed.Cursor, 2);
+  EXPECT_TRUE(f.Ed.Doc().Modified());
+  EXPECT_TRUE(f.Ed.Doc().HoldsMemory());
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 2);
   EXPECT_EQ(f.View.Row(Pane::Data, 0).substr(0, 4), " A5 ");
 }
 
@@ -26,9 +26,9 @@ TEST(EnterNibble, OverwritesHighThenLowNibble) {
   EXPECT_EQ(f.Bytes()[1], 0x94);
   f.Type("E");
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x12, 0x9E, 0x56}));
-  f.Ed.KeyDown(VkNumpad0 + 7, false);
+  f.Nav.KeyDown(VkNumpad0 + 7, false);
   EXPECT_EQ(f.Bytes()[2], 0x76);
-  EXPECT_EQ(f.Ed.Cursor, 5);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 5);
 }
 
 TEST(EnterNibble, NoInputPastTheAppendPosition) {
@@ -37,8 +37,8 @@ TEST(EnterNibble, NoInputPastTheAppendPosition) {
   f.Ed.MoveCursor(5); // nibble 5 of the last line, past position 4
   f.Type("F");
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{1, 2}));
-  EXPECT_FALSE(f.Ed.Modified);
-  EXPECT_EQ(f.Ed.Cursor, 5);
+  EXPECT_FALSE(f.Ed.Doc().Modified());
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 5);
 }
 
 TEST(EnterNibble, EighteenDigitsAtTheEndOfSevenBytes) {
@@ -46,18 +46,18 @@ TEST(EnterNibble, EighteenDigitsAtTheEndOfSevenBytes) {
   f.LoadSize(7);
   f.Ed.MoveCursor(14);
   f.Type("0123456789ABCDEF");
-  EXPECT_EQ(f.Ed.Buffer.Length(), 15);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), 15);
   EXPECT_EQ(f.Ed.LineCount, 1);
   f.Type("1");
-  EXPECT_EQ(f.Ed.Buffer.Length(), 16);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), 16);
   EXPECT_EQ(f.Ed.LineCount, 2);
   f.Type("2");
-  EXPECT_EQ(f.Ed.Cursor, 32);
-  EXPECT_EQ(f.Ed.Buffer.Length(), 16);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 32);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), 16);
   const std::vector<unsigned char> bytes = f.Bytes();
   const std::vector<unsigned char> tail(bytes.begin() + 7, bytes.end());
   EXPECT_EQ(tail, (std::vector<unsigned char>{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x12}));
-  EXPECT_EQ(f.Ed.Buffer.Capacity(), 23); // 7, then grown by 16
+  EXPECT_EQ(f.Ed.Doc().Bytes().Capacity(), 23); // 7, then grown by 16
 }
 
 TEST(EnterNibble, OverwritePatchesTwoCellsAndReplacesNoPane) {
@@ -71,7 +71,7 @@ TEST(EnterNibble, OverwritePatchesTwoCellsAndReplacesNoPane) {
   EXPECT_EQ(f.View.CharPatches, patches + 2);
   // The patched page equals a fresh render.
   PageTexts fresh;
-  RenderPage(f.Bytes().data() + f.Ed.TopLine * 16, f.Ed.Buffer.Length() - f.Ed.TopLine * 16, f.Ed.TopLine,
+  RenderPage(f.Bytes().data() + f.Ed.TopLine * 16, f.Ed.Doc().Bytes().Length() - f.Ed.TopLine * 16, f.Ed.TopLine,
              f.Ed.VisibleRows, fresh);
   EXPECT_EQ(f.View.Texts[Pane::Data], fresh.Data);
   EXPECT_EQ(f.View.Texts[Pane::Char], fresh.Char);
@@ -95,7 +95,7 @@ TEST(EnterNibble, TypingAfterScrollingAwayBringsTheViewBack) {
   f.View.DragThumbTo(100);
   f.Type("B");
   EXPECT_EQ(f.Bytes()[2] >> 4, 0xB);
-  EXPECT_EQ(f.Ed.Cursor, 5);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 5);
   EXPECT_EQ(f.Ed.TopLine, 0);
   EXPECT_EQ(f.View.Row(Pane::Data, 0).substr(7, 2), "B" + std::string(1, HexDigits[f.Bytes()[2] & 15]));
 }
@@ -108,11 +108,11 @@ TEST(EnterNibble, OutOfMemoryLeavesTheDocumentAlone) {
   GrowBuffer(whole, MaxCapacity - whole.Capacity);
   whole.Length = whole.Capacity;
   f.Ed.UpdateDocument();
-  f.Place(f.Ed.AppendPosition());
+  f.Place(f.Ed.Doc().AppendPosition());
   EditorTestAccess::SetModified(f.Ed, false);
   EXPECT_THROW(f.Ed.EnterNibble(1), std::bad_alloc);
-  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity);
-  EXPECT_FALSE(f.Ed.Modified);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), MaxCapacity);
+  EXPECT_FALSE(f.Ed.Doc().Modified());
 }
 
 struct DeleteCase {
@@ -146,11 +146,11 @@ TEST(Modified, IsSetBeforeAnyRedraw) {
     EditorFixture f;
     f.LoadSize(c.Length);
     f.Ed.MoveCursor(c.Cursor);
-    ASSERT_FALSE(f.Ed.Modified) << c.Name;
+    ASSERT_FALSE(f.Ed.Doc().Modified()) << c.Name;
     f.View.FailNextPaneUpdate = true;
-    EXPECT_THROW(f.Ed.KeyDown(c.Key, false), std::runtime_error) << c.Name;
-    EXPECT_EQ(f.Ed.Buffer.Length(), c.LengthAfter) << c.Name;
-    EXPECT_TRUE(f.Ed.Modified) << c.Name;
+    EXPECT_THROW(f.Nav.KeyDown(c.Key, false), std::runtime_error) << c.Name;
+    EXPECT_EQ(f.Ed.Doc().Bytes().Length(), c.LengthAfter) << c.Name;
+    EXPECT_TRUE(f.Ed.Doc().Modified()) << c.Name;
   }
 }
 
@@ -176,11 +176,11 @@ TEST(DeleteByte, Table) {
       expected.erase(expected.begin() + std::ptrdiff_t(c.RemovedOffset));
     f.Place(c.Cursor);
     f.Ed.RefreshAll();
-    f.Ed.KeyDown(c.Key, false);
+    f.Nav.KeyDown(c.Key, false);
     EXPECT_EQ(f.Bytes(), expected) << c.Name;
-    EXPECT_EQ(f.Ed.Cursor, c.ExpectedCursor) << c.Name;
-    EXPECT_EQ(f.Ed.Modified, c.RemovedOffset != None) << c.Name;
-    EXPECT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Buffer.Length())) << c.Name;
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.ExpectedCursor) << c.Name;
+    EXPECT_EQ(f.Ed.Doc().Modified(), c.RemovedOffset != None) << c.Name;
+    EXPECT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Doc().Bytes().Length())) << c.Name;
   }
 }
 
@@ -189,16 +189,16 @@ TEST(DeleteByte, Table) {
 TEST(DeleteByte, OnlyByteDeletedKeepsSaveEnabled) {
   EditorFixture f;
   f.Load({0x42});
-  f.Ed.KeyDown(VkDelete, false);
-  EXPECT_EQ(f.Ed.Buffer.Length(), 0);
+  f.Nav.KeyDown(VkDelete, false);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), 0);
   EXPECT_TRUE(f.View.SaveEnabled);
   EXPECT_FALSE(f.View.ActionsEnabled);
-  EXPECT_TRUE(f.Ed.HoldsDocument());
-  EXPECT_TRUE(f.Ed.Modified);
-  f.Ed.MarkSaved();
+  EXPECT_TRUE(f.Ed.Doc().HoldsMemory());
+  EXPECT_TRUE(f.Ed.Doc().Modified());
+  f.Ed.Doc().MarkSaved();
   EXPECT_TRUE(f.View.SaveEnabled);
   f.Type("1"); // the first byte again runs the document update
-  EXPECT_EQ(f.Ed.Buffer.Length(), 1);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), 1);
   EXPECT_TRUE(f.View.ActionsEnabled);
   EXPECT_TRUE(f.View.SaveEnabled);
 }
@@ -207,9 +207,9 @@ TEST(DeleteByte, SeventeenToFifteenRemovesALine) {
   EditorFixture f;
   f.LoadSize(17);
   EXPECT_EQ(f.Ed.LineCount, 2);
-  f.Ed.KeyDown(VkDelete, false);
+  f.Nav.KeyDown(VkDelete, false);
   EXPECT_EQ(f.Ed.LineCount, 2);
-  f.Ed.KeyDown(VkDelete, false);
+  f.Nav.KeyDown(VkDelete, false);
   EXPECT_EQ(f.Ed.LineCount, 1);
   EXPECT_EQ(f.View.Row(Pane::Data, 1), std::string(HexRowChars, ' '));
   EXPECT_EQ(f.View.Row(Pane::Data, 0).substr(46, 3), "   ");

@@ -4,6 +4,7 @@
 #include "Editor.h"
 #include "EditorTestAccess.h"
 #include "FakeView.h"
+#include "Navigator.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ struct EditorFixture {
   FakeView View;
   Document Doc;
   Editor Ed{View, Doc};
+  Navigator Nav{Ed};
 
   explicit EditorFixture(int rows = 32) {
     View.HeightPx = rows * CellHeight + 2;
@@ -24,7 +26,7 @@ struct EditorFixture {
     Ed.CharHeight = CellHeight;
     Ed.CharWidth = CellWidth;
     Ed.ApplyLayout();
-    Ed.TakeDocument({});
+    Ed.Doc().TakeBytes({});
   }
 
   // Loads bytes as a file would: exact capacity, view reset, full redraw.
@@ -35,7 +37,7 @@ struct EditorFixture {
       loaded.Length = int32_t(bytes.size());
       std::memcpy(loaded.Data, bytes.data(), bytes.size());
     }
-    Ed.TakeDocument(std::move(loaded));
+    Ed.Doc().TakeBytes(std::move(loaded));
   }
 
   // Puts the cursor and the first line shown where a test wants them,
@@ -53,12 +55,12 @@ struct EditorFixture {
   // Hex digits as keys; '0'-'9' and 'A'-'F' are their own key codes.
   void Type(const std::string& digits) {
     for (char c : digits)
-      Ed.KeyDown(c, false);
+      Nav.KeyDown(c, false);
   }
 
   std::vector<unsigned char> Bytes() const {
-    std::vector<unsigned char> bytes(size_t(Ed.Buffer.Length()));
-    Ed.Buffer.Read(0, Ed.Buffer.Length(), bytes.data());
+    std::vector<unsigned char> bytes(size_t(Ed.Doc().Bytes().Length()));
+    Ed.Doc().Bytes().Read(0, Ed.Doc().Bytes().Length(), bytes.data());
     return bytes;
   }
 

@@ -15,7 +15,7 @@ TEST(Document, EmptyDocument) {
   EXPECT_EQ(f.View.ScrollHighest, 0);
   EXPECT_FALSE(f.View.ActionsEnabled);
   EXPECT_FALSE(f.View.SaveEnabled);
-  EXPECT_FALSE(f.Ed.HoldsDocument());
+  EXPECT_FALSE(f.Ed.Doc().HoldsMemory());
   EXPECT_EQ(f.View.Row(Pane::Addr, 0), " 0000:0000");
   EXPECT_EQ(f.View.Row(Pane::Addr, 1), " 0000:0010");
   for (const std::string& panel : f.View.Panels)
@@ -103,8 +103,8 @@ TEST(Layout, TallerWindowShowsMoreRowsAndPageStepFollowsTheRange) {
   f.Resize(100);
   EXPECT_EQ(f.Ed.ScrollPage, 71); // never beyond the maximum + 1
   f.Resize(32);
-  f.Ed.KeyDown(VkEnd, true);
-  f.Ed.KeyDown(VkNext, false);
+  f.Nav.KeyDown(VkEnd, true);
+  f.Nav.KeyDown(VkNext, false);
   EXPECT_EQ(f.Ed.TopLine, 39);
   // Taller again: the thumb no longer reaches the view's line, and the view
   // stays where it is.
@@ -138,8 +138,8 @@ TEST(Layout, NoWholeRowLeavesThePanesEmpty) {
   EXPECT_EQ(f.View.Texts[Pane::Data], "");
   EXPECT_GE(f.Ed.ScrollPage, 1);
   f.Ed.UpdateStatus(); // nothing to highlight, nothing to crash on
-  f.Ed.PointToCursor(20, 20);
-  EXPECT_EQ(f.Ed.Cursor, 0);
+  f.Nav.PointToCursor(20, 20);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 0);
 }
 
 TEST(Highlight, NibbleAddressAndCharacter) {
@@ -165,7 +165,7 @@ TEST(Highlight, OnlyTheRulerKeepsItWhenTheRowIsOffScreen) {
   f.Ed.MoveCursor(3);
   f.View.DragThumbTo(100); // the user drags the thumb
   EXPECT_EQ(f.Ed.TopLine, 100);
-  EXPECT_EQ(f.Ed.Cursor, 3);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 3);
   EXPECT_EQ(f.View.Selections[Pane::Data], FakeSelection{});
   EXPECT_EQ(f.View.Selections[Pane::Addr], FakeSelection{});
   EXPECT_EQ(f.View.Selections[Pane::Char], FakeSelection{});
@@ -190,10 +190,10 @@ TEST(Document, CloseKeepsTheCursorOnLineZero) {
     EditorFixture f;
     f.LoadSize(1000);
     f.Ed.MoveCursor(c.Cursor);
-    f.Ed.CloseDocument();
+    f.Ed.Doc().Release();
     EXPECT_EQ(f.Ed.TopLine, 0);
-    EXPECT_EQ(f.Ed.Cursor, c.After) << c.Cursor;
-    EXPECT_FALSE(f.Ed.HoldsDocument());
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.After) << c.Cursor;
+    EXPECT_FALSE(f.Ed.Doc().HoldsMemory());
     EXPECT_FALSE(f.View.ActionsEnabled);
     EXPECT_FALSE(f.View.SaveEnabled);
   }
@@ -216,17 +216,17 @@ TEST(Document, FollowersHearEveryChange) {
   };
   EditorFixture f;
   Follower first, second;
-  f.Ed.AddListener(&first);
-  f.Ed.AddListener(&second);
+  f.Ed.Doc().AddListener(&first);
+  f.Ed.Doc().AddListener(&second);
   f.Load({0x10, 0x20, 0x30});
   f.Ed.MoveCursor(2);
   f.Type("7");
-  f.Ed.Undo();
-  f.Ed.Redo();
-  f.Ed.RemoveListener(&second);
-  f.Ed.SelectAll();
-  f.Ed.DeleteSelection();
-  f.Ed.CloseDocument();
+  f.Ed.Doc().Undo();
+  f.Ed.Doc().Redo();
+  f.Ed.Doc().RemoveListener(&second);
+  f.Nav.SelectAll();
+  f.Ed.Doc().DeleteSelection();
+  f.Ed.Doc().Release();
   const std::vector<std::string> heard = {"replaced",    "shown", "step 1 at 1", "shown", "step 2 at 1", "shown",
                                           "step 3 at 1", "shown", "step 1 at 0", "shown", "replaced",    "shown"};
   EXPECT_EQ(first.Heard, heard);

@@ -46,27 +46,27 @@ TEST(Paste, WhereTheBytesGoAndTheCursorLands) {
     EditorFixture f;
     f.Load(Counting(c.Length));
     if (c.InsertMode)
-      f.Ed.ToggleInsertMode();
+      f.Ed.Doc().ToggleInsertMode();
     if (c.Selected)
-      f.Ed.SelectBytes(c.Selected->First, c.Selected->Last);
+      f.Nav.SelectBytes(c.Selected->First, c.Selected->Last);
     else
       f.Ed.MoveCursor(c.Cursor);
-    const int64_t before = f.Ed.Cursor;
-    ASSERT_EQ(f.Ed.Paste(c.Clip.data(), int64_t(c.Clip.size())), Editor::PasteOutcome::Pasted);
+    const int64_t before = f.Ed.Doc().Cursor();
+    ASSERT_EQ(f.Ed.Doc().Paste(c.Clip.data(), int64_t(c.Clip.size())), Document::PasteOutcome::Pasted);
     EXPECT_EQ(f.Bytes(), c.After);
-    EXPECT_EQ(f.Ed.Cursor, c.CursorAfter);
-    EXPECT_FALSE(f.Ed.Selection());
-    EXPECT_TRUE(f.Ed.Modified);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.CursorAfter);
+    EXPECT_FALSE(f.Ed.Doc().Selection());
+    EXPECT_TRUE(f.Ed.Doc().Modified());
     PageTexts fresh; // the page shows the new bytes
     RenderPage(c.After.data(), int64_t(c.After.size()), 0, f.Ed.VisibleRows, fresh);
     EXPECT_EQ(f.View.Texts[Pane::Data], fresh.Data);
-    f.Ed.Undo();
+    f.Ed.Doc().Undo();
     EXPECT_EQ(f.Bytes(), Counting(c.Length));
-    EXPECT_EQ(f.Ed.Cursor, before);
-    EXPECT_FALSE(f.Ed.Modified);
-    f.Ed.Redo();
+    EXPECT_EQ(f.Ed.Doc().Cursor(), before);
+    EXPECT_FALSE(f.Ed.Doc().Modified());
+    f.Ed.Doc().Redo();
     EXPECT_EQ(f.Bytes(), c.After);
-    EXPECT_EQ(f.Ed.Cursor, c.CursorAfter);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.CursorAfter);
   }
 }
 
@@ -74,9 +74,9 @@ TEST(Paste, NothingHappensWithoutBytesOrPastTheAppendPosition) {
   EditorFixture f;
   f.Load(Counting(3));
   const unsigned char one = 1;
-  EXPECT_EQ(f.Ed.Paste(&one, 0), Editor::PasteOutcome::Nothing);
+  EXPECT_EQ(f.Ed.Doc().Paste(&one, 0), Document::PasteOutcome::Nothing);
   f.Place(7); // the low nibble after the append position
-  EXPECT_EQ(f.Ed.Paste(&one, 1), Editor::PasteOutcome::Nothing);
+  EXPECT_EQ(f.Ed.Doc().Paste(&one, 1), Document::PasteOutcome::Nothing);
   EXPECT_EQ(f.Bytes(), Counting(3));
   EXPECT_FALSE(f.View.UndoEnabled);
 }
@@ -90,16 +90,16 @@ TEST(Paste, TwoGibibytesAreRefused) {
   GrowBuffer(whole, MaxCapacity - whole.Capacity);
   whole.Length = int32_t(MaxCapacity - 3);
   f.Ed.UpdateDocument();
-  f.Ed.MoveToByte(MaxCapacity - 3);
+  f.Nav.MoveToByte(MaxCapacity - 3);
   const Bytes four = {1, 2, 3, 4}, three = {5, 6, 7};
-  EXPECT_EQ(f.Ed.Paste(four.data(), 4), Editor::PasteOutcome::TooLarge);
-  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity - 3);
-  EXPECT_FALSE(f.Ed.Modified);
-  f.Ed.MoveToByte(MaxCapacity - 4); // overwriting the last byte and adding three
-  EXPECT_EQ(f.Ed.Paste(four.data(), 4), Editor::PasteOutcome::Pasted);
-  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity);
-  EXPECT_EQ(f.Ed.Paste(three.data(), 3), Editor::PasteOutcome::TooLarge);
-  EXPECT_EQ(f.Ed.Buffer.At(MaxCapacity - 1), 4);
+  EXPECT_EQ(f.Ed.Doc().Paste(four.data(), 4), Document::PasteOutcome::TooLarge);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), MaxCapacity - 3);
+  EXPECT_FALSE(f.Ed.Doc().Modified());
+  f.Nav.MoveToByte(MaxCapacity - 4); // overwriting the last byte and adding three
+  EXPECT_EQ(f.Ed.Doc().Paste(four.data(), 4), Document::PasteOutcome::Pasted);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), MaxCapacity);
+  EXPECT_EQ(f.Ed.Doc().Paste(three.data(), 3), Document::PasteOutcome::TooLarge);
+  EXPECT_EQ(f.Ed.Doc().Bytes().At(MaxCapacity - 1), 4);
 }
 
 TEST(RangeDelete, DeleteAndBackspaceRemoveTheSelection) {
@@ -107,18 +107,18 @@ TEST(RangeDelete, DeleteAndBackspaceRemoveTheSelection) {
     EditorFixture f;
     f.Load(Counting(40));
     f.Ed.MoveCursor(2 * 5 + 1);
-    f.Ed.KeyDown(VkDown, false, true); // Shift+Down twice: bytes 5 to 37
-    f.Ed.KeyDown(VkDown, false, true);
-    ASSERT_EQ(f.Ed.Selection(), (ByteRange{5, 37}));
-    f.Ed.KeyDown(key, false);
+    f.Nav.KeyDown(VkDown, false, true); // Shift+Down twice: bytes 5 to 37
+    f.Nav.KeyDown(VkDown, false, true);
+    ASSERT_EQ(f.Ed.Doc().Selection(), (ByteRange{5, 37}));
+    f.Nav.KeyDown(key, false);
     Bytes left = Counting(5);
     left.insert(left.end(), {38, 39});
     EXPECT_EQ(f.Bytes(), left);
-    EXPECT_EQ(f.Ed.Cursor, 10);
-    EXPECT_FALSE(f.Ed.Selection());
-    f.Ed.Undo();
+    EXPECT_EQ(f.Ed.Doc().Cursor(), 10);
+    EXPECT_FALSE(f.Ed.Doc().Selection());
+    f.Ed.Doc().Undo();
     EXPECT_EQ(f.Bytes(), Counting(40));
-    EXPECT_EQ(f.Ed.Cursor, 32 * 2 + 11);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), 32 * 2 + 11);
   }
 }
 
@@ -126,68 +126,68 @@ TEST(Selection, KeysMouseAndWhatClearsIt) {
   EditorFixture f;
   f.Load(Counting(100));
   f.Ed.MoveCursor(2 * 10);
-  f.Ed.KeyDown(VkRight, false, true);
-  EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 10})); // the cursor's byte is selected with the anchor's
-  f.Ed.KeyDown(VkRight, false, true);
-  EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 11}));
-  f.Ed.KeyDown(VkEnd, true, true); // Ctrl+Shift+End
-  EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 99}));
+  f.Nav.KeyDown(VkRight, false, true);
+  EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{10, 10})); // the cursor's byte is selected with the anchor's
+  f.Nav.KeyDown(VkRight, false, true);
+  EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{10, 11}));
+  f.Nav.KeyDown(VkEnd, true, true); // Ctrl+Shift+End
+  EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{10, 99}));
   EXPECT_EQ(f.View.State.Selection, (ByteRange{10, 99}));
-  f.Ed.KeyDown(VkLeft, false);
-  EXPECT_FALSE(f.Ed.Selection());
+  f.Nav.KeyDown(VkLeft, false);
+  EXPECT_FALSE(f.Ed.Doc().Selection());
 
   // A press and release on one byte selects nothing; a drag selects.
   f.Ed.ScrollTo(0);                                // Ctrl+End took the view along
   const int y = 1 + 2 * EditorFixture::CellHeight; // row 2
   const int x = 1 + 4 * EditorFixture::CellWidth;  // byte 1's high digit
-  f.Ed.MousePress(x, y, false);
-  f.Ed.MouseDrag(x + EditorFixture::CellWidth, y); // its low digit: the same byte
-  EXPECT_FALSE(f.Ed.Selection());
-  f.Ed.MouseDrag(x + 6 * EditorFixture::CellWidth, y); // byte 3
-  EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 35}));
-  f.Ed.MouseDrag(x, y); // back on the anchor's byte
-  EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 33}));
-  f.Ed.MousePress(x, y + EditorFixture::CellHeight, true); // Shift+press extends
-  EXPECT_EQ(f.Ed.Selection(), (ByteRange{33, 49}));
-  f.Ed.KeyDown(VkEscape, false);
-  EXPECT_FALSE(f.Ed.Selection());
+  f.Nav.MousePress(x, y, false);
+  f.Nav.MouseDrag(x + EditorFixture::CellWidth, y); // its low digit: the same byte
+  EXPECT_FALSE(f.Ed.Doc().Selection());
+  f.Nav.MouseDrag(x + 6 * EditorFixture::CellWidth, y); // byte 3
+  EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{33, 35}));
+  f.Nav.MouseDrag(x, y); // back on the anchor's byte
+  EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{33, 33}));
+  f.Nav.MousePress(x, y + EditorFixture::CellHeight, true); // Shift+press extends
+  EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{33, 49}));
+  f.Nav.KeyDown(VkEscape, false);
+  EXPECT_FALSE(f.Ed.Doc().Selection());
   EXPECT_EQ(f.View.PageSelection, (FakeSelection{}));
-  f.Ed.SelectBytes(20, 23);
-  f.Ed.MouseWheel(-120); // a notch moves the cursor and ends the selection
-  EXPECT_FALSE(f.Ed.Selection());
+  f.Nav.SelectBytes(20, 23);
+  f.Nav.MouseWheel(-120); // a notch moves the cursor and ends the selection
+  EXPECT_FALSE(f.Ed.Doc().Selection());
   EXPECT_EQ(f.View.PageSelection, (FakeSelection{}));
 
-  f.Ed.SelectAll();
-  EXPECT_EQ(f.Ed.Selection(), (ByteRange{0, 99}));
-  EXPECT_EQ(f.Ed.Cursor, 199);
-  f.Ed.MoveToByte(3); // Go to
-  EXPECT_FALSE(f.Ed.Selection());
-  f.Ed.SelectBytes(20, 23); // a Find hit
-  EXPECT_EQ(f.Ed.Cursor, 40);
+  f.Nav.SelectAll();
+  EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{0, 99}));
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 199);
+  f.Nav.MoveToByte(3); // Go to
+  EXPECT_FALSE(f.Ed.Doc().Selection());
+  f.Nav.SelectBytes(20, 23); // a Find hit
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 40);
   EXPECT_EQ(f.View.PageSelection, (FakeSelection{20, 4}));
   f.Type("7");
-  EXPECT_FALSE(f.Ed.Selection());
+  EXPECT_FALSE(f.Ed.Doc().Selection());
   EditorFixture empty;
-  empty.Ed.SelectAll();
-  EXPECT_FALSE(empty.Ed.Selection());
+  empty.Nav.SelectAll();
+  EXPECT_FALSE(empty.Ed.Doc().Selection());
 }
 
 TEST(InsertMode, DigitsGoInBeforeHighNibbles) {
   EditorFixture f;
   f.Load({0x11, 0x22});
-  f.Ed.KeyDown(VkInsert, false);
+  f.Nav.KeyDown(VkInsert, false);
   EXPECT_TRUE(f.View.State.InsertMode);
   f.Type("ABC"); // A on a high nibble: a new byte; B its low nibble; C a new byte again
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0xC0, 0x11, 0x22}));
-  EXPECT_EQ(f.Ed.Cursor, 3);
-  f.Ed.MoveCursor(f.Ed.AppendPosition());
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 3);
+  f.Ed.MoveCursor(f.Ed.Doc().AppendPosition());
   f.Type("D"); // at the end: appends as always
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0xC0, 0x11, 0x22, 0xD0}));
-  f.Ed.Undo();
-  f.Ed.Undo();
+  f.Ed.Doc().Undo();
+  f.Ed.Doc().Undo();
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0x11, 0x22}));
-  EXPECT_EQ(f.Ed.Cursor, 2);
-  f.Ed.KeyDown(VkInsert, false);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 2);
+  f.Nav.KeyDown(VkInsert, false);
   f.Type("5"); // overwrite again
   EXPECT_EQ(f.Bytes(), (Bytes{0xAB, 0x51, 0x22}));
 }
@@ -212,14 +212,14 @@ TEST(RangeDelete, TheCursorGoesToTheFirstByteRemoved) {
     f.Load(Counting(20));
     f.Ed.MoveCursor(c.From);
     for (int key : c.Keys)
-      f.Ed.KeyDown(key, false, true);
-    ASSERT_EQ(f.Ed.Selection(), c.Selected);
+      f.Nav.KeyDown(key, false, true);
+    ASSERT_EQ(f.Ed.Doc().Selection(), c.Selected);
     EXPECT_EQ(f.View.State.Selection, c.Selected);
-    f.Ed.KeyDown(VkDelete, false);
+    f.Nav.KeyDown(VkDelete, false);
     Bytes left = Counting(20);
     left.erase(left.begin() + c.Selected.First, left.begin() + c.Selected.Last + 1);
     EXPECT_EQ(f.Bytes(), left);
-    EXPECT_EQ(f.Ed.Cursor, c.Selected.First * 2);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.Selected.First * 2);
   }
 }
 
@@ -245,13 +245,13 @@ TEST(TypeBytes, WritesWherePasteWritesAndUndoesExactly) {
     f.Load(Counting(4));
     f.Ed.MoveCursor(c.Cursor);
     if (c.InsertMode)
-      f.Ed.KeyDown(VkInsert, false);
-    ASSERT_EQ(f.Ed.TypeBytes(c.Typed.data(), int(c.Typed.size())), Editor::PasteOutcome::Pasted);
+      f.Nav.KeyDown(VkInsert, false);
+    ASSERT_EQ(f.Ed.Doc().TypeBytes(c.Typed.data(), int(c.Typed.size())), Document::PasteOutcome::Pasted);
     EXPECT_EQ(f.Bytes(), c.After);
-    EXPECT_EQ(f.Ed.Cursor, c.Cursor + 2 * int64_t(c.Typed.size()));
-    f.Ed.Undo();
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.Cursor + 2 * int64_t(c.Typed.size()));
+    f.Ed.Doc().Undo();
     EXPECT_EQ(f.Bytes(), Counting(4));
-    EXPECT_EQ(f.Ed.Cursor, c.Cursor);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.Cursor);
   }
 }
 
@@ -264,11 +264,11 @@ TEST(Selection, AShiftClickExtendsFromTheAnchor) {
     f.Load(Counting(100));
     f.Ed.MoveCursor(2 * 10);
     for (int i = 0; i < shiftMoves; ++i)
-      f.Ed.KeyDown(VkRight, false, true);            // the anchor on 10, the cursor on 11
+      f.Nav.KeyDown(VkRight, false, true);           // the anchor on 10, the cursor on 11
     const int y = 1 + 2 * EditorFixture::CellHeight; // row 2
     const int x = 1 + 4 * EditorFixture::CellWidth;  // byte 1's high digit
-    f.Ed.MousePress(x, y, true);
-    EXPECT_EQ(f.Ed.Selection(), (ByteRange{10, 33}));
+    f.Nav.MousePress(x, y, true);
+    EXPECT_EQ(f.Ed.Doc().Selection(), (ByteRange{10, 33}));
   }
 }
 

@@ -77,44 +77,44 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
 
   const int moveKeys[] = {VkLeft, VkRight, VkUp, VkDown, VkPrior, VkNext, VkHome, VkEnd};
   for (int step = 0; step < 100000; ++step) {
-    const int64_t cursor = f.Ed.Cursor;
+    const int64_t cursor = f.Ed.Doc().Cursor();
     bool moved = false;
     bool redrawn = false;
     std::optional<int64_t> expectedCursor;
     const int kind = pick(100);
     if (kind < 32) { // digits, favouring the end so the document grows
       if (pick(3) == 0)
-        f.Ed.MoveCursor(f.Ed.AppendPosition());
+        f.Ed.MoveCursor(f.Ed.Doc().AppendPosition());
       const int value = pick(16);
-      const int64_t at = f.Ed.Cursor;
+      const int64_t at = f.Ed.Doc().Cursor();
       moved = model.Nibble(at, value); // accepted digits move on
-      f.Ed.KeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
+      f.Nav.KeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
     } else if (kind < 40) {
       redrawn = model.Delete(cursor, false);
-      f.Ed.KeyDown(VkDelete, false);
+      f.Nav.KeyDown(VkDelete, false);
     } else if (kind < 48) {
       redrawn = moved = model.Delete(cursor, true);
-      f.Ed.KeyDown(VkBack, false);
+      f.Nav.KeyDown(VkBack, false);
     } else if (kind < 55) {
       expectedCursor = model.Undo();
-      f.Ed.Undo();
+      f.Ed.Doc().Undo();
       redrawn = moved = expectedCursor.has_value();
     } else if (kind < 60) {
       expectedCursor = model.Redo();
-      f.Ed.Redo();
+      f.Ed.Doc().Redo();
       redrawn = moved = expectedCursor.has_value();
     } else if (kind < 61) {
-      f.Ed.MarkSaved();
+      f.Ed.Doc().MarkSaved();
       model.Saved = model.Done;
     } else if (kind < 80) {
       const int key = moveKeys[pick(8)];
       const bool ctrl = pick(8) == 0;
-      f.Ed.KeyDown(key, ctrl);
+      f.Nav.KeyDown(key, ctrl);
       moved = !ctrl || key == VkHome || key == VkEnd;
     } else if (kind < 88) {
-      f.Ed.PointToCursor(pick(500) - 50, pick(600) - 50);
+      f.Nav.PointToCursor(pick(500) - 50, pick(600) - 50);
     } else if (kind < 93) {
-      f.Ed.MouseWheel((pick(7) - 3) * 40);
+      f.Nav.MouseWheel((pick(7) - 3) * 40);
     } else if (kind < 97) {
       f.View.DragThumbTo(pick(f.Ed.LineCount + 10));
     } else {
@@ -122,20 +122,20 @@ TEST(RandomizedEdit, HundredThousandMixedOperations) {
     }
 
     SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
-    ASSERT_GE(f.Ed.Buffer.Length(), 0);
-    ASSERT_LE(f.Ed.Buffer.Length(), f.Ed.Buffer.Capacity());
-    ASSERT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Buffer.Length()));
+    ASSERT_GE(f.Ed.Doc().Bytes().Length(), 0);
+    ASSERT_LE(f.Ed.Doc().Bytes().Length(), f.Ed.Doc().Bytes().Capacity());
+    ASSERT_EQ(f.Ed.LineCount, LineCountFor(f.Ed.Doc().Bytes().Length()));
     ASSERT_EQ(f.Bytes(), model.Bytes());
-    ASSERT_EQ(f.Ed.Modified, model.Modified());
+    ASSERT_EQ(f.Ed.Doc().Modified(), model.Modified());
     ASSERT_EQ(f.View.UndoEnabled, model.Done > 0);
     ASSERT_EQ(f.View.RedoEnabled, model.Done + 1 < model.States.size());
     if (expectedCursor) {
-      ASSERT_EQ(f.Ed.Cursor, *expectedCursor);
+      ASSERT_EQ(f.Ed.Doc().Cursor(), *expectedCursor);
     }
     if (moved) {
       ASSERT_GE(f.Ed.TopLine, 0);
       ASSERT_LT(f.Ed.TopLine, f.Ed.LineCount);
-      const int64_t row = LineOfNibble(f.Ed.Cursor) - f.Ed.TopLine;
+      const int64_t row = LineOfNibble(f.Ed.Doc().Cursor()) - f.Ed.TopLine;
       ASSERT_GE(row, 0);
       ASSERT_LT(row, std::max(f.Ed.VisibleRows, 1));
     }

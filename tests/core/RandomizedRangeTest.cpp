@@ -112,11 +112,11 @@ struct Model {
 };
 
 std::vector<unsigned char> Selected(const Editor& ed) {
-  const std::optional<ByteRange> s = ed.Selection();
+  const std::optional<ByteRange> s = ed.Doc().Selection();
   if (!s)
     return {};
   std::vector<unsigned char> bytes(size_t(s->Length()));
-  ed.Buffer.Read(s->First, s->Length(), bytes.data());
+  ed.Doc().Bytes().Read(s->First, s->Length(), bytes.data());
   return bytes;
 }
 
@@ -133,23 +133,23 @@ void MixedOperations(const unsigned seed, const int steps) {
   const int moveKeys[] = {VkLeft, VkRight, VkUp, VkDown, VkPrior, VkNext, VkHome, VkEnd};
   for (int step = 0; step < steps; ++step) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
-    const int64_t cursor = f.Ed.Cursor;
+    const int64_t cursor = f.Ed.Doc().Cursor();
     std::optional<int64_t> expectedCursor;
     bool redrawn = false; // the step redraws the whole page
     const int kind = pick(100);
     if (kind < 14) {
       if (pick(4) == 0)
-        f.Ed.MoveToByte(f.Ed.Buffer.Length()), model.Anchor = -1;
+        f.Nav.MoveToByte(f.Ed.Doc().Bytes().Length()), model.Anchor = -1;
       const int value = pick(16);
       // Only an inserted byte redraws; the others patch their cells.
-      redrawn = model.InsertMode && f.Ed.Cursor % 2 == 0 && f.Ed.Cursor < f.Ed.AppendPosition();
-      expectedCursor = model.Digit(f.Ed.Cursor, value);
-      f.Ed.KeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
+      redrawn = model.InsertMode && f.Ed.Doc().Cursor() % 2 == 0 && f.Ed.Doc().Cursor() < f.Ed.Doc().AppendPosition();
+      expectedCursor = model.Digit(f.Ed.Doc().Cursor(), value);
+      f.Nav.KeyDown(value < 10 ? Vk0 + value : VkA + value - 10, false);
     } else if (kind < 20) {
       const bool backspace = pick(2) == 0;
       expectedCursor = model.Delete(cursor, backspace);
       redrawn = expectedCursor.has_value();
-      f.Ed.KeyDown(backspace ? VkBack : VkDelete, false);
+      f.Nav.KeyDown(backspace ? VkBack : VkDelete, false);
     } else if (kind < 38) {
       const bool shift = pick(3) != 0;
       const bool ctrl = pick(8) == 0;
@@ -158,32 +158,32 @@ void MixedOperations(const unsigned seed, const int steps) {
         model.Anchor = -1;
       else if (model.Anchor < 0)
         model.Anchor = cursor / 2, model.AwaitingDrag = false;
-      f.Ed.KeyDown(key, ctrl, shift);
+      f.Nav.KeyDown(key, ctrl, shift);
     } else if (kind < 44) {
       const bool shift = pick(3) == 0;
       const int x = pick(450), y = pick(8 * 13 + 20);
-      f.Ed.MousePress(x, y, shift);
+      f.Nav.MousePress(x, y, shift);
       if (shift) {
         if (model.Anchor < 0)
           model.Anchor = cursor / 2;
         model.AwaitingDrag = false;
       } else {
-        model.Anchor = f.Ed.Cursor / 2;
+        model.Anchor = f.Ed.Doc().Cursor() / 2;
         model.AwaitingDrag = true;
       }
     } else if (kind < 50) {
-      f.Ed.MouseDrag(pick(450), pick(8 * 13 + 20));
-      if (model.AwaitingDrag && f.Ed.Cursor / 2 != model.Anchor)
+      f.Nav.MouseDrag(pick(450), pick(8 * 13 + 20));
+      if (model.AwaitingDrag && f.Ed.Doc().Cursor() / 2 != model.Anchor)
         model.AwaitingDrag = false;
     } else if (kind < 52) {
-      f.Ed.SelectAll();
+      f.Nav.SelectAll();
       if (model.Length() > 0) {
         model.Anchor = 0;
         model.AwaitingDrag = false;
         expectedCursor = model.Length() * 2 - 1;
       }
     } else if (kind < 53) {
-      f.Ed.KeyDown(VkEscape, false);
+      f.Nav.KeyDown(VkEscape, false);
       model.Anchor = -1;
     } else if (kind < 58) { // copy, as the window takes the selected bytes
       if (model.Selection(cursor))
@@ -193,7 +193,7 @@ void MixedOperations(const unsigned seed, const int steps) {
         clipboard = Selected(f.Ed);
         expectedCursor = model.Delete(cursor, false);
         redrawn = true;
-        ASSERT_TRUE(f.Ed.DeleteSelection());
+        ASSERT_TRUE(f.Ed.Doc().DeleteSelection());
       }
     } else if (kind < 72) { // paste what was copied, or bytes from elsewhere
       std::vector<unsigned char> clip = clipboard;
@@ -204,21 +204,21 @@ void MixedOperations(const unsigned seed, const int steps) {
       }
       expectedCursor = model.Paste(cursor, clip);
       redrawn = expectedCursor.has_value();
-      const Editor::PasteOutcome outcome = f.Ed.Paste(clip.data(), int64_t(clip.size()));
-      ASSERT_EQ(outcome == Editor::PasteOutcome::Pasted, expectedCursor.has_value());
+      const Document::PasteOutcome outcome = f.Ed.Doc().Paste(clip.data(), int64_t(clip.size()));
+      ASSERT_EQ(outcome == Document::PasteOutcome::Pasted, expectedCursor.has_value());
     } else if (kind < 76) {
-      f.Ed.KeyDown(VkInsert, false);
+      f.Nav.KeyDown(VkInsert, false);
       model.InsertMode = !model.InsertMode;
     } else if (kind < 86) {
       if (pick(4) == 0)
-        f.Ed.ContiguousBytes(); // the gap closed between a step and its undo
+        f.Ed.Doc().ContiguousBytes(); // the gap closed between a step and its undo
       expectedCursor = model.Undo();
       redrawn = expectedCursor.has_value();
-      f.Ed.Undo();
+      f.Ed.Doc().Undo();
     } else if (kind < 94) {
       expectedCursor = model.Redo();
       redrawn = expectedCursor.has_value();
-      f.Ed.Redo();
+      f.Ed.Doc().Redo();
     } else if (kind < 95) { // a Replace All, often shrinking, with the gap closed before what follows
       if (model.Length() > 2) {
         const std::vector<unsigned char>& bytes = model.Bytes();
@@ -239,19 +239,19 @@ void MixedOperations(const unsigned seed, const int steps) {
           }
         }
         if (pick(2) == 0)
-          f.Ed.ContiguousBytes(); // a Find before it
-        ASSERT_EQ(f.Ed.ReplaceAt(offsets, patternLength, ByteBlock(with.data(), with.size())),
-                  Editor::ReplaceOutcome::Replaced);
-        model.Step(std::move(after), cursor, f.Ed.Cursor); // the cursor's rule has tests of its own
+          f.Ed.Doc().ContiguousBytes(); // a Find before it
+        ASSERT_EQ(f.Ed.Doc().ReplaceAt(offsets, patternLength, ByteBlock(with.data(), with.size())),
+                  Document::ReplaceOutcome::Replaced);
+        model.Step(std::move(after), cursor, f.Ed.Doc().Cursor()); // the cursor's rule has tests of its own
         redrawn = true;
         if (pick(2) == 0)
-          f.Ed.ContiguousBytes(); // a Find or a save before the undo
+          f.Ed.Doc().ContiguousBytes(); // a Find or a save before the undo
       }
     } else if (kind < 97) { // a Find hit
       if (model.Length() > 0) {
         const int64_t first = pick(int(model.Length()));
         const int64_t last = std::min<int64_t>(first + pick(20), model.Length() - 1);
-        f.Ed.SelectBytes(first, last);
+        f.Nav.SelectBytes(first, last);
         model.Anchor = last;
         model.AwaitingDrag = false;
         expectedCursor = first * 2;
@@ -266,12 +266,12 @@ void MixedOperations(const unsigned seed, const int steps) {
       // on the last line, as every move does.
       const int64_t lastLine = LineCountFor(int32_t(model.Length())) - 1;
       const int64_t line = std::min(LineOfNibble(*expectedCursor), lastLine);
-      ASSERT_EQ(f.Ed.Cursor, line * NibblesPerLine + NibbleInLine(*expectedCursor));
+      ASSERT_EQ(f.Ed.Doc().Cursor(), line * NibblesPerLine + NibbleInLine(*expectedCursor));
     }
-    const std::optional<ByteRange> selection = model.Selection(f.Ed.Cursor);
-    ASSERT_EQ(f.Ed.Selection(), selection);
-    ASSERT_EQ(f.Ed.InsertMode(), model.InsertMode);
-    ASSERT_EQ(f.View.State, f.Ed.State());
+    const std::optional<ByteRange> selection = model.Selection(f.Ed.Doc().Cursor());
+    ASSERT_EQ(f.Ed.Doc().Selection(), selection);
+    ASSERT_EQ(f.Ed.Doc().InsertMode(), model.InsertMode);
+    ASSERT_EQ(f.View.State, f.Ed.Doc().State());
     ASSERT_EQ(f.View.UndoEnabled, model.Done > 0);
     ASSERT_EQ(f.View.RedoEnabled, model.Done + 1 < model.States.size());
     // The page shows the selected bytes it holds, and only those.

@@ -79,14 +79,14 @@ TEST(RangeHashes, ARangeAcrossTheGapHashesAsItsBytes) {
   EditorFixture f;
   f.LoadSize(300000);
   f.Place(2 * 100000);
-  f.Ed.ToggleInsertMode();
+  f.Ed.Doc().ToggleInsertMode();
   f.Type("AB"); // opens the gap at byte 100000
-  ASSERT_GT(f.Ed.Buffer.GapBytes(), 0);
-  const int64_t gapAt = f.Ed.Buffer.GapOffset();
+  ASSERT_GT(f.Ed.Doc().Bytes().GapBytes(), 0);
+  const int64_t gapAt = f.Ed.Doc().Bytes().GapOffset();
   for (const auto& [first, length] :
        std::vector<std::pair<int64_t, int64_t>>{{0, 300001}, {99990, 20}, {100001, 5000}, {0, 100001}, {5, 0}}) {
     SCOPED_TRACE(std::to_string(first) + "+" + std::to_string(length));
-    const auto [before, after] = f.Ed.Buffer.Pieces(first, length);
+    const auto [before, after] = f.Ed.Doc().Bytes().Pieces(first, length);
     WorkControl control;
     const HashValues inPlace = *HashPieces({before, after}, control);
     const std::vector<unsigned char> all = f.Bytes();
@@ -94,7 +94,7 @@ TEST(RangeHashes, ARangeAcrossTheGapHashesAsItsBytes) {
     EXPECT_EQ(inPlace, copied);
     EXPECT_EQ(control.BytesDone.load(), 2 * length);
   }
-  EXPECT_EQ(f.Ed.Buffer.GapOffset(), gapAt);
+  EXPECT_EQ(f.Ed.Doc().Bytes().GapOffset(), gapAt);
 }
 
 TEST(RangeHashes, AStopPartWayEndsTheWorkWithNoValues) {

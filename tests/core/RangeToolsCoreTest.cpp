@@ -45,20 +45,20 @@ TEST(Fill, RepeatsFromTheFirstByteAsOneStep) {
     EditorFixture f;
     f.LoadSize(3000000);
     f.Place(2 * 8);
-    f.Ed.ToggleInsertMode();
+    f.Ed.Doc().ToggleInsertMode();
     f.Type("77"); // a gap at byte 8, inside some selections
-    f.Ed.ToggleInsertMode();
+    f.Ed.Doc().ToggleInsertMode();
     const Bytes before = f.Bytes();
-    f.Ed.SelectBytes(first, last);
-    ASSERT_TRUE(f.Ed.FillSelection(pattern.data(), int64_t(pattern.size())));
+    f.Nav.SelectBytes(first, last);
+    ASSERT_TRUE(f.Ed.Doc().FillSelection(pattern.data(), int64_t(pattern.size())));
     Bytes expected = before;
     for (int64_t i = first; i <= last; ++i)
       expected[size_t(i)] = pattern[size_t(i - first) % pattern.size()];
     EXPECT_EQ(f.Bytes(), expected);
-    EXPECT_EQ(f.Ed.Cursor, first * 2);
-    f.Ed.Undo();
+    EXPECT_EQ(f.Ed.Doc().Cursor(), first * 2);
+    f.Ed.Doc().Undo();
     EXPECT_EQ(f.Bytes(), before);
-    f.Ed.Redo();
+    f.Ed.Doc().Redo();
     EXPECT_EQ(f.Bytes(), expected);
   }
 }
@@ -70,18 +70,18 @@ TEST(Fill, TheCursorStaysWhereItWas) {
   f.LoadSize(40);
   f.Ed.MoveCursor(2 * 3);
   for (int i = 0; i < 8; ++i)
-    f.Ed.KeyDown(VkRight, false, true);
-  ASSERT_EQ(f.Ed.Selection(), (ByteRange{3, 7}));
+    f.Nav.KeyDown(VkRight, false, true);
+  ASSERT_EQ(f.Ed.Doc().Selection(), (ByteRange{3, 7}));
   const unsigned char ff = 0xFF;
-  ASSERT_TRUE(f.Ed.FillSelection(&ff, 1));
-  EXPECT_EQ(f.Ed.Cursor, 2 * 7);
+  ASSERT_TRUE(f.Ed.Doc().FillSelection(&ff, 1));
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 2 * 7);
 }
 
 TEST(Fill, NeedsASelection) {
   EditorFixture f;
   f.LoadSize(16);
   const unsigned char ff = 0xFF;
-  EXPECT_FALSE(f.Ed.FillSelection(&ff, 1));
+  EXPECT_FALSE(f.Ed.Doc().FillSelection(&ff, 1));
   EXPECT_FALSE(f.View.UndoEnabled);
 }
 

@@ -71,24 +71,24 @@ TEST(ReplaceAll, MatchesTheModelAndUndoesExactly) {
     const int64_t cursor = doc.empty() ? 0 : int64_t(rng() % (doc.size() * 2));
     f.Place(cursor);
     // In slices of random budgets, so that a hit across a slice's end is seen.
-    HitScan scan(f.Ed.ContiguousBytes(), f.Ed.Buffer.Length(), pattern);
+    HitScan scan(f.Ed.Doc().ContiguousBytes(), f.Ed.Doc().Bytes().Length(), pattern);
     while (!scan.Step(1 + int64_t(rng() % 5))) {}
     ASSERT_EQ(int64_t(scan.Hits().size()), count) << round;
-    const auto outcome = f.Ed.ReplaceAt(scan.TakeHits(), pattern.Length(), ByteBlock(with.data(), with.size()));
-    ASSERT_EQ(outcome, count ? Editor::ReplaceOutcome::Replaced : Editor::ReplaceOutcome::Nothing);
+    const auto outcome = f.Ed.Doc().ReplaceAt(scan.TakeHits(), pattern.Length(), ByteBlock(with.data(), with.size()));
+    ASSERT_EQ(outcome, count ? Document::ReplaceOutcome::Replaced : Document::ReplaceOutcome::Nothing);
     ASSERT_EQ(f.Bytes(), expected) << round;
-    EXPECT_LE(f.Ed.Cursor, int64_t(expected.size()) * 2);
+    EXPECT_LE(f.Ed.Doc().Cursor(), int64_t(expected.size()) * 2);
     if (!count)
       continue;
-    const int64_t cursorAfter = f.Ed.Cursor;
-    EXPECT_TRUE(f.Ed.Modified);
-    f.Ed.Undo();
+    const int64_t cursorAfter = f.Ed.Doc().Cursor();
+    EXPECT_TRUE(f.Ed.Doc().Modified());
+    f.Ed.Doc().Undo();
     ASSERT_EQ(f.Bytes(), doc) << round;
-    EXPECT_EQ(f.Ed.Cursor, cursor);
-    EXPECT_FALSE(f.Ed.Modified);
-    f.Ed.Redo();
+    EXPECT_EQ(f.Ed.Doc().Cursor(), cursor);
+    EXPECT_FALSE(f.Ed.Doc().Modified());
+    f.Ed.Doc().Redo();
     ASSERT_EQ(f.Bytes(), expected) << round;
-    EXPECT_EQ(f.Ed.Cursor, cursorAfter);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), cursorAfter);
   }
 }
 
@@ -123,14 +123,14 @@ TEST(ReplaceAll, CursorKeepsItsByte) {
     f.Load({0, 0, 1, 2, 7, 7, 1, 2}); // 1 2 at 2 and 6, each becoming four bytes
     f.Place(c.Cursor);
     const Bytes four = {9, 9, 9, 9};
-    f.Ed.ReplaceAt({2, 6}, 2, ByteBlock(four.data(), 4));
-    EXPECT_EQ(f.Ed.Cursor, c.Expected) << c.Cursor;
+    f.Ed.Doc().ReplaceAt({2, 6}, 2, ByteBlock(four.data(), 4));
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.Expected) << c.Cursor;
   }
   EditorFixture f;
   f.Load({1, 2, 1, 2});
   f.Place(2 * 4);
-  f.Ed.ReplaceAt({0, 2}, 2, ByteBlock());
-  EXPECT_EQ(f.Ed.Cursor, 0); // everything went; the append position is 0
+  f.Ed.Doc().ReplaceAt({0, 2}, 2, ByteBlock());
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 0); // everything went; the append position is 0
 }
 
 // A document of 2 GiB - 6 bytes, mapped but never touched: a Replace All that
@@ -146,15 +146,16 @@ TEST(ReplaceAll, TwoGibibytesAreRefused) {
   // Near the end, so that only the last pages are touched.
   const std::vector<int32_t> six = {MaxCapacity - 11, MaxCapacity - 10, MaxCapacity - 9,
                                     MaxCapacity - 8,  MaxCapacity - 7,  MaxCapacity - 6};
-  EXPECT_EQ(f.Ed.ReplaceAt(six, 1, ByteBlock(three.data(), 2)), Editor::ReplaceOutcome::TooLarge); // exactly 2 GiB
+  EXPECT_EQ(f.Ed.Doc().ReplaceAt(six, 1, ByteBlock(three.data(), 2)),
+            Document::ReplaceOutcome::TooLarge); // exactly 2 GiB
   const std::vector<int32_t> places(six.begin() + 1, six.end());
-  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity - 5);
-  EXPECT_FALSE(f.Ed.Modified);
-  EXPECT_EQ(f.Ed.ReplaceAt(places, 1, ByteBlock(three.data(), 2)), Editor::ReplaceOutcome::Replaced);
-  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity);  // the largest there can be
-  EXPECT_EQ(f.Ed.Buffer.At(MaxCapacity - 1), 2); // the last place's second byte
-  f.Ed.Undo();
-  EXPECT_EQ(f.Ed.Buffer.Length(), MaxCapacity - 5);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), MaxCapacity - 5);
+  EXPECT_FALSE(f.Ed.Doc().Modified());
+  EXPECT_EQ(f.Ed.Doc().ReplaceAt(places, 1, ByteBlock(three.data(), 2)), Document::ReplaceOutcome::Replaced);
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), MaxCapacity);  // the largest there can be
+  EXPECT_EQ(f.Ed.Doc().Bytes().At(MaxCapacity - 1), 2); // the last place's second byte
+  f.Ed.Doc().Undo();
+  EXPECT_EQ(f.Ed.Doc().Bytes().Length(), MaxCapacity - 5);
 }
 
 } // namespace

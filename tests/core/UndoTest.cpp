@@ -14,7 +14,7 @@ namespace {
   EditorFixture fresh;
   fresh.Load(f.Bytes());
   fresh.Resize(f.Ed.VisibleRows);
-  fresh.Place(f.Ed.Cursor, f.Ed.TopLine);
+  fresh.Place(f.Ed.Doc().Cursor(), f.Ed.TopLine);
   fresh.Ed.RefreshAll();
   for (Pane pane : {Pane::Ruler, Pane::Addr, Pane::Data, Pane::Char}) {
     if (f.View.Texts[pane] != fresh.View.Texts[pane])
@@ -52,27 +52,27 @@ TEST(Undo, EachKindOfStepComesBackExactly) {
     const int32_t linesBefore = f.Ed.LineCount;
     f.Ed.MoveCursor(c.Cursor);
     if (c.Keys == "D" || c.Keys == "B")
-      f.Ed.KeyDown(c.Keys == "D" ? VkDelete : VkBack, false);
+      f.Nav.KeyDown(c.Keys == "D" ? VkDelete : VkBack, false);
     else
       f.Type(c.Keys);
     const std::vector<unsigned char> after = f.Bytes();
-    const int64_t cursorAfter = f.Ed.Cursor;
-    ASSERT_TRUE(f.Ed.Modified);
+    const int64_t cursorAfter = f.Ed.Doc().Cursor();
+    ASSERT_TRUE(f.Ed.Doc().Modified());
     ASSERT_TRUE(f.View.UndoEnabled);
 
-    f.Ed.Undo();
+    f.Ed.Doc().Undo();
     EXPECT_EQ(f.Bytes(), before);
-    EXPECT_EQ(f.Ed.Cursor, c.CursorAfterUndo);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), c.CursorAfterUndo);
     EXPECT_EQ(f.Ed.LineCount, linesBefore);
-    EXPECT_FALSE(f.Ed.Modified); // back at the bytes as loaded
+    EXPECT_FALSE(f.Ed.Doc().Modified()); // back at the bytes as loaded
     EXPECT_FALSE(f.View.UndoEnabled);
     EXPECT_TRUE(f.View.RedoEnabled);
     EXPECT_TRUE(ShowsAsAFreshRedraw(f));
 
-    f.Ed.Redo();
+    f.Ed.Doc().Redo();
     EXPECT_EQ(f.Bytes(), after);
-    EXPECT_EQ(f.Ed.Cursor, cursorAfter);
-    EXPECT_TRUE(f.Ed.Modified);
+    EXPECT_EQ(f.Ed.Doc().Cursor(), cursorAfter);
+    EXPECT_TRUE(f.Ed.Doc().Modified());
     EXPECT_FALSE(f.View.RedoEnabled);
     EXPECT_TRUE(ShowsAsAFreshRedraw(f));
   }
@@ -89,10 +89,10 @@ TEST(Undo, AWrittenValueIsOneUserStep) {
   f.Type("7"); // a step of its own before
   f.Ed.MoveCursor(9);
   const unsigned char value[] = {0xA1, 0xA2, 0xA3, 0xA4};
-  ASSERT_TRUE(f.Ed.WriteBytes(value, 4));
+  ASSERT_TRUE(f.Ed.Doc().WriteBytes(value, 4));
   const std::vector<unsigned char> written{0x70, 0x20, 0x30, 0x40, 0xA1, 0xA2, 0xA3, 0xA4};
   EXPECT_EQ(f.Bytes(), written);
-  EXPECT_EQ(f.Ed.Cursor, 9); // stays on the value's first byte
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 9); // stays on the value's first byte
   EXPECT_TRUE(ShowsAsAFreshRedraw(f));
   ASSERT_EQ(events.size(), 2u); // one step over two bytes, growing by two
   EXPECT_EQ(events[1].Action, HistoryAction::Edit);
@@ -103,46 +103,46 @@ TEST(Undo, AWrittenValueIsOneUserStep) {
   EXPECT_EQ(events[1].Range->InsertedLength(), 4);
 
   events.clear();
-  f.Ed.Undo();
+  f.Ed.Doc().Undo();
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x70, 0x20, 0x30, 0x40, 0x50, 0x60}));
-  EXPECT_EQ(f.Ed.Cursor, 9);
+  EXPECT_EQ(f.Ed.Doc().Cursor(), 9);
   EXPECT_TRUE(f.View.UndoEnabled); // the typed digit is still there to undo
   EXPECT_TRUE(ShowsAsAFreshRedraw(f));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].Action, HistoryAction::Undo);
 
   events.clear();
-  f.Ed.Redo();
+  f.Ed.Doc().Redo();
   EXPECT_EQ(f.Bytes(), written);
   EXPECT_FALSE(f.View.RedoEnabled);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].Action, HistoryAction::Redo);
 
-  f.Ed.Undo();
-  f.Ed.Undo();
+  f.Ed.Doc().Undo();
+  f.Ed.Doc().Undo();
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
-  EXPECT_FALSE(f.Ed.Modified);
+  EXPECT_FALSE(f.Ed.Doc().Modified());
 
-  f.Ed.MoveCursor(f.Ed.AppendPosition());
-  EXPECT_TRUE(f.Ed.WriteBytes(value, 1)); // at the append position: appended
+  f.Ed.MoveCursor(f.Ed.Doc().AppendPosition());
+  EXPECT_TRUE(f.Ed.Doc().WriteBytes(value, 1)); // at the append position: appended
   EXPECT_EQ(f.Bytes(), (std::vector<unsigned char>{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xA1}));
-  EditorTestAccess::Place(f.Ed, f.Ed.AppendPosition() + 2, f.Ed.TopLine);
-  EXPECT_FALSE(f.Ed.WriteBytes(value, 1)); // below the last line nothing is written
+  EditorTestAccess::Place(f.Ed, f.Ed.Doc().AppendPosition() + 2, f.Ed.TopLine);
+  EXPECT_FALSE(f.Ed.Doc().WriteBytes(value, 1)); // below the last line nothing is written
 }
 
 TEST(Undo, ModifiedFollowsTheSavedState) {
   EditorFixture f;
   f.LoadSize(32);
   f.Type("12");
-  f.Ed.MarkSaved();
-  EXPECT_FALSE(f.Ed.Modified);
-  f.Ed.Undo(); // past the save
-  EXPECT_TRUE(f.Ed.Modified);
-  f.Ed.Redo(); // back to it
-  EXPECT_FALSE(f.Ed.Modified);
-  f.Ed.Undo();
-  f.Ed.Undo(); // to the bytes as loaded, which are not the saved ones
-  EXPECT_TRUE(f.Ed.Modified);
+  f.Ed.Doc().MarkSaved();
+  EXPECT_FALSE(f.Ed.Doc().Modified());
+  f.Ed.Doc().Undo(); // past the save
+  EXPECT_TRUE(f.Ed.Doc().Modified());
+  f.Ed.Doc().Redo(); // back to it
+  EXPECT_FALSE(f.Ed.Doc().Modified());
+  f.Ed.Doc().Undo();
+  f.Ed.Doc().Undo(); // to the bytes as loaded, which are not the saved ones
+  EXPECT_TRUE(f.Ed.Doc().Modified());
   EXPECT_FALSE(f.View.UndoEnabled);
 }
 
@@ -154,10 +154,10 @@ TEST(Undo, UndoAndRedoEndTheSelection) {
     f.Load({1, 2, 3, 4, 5, 6});
     f.Type("7");
     if (redo)
-      f.Ed.Undo();
-    f.Ed.SelectBytes(2, 4);
-    redo ? f.Ed.Redo() : f.Ed.Undo();
-    EXPECT_FALSE(f.Ed.Selection());
+      f.Ed.Doc().Undo();
+    f.Nav.SelectBytes(2, 4);
+    redo ? f.Ed.Doc().Redo() : f.Ed.Doc().Undo();
+    EXPECT_FALSE(f.Ed.Doc().Selection());
     EXPECT_FALSE(f.View.State.Selection);
     EXPECT_EQ(f.View.PageSelection, FakeSelection{});
   }
@@ -169,8 +169,8 @@ TEST(Undo, DroppedChangesLeaveNothingToUndo) {
   EditorFixture f;
   f.Load({1, 2});
   f.Type("7");
-  f.Ed.DiscardChanges();
-  EXPECT_FALSE(f.Ed.Modified);
+  f.Ed.Doc().DiscardChanges();
+  EXPECT_FALSE(f.Ed.Doc().Modified());
   EXPECT_FALSE(f.View.State.Modified);
   EXPECT_FALSE(f.View.UndoEnabled);
 }
@@ -180,16 +180,16 @@ TEST(Undo, ANewEditDiscardsWhatCouldBeRedone) {
   f.LoadSize(32);
   const std::vector<unsigned char> loaded = f.Bytes();
   f.Type("AB");
-  f.Ed.MarkSaved();
-  f.Ed.Undo();
-  f.Ed.Undo();
+  f.Ed.Doc().MarkSaved();
+  f.Ed.Doc().Undo();
+  f.Ed.Doc().Undo();
   f.Type("C"); // the saved state was among the discarded steps
   EXPECT_FALSE(f.View.RedoEnabled);
-  f.Ed.Redo();
+  f.Ed.Doc().Redo();
   EXPECT_EQ(f.Bytes()[0], 0xC0 | (loaded[0] & 0x0F));
-  f.Ed.Undo();
+  f.Ed.Doc().Undo();
   EXPECT_EQ(f.Bytes(), loaded);
-  EXPECT_TRUE(f.Ed.Modified); // the saved bytes can no longer be reached
+  EXPECT_TRUE(f.Ed.Doc().Modified()); // the saved bytes can no longer be reached
 }
 
 TEST(Undo, LoadAndCloseForgetTheHistory) {
@@ -198,10 +198,10 @@ TEST(Undo, LoadAndCloseForgetTheHistory) {
   f.Type("1");
   f.LoadSize(10);
   EXPECT_FALSE(f.View.UndoEnabled);
-  f.Ed.Undo(); // nothing to undo: nothing happens
-  EXPECT_FALSE(f.Ed.Modified);
+  f.Ed.Doc().Undo(); // nothing to undo: nothing happens
+  EXPECT_FALSE(f.Ed.Doc().Modified());
   f.Type("2");
-  f.Ed.CloseDocument();
+  f.Ed.Doc().Release();
   EXPECT_FALSE(f.View.UndoEnabled);
   EXPECT_FALSE(f.View.RedoEnabled);
 }
@@ -223,17 +223,17 @@ TEST(Undo, EveryChangeIsAnnouncedBeforeItHappens) {
     ++announcements;
   };
   const std::function<void()> changes[] = {
-      [&] { f.Ed.KeyDown(Vk0 + 7, false); },
-      [&] { f.Ed.KeyDown(VkDelete, false); },
+      [&] { f.Nav.KeyDown(Vk0 + 7, false); },
+      [&] { f.Nav.KeyDown(VkDelete, false); },
       [&] {
         f.Ed.MoveCursor(6);
-        f.Ed.KeyDown(VkBack, false);
+        f.Nav.KeyDown(VkBack, false);
       },
-      [&] { f.Ed.Undo(); },
-      [&] { f.Ed.Redo(); },
+      [&] { f.Ed.Doc().Undo(); },
+      [&] { f.Ed.Doc().Redo(); },
       [&] {
-        f.Ed.MoveCursor(f.Ed.AppendPosition());
-        f.Ed.KeyDown(VkA, false);
+        f.Ed.MoveCursor(f.Ed.Doc().AppendPosition());
+        f.Nav.KeyDown(VkA, false);
       },
   };
   for (const auto& change : changes) {
@@ -243,7 +243,7 @@ TEST(Undo, EveryChangeIsAnnouncedBeforeItHappens) {
     EXPECT_EQ(announcements, count + 1);
     EXPECT_EQ(announced, before);
   }
-  f.Ed.KeyDown(VkRight, false); // no change, no announcement
+  f.Nav.KeyDown(VkRight, false); // no change, no announcement
   EXPECT_EQ(announcements, int(std::size(changes)));
 }
 
@@ -268,13 +268,13 @@ TEST(Undo, ALargeRemovalTakesTheDocumentsMemoryAndItsUndoGivesItBack) {
     EditorFixture f(8);
     f.LoadSize(Size);
     if (c.GapInside) {
-      f.Ed.ToggleInsertMode();
-      f.Ed.MoveToByte(int64_t(Size / 2));
+      f.Ed.Doc().ToggleInsertMode();
+      f.Nav.MoveToByte(int64_t(Size / 2));
       f.Type("5");
-      f.Ed.ToggleInsertMode();
+      f.Ed.Doc().ToggleInsertMode();
     }
     const std::vector<unsigned char> before = f.Bytes();
-    const unsigned char* memory = f.Ed.ContiguousBytes();
+    const unsigned char* memory = f.Ed.Doc().ContiguousBytes();
     const EditHistory& history = EditorTestAccess::History(f.Ed);
     const size_t historyBefore = history.MemoryUsed();
     const int64_t removed = int64_t(before.size()) - c.First;
@@ -284,13 +284,13 @@ TEST(Undo, ALargeRemovalTakesTheDocumentsMemoryAndItsUndoGivesItBack) {
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round ? "redone" : "done");
       if (round == 0) {
-        f.Ed.SelectBytes(c.First, int64_t(before.size()) - 1);
+        f.Nav.SelectBytes(c.First, int64_t(before.size()) - 1);
         if (c.Pasted.empty())
-          ASSERT_TRUE(f.Ed.DeleteSelection());
+          ASSERT_TRUE(f.Ed.Doc().DeleteSelection());
         else
-          ASSERT_EQ(f.Ed.Paste(c.Pasted.data(), int64_t(c.Pasted.size())), Editor::PasteOutcome::Pasted);
+          ASSERT_EQ(f.Ed.Doc().Paste(c.Pasted.data(), int64_t(c.Pasted.size())), Document::PasteOutcome::Pasted);
       } else {
-        f.Ed.Redo();
+        f.Ed.Doc().Redo();
       }
       ASSERT_EQ(f.Bytes(), after);
       const RangeChange& change = *history.RangeAt(history.DoneSteps() - 1);
@@ -298,16 +298,16 @@ TEST(Undo, ALargeRemovalTakesTheDocumentsMemoryAndItsUndoGivesItBack) {
       EXPECT_LE(change.Removed.data() + removed, memory + Size + 1);
       EXPECT_TRUE(std::equal(change.Removed.begin(), change.Removed.end(), before.begin() + c.First));
       EXPECT_GE(history.MemoryUsed(), historyBefore + Size);
-      EXPECT_LT(f.Ed.Buffer.Capacity(), int32_t(Size / 16));
+      EXPECT_LT(f.Ed.Doc().Bytes().Capacity(), int32_t(Size / 16));
 
-      f.Ed.Undo();
+      f.Ed.Doc().Undo();
       ASSERT_EQ(f.Bytes(), before);
-      EXPECT_EQ(f.Ed.ContiguousBytes(), memory);
+      EXPECT_EQ(f.Ed.Doc().ContiguousBytes(), memory);
       EXPECT_LT(history.MemoryUsed(), Size / 16);
     }
     // A step after the undo writes into the memory taken back.
     f.Type("1");
-    EXPECT_EQ(f.Ed.Buffer.At(f.Ed.Cursor / 2), 0x10 | (before[size_t(f.Ed.Cursor / 2)] & 0x0F));
+    EXPECT_EQ(f.Ed.Doc().Bytes().At(f.Ed.Doc().Cursor() / 2), 0x10 | (before[size_t(f.Ed.Doc().Cursor() / 2)] & 0x0F));
     EXPECT_FALSE(f.View.RedoEnabled);
   }
 }
@@ -320,30 +320,30 @@ TEST(Undo, MemoryAReaderSharesIsCopiedFromNotTakenBack) {
   EditorFixture f(8);
   f.LoadSize(size_t{3} << 20);
   const std::vector<unsigned char> before = f.Bytes();
-  const unsigned char* memory = f.Ed.ContiguousBytes();
+  const unsigned char* memory = f.Ed.Doc().ContiguousBytes();
   std::shared_ptr<const RangeChange> kept;
   StepHook hook(f.Doc);
   hook.OnStep = [&](const HistoryEvent& event) {
     if (!kept && event.Action == HistoryAction::Edit)
       kept = Lasting(event.Range);
   };
-  f.Ed.SelectAll();
-  ASSERT_TRUE(f.Ed.DeleteSelection());
+  f.Nav.SelectAll();
+  ASSERT_TRUE(f.Ed.Doc().DeleteSelection());
   ASSERT_TRUE(kept);
-  f.Ed.Undo();
+  f.Ed.Doc().Undo();
   ASSERT_EQ(f.Bytes(), before);
-  EXPECT_NE(f.Ed.ContiguousBytes(), memory);
-  f.Ed.SelectAll(); // a step that changes the bytes undone
-  ASSERT_TRUE(f.Ed.Paste(before.data(), 1) == Editor::PasteOutcome::Pasted);
+  EXPECT_NE(f.Ed.Doc().ContiguousBytes(), memory);
+  f.Nav.SelectAll(); // a step that changes the bytes undone
+  ASSERT_TRUE(f.Ed.Doc().Paste(before.data(), 1) == Document::PasteOutcome::Pasted);
   EXPECT_EQ(kept->Removed.data(), memory);
   EXPECT_TRUE(std::equal(kept->Removed.begin(), kept->Removed.end(), before.begin(), before.end()));
 
   kept.reset();
   hook.OnStep = nullptr;
-  f.Ed.Undo(); // the paste
-  f.Ed.SelectAll();
-  ASSERT_TRUE(f.Ed.DeleteSelection());
-  f.Ed.Undo();
+  f.Ed.Doc().Undo(); // the paste
+  f.Nav.SelectAll();
+  ASSERT_TRUE(f.Ed.Doc().DeleteSelection());
+  f.Ed.Doc().Undo();
   EXPECT_LT(EditorTestAccess::History(f.Ed).MemoryUsed(), before.size() / 16);
   EXPECT_EQ(f.Bytes(), before);
 }

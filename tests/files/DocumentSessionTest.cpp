@@ -66,9 +66,9 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 Seen StateOf(const Editor& ed) {
-  std::string bytes(size_t(ed.Buffer.Length()), '\0');
-  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
-  return {bytes, ed.Cursor, ed.Modified};
+  std::string bytes(size_t(ed.Doc().Bytes().Length()), '\0');
+  ed.Doc().Bytes().Read(0, ed.Doc().Bytes().Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+  return {bytes, ed.Doc().Cursor(), ed.Doc().Modified()};
 }
 
 void PrintTo(const Seen& seen, std::ostream* out) {
@@ -85,20 +85,20 @@ void ExpectSameHistory(Editor& replayed, const FakeView& replayedView, Editor& l
   int undone = 0, redone = 0;
   for (; replayedView.UndoEnabled; ++undone) {
     ASSERT_TRUE(liveView.UndoEnabled);
-    replayed.Undo();
-    live.Undo();
+    replayed.Doc().Undo();
+    live.Doc().Undo();
     ASSERT_EQ(StateOf(replayed), StateOf(live));
   }
   for (; replayedView.RedoEnabled; ++redone) {
     ASSERT_TRUE(liveView.RedoEnabled);
-    replayed.Redo();
-    live.Redo();
+    replayed.Doc().Redo();
+    live.Doc().Redo();
     ASSERT_EQ(StateOf(replayed), StateOf(live));
   }
   ASSERT_TRUE(liveMayRedoMore || !liveView.RedoEnabled);
   for (int i = 0; i < redone - undone; ++i) {
-    replayed.Undo();
-    live.Undo();
+    replayed.Doc().Undo();
+    live.Doc().Undo();
   }
 }
 
@@ -125,19 +125,22 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
     SCOPED_TRACE("operation " + std::to_string(op));
     const int kind = pick(100);
     if (kind < 50) {
-      const int64_t end = live.Ed.AppendPosition();
+      const int64_t end = live.Ed.Doc().AppendPosition();
       live.Ed.MoveCursor(pick(4) == 0 ? end : pick(int(end) + 1));
-      kind < 34 ? live.Ed.EnterNibble(pick(16)) : live.Ed.DeleteByte(kind < 42 ? VkDelete : VkBack);
+      if (kind < 34)
+        live.Ed.EnterNibble(pick(16));
+      else
+        live.Ed.Doc().DeleteByte(kind >= 42);
     } else if (kind < 75) {
-      live.Ed.Undo();
+      live.Ed.Doc().Undo();
     } else if (kind < 99) {
-      live.Ed.Redo();
+      live.Ed.Doc().Redo();
     } else {
       ASSERT_EQ(live.Session.Save().Result, SaveResult::Saved);
       base = live.Bytes();
     }
     if (events != eventsBefore)
-      lastStepCursor = live.Ed.Cursor;
+      lastStepCursor = live.Ed.Doc().Cursor();
     if (op % 5 != 0 || live.Session.Journal().JournalPath().empty())
       continue;
     live.Session.Journal().FlushNow();
@@ -146,7 +149,7 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
     GrowBuffer(bytes, int64_t(base.size()) + 1);
     std::memcpy(bytes.Data, base.data(), base.size());
     bytes.Length = int32_t(base.size());
-    replayed.Ed.TakeDocument(std::move(bytes));
+    replayed.Ed.Doc().TakeBytes(std::move(bytes));
     JournalReader reader;
     ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
     JournalReplayResult result;
@@ -155,7 +158,7 @@ TEST_F(DocumentSessionTest, TheEditorsOwnEventsReplayToTheLiveDocument) {
       return result.Records > 0 ? std::optional<int64_t>(result.Cursor) : std::nullopt;
     });
     ASSERT_EQ(result.Stop, ReplayStop::Complete);
-    ASSERT_EQ(replayed.Ed.Cursor, lastStepCursor);
+    ASSERT_EQ(replayed.Ed.Doc().Cursor(), lastStepCursor);
     live.Ed.MoveCursor(lastStepCursor);
     ASSERT_EQ(StateOf(replayed.Ed), StateOf(live.Ed));
     ExpectSameHistory(replayed.Ed, replayed.View, live.Ed, live.View);
@@ -173,7 +176,7 @@ struct Restored {
     GrowBuffer(bytes, int64_t(base.size()) + 1);
     std::memcpy(bytes.Data, base.data(), base.size());
     bytes.Length = int32_t(base.size());
-    W.Ed.TakeDocument(std::move(bytes));
+    W.Ed.Doc().TakeBytes(std::move(bytes));
     JournalReader reader;
     EXPECT_EQ(reader.Open(journal), JournalOpen::Opened);
     W.Doc.Restore([&](ByteArray& b, EditHistory& h) -> std::optional<int64_t> {
@@ -189,9 +192,9 @@ TEST_F(DocumentSessionTest, ADeleteAfterAClickBelowTheEndReplays) {
   const std::string path = Write("doc.bin", "01234567");
   Window live;
   ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
-  live.Ed.MoveToByte(2);
-  live.Ed.MousePress(1 + 8 * 10, 1 + 13 * 5, true); // row 5, four lines past the append line
-  live.Ed.DeleteByte(VkDelete);
+  live.Nav.MoveToByte(2);
+  live.Nav.MousePress(1 + 8 * 10, 1 + 13 * 5, true); // row 5, four lines past the append line
+  live.Ed.Doc().DeleteByte(false);
   ASSERT_EQ(live.Bytes(), "01");
   live.Session.Journal().FlushNow();
   Restored r(live.Session.Journal().JournalPath(), "01234567");
@@ -220,50 +223,50 @@ void EveryKindOfStep(const DocumentSessionTest& t, const unsigned seed, const in
     return made;
   };
   // A press anywhere in the hex pane, rows below the end included.
-  auto press = [&](bool shift) { live.Ed.MousePress(1 + 8 * pick(HexRowChars), 1 + 13 * pick(8), shift); };
+  auto press = [&](bool shift) { live.Nav.MousePress(1 + 8 * pick(HexRowChars), 1 + 13 * pick(8), shift); };
   int checked = 0;
   for (int op = 1; op <= operations; ++op) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " operation " + std::to_string(op));
     switch (pick(16)) {
     case 0: press(false); break;
     case 1: press(true); break;
-    case 2: live.Ed.KeyDown(pick(2) ? VkRight : VkDown, false, true); break;
-    case 3: live.Ed.SelectAll(); break;
+    case 2: live.Nav.KeyDown(pick(2) ? VkRight : VkDown, false, true); break;
+    case 3: live.Nav.SelectAll(); break;
     case 4: live.Ed.EnterNibble(pick(16)); break;
-    case 5: live.Ed.ToggleInsertMode(); break;
-    case 6: live.Ed.DeleteByte(pick(2) ? VkDelete : VkBack); break;
-    case 7: live.Ed.DeleteSelection(); break; // Cut's step
+    case 5: live.Ed.Doc().ToggleInsertMode(); break;
+    case 6: live.Ed.Doc().DeleteByte(pick(2) == 0); break;
+    case 7: live.Ed.Doc().DeleteSelection(); break; // Cut's step
     case 8: {
       const auto bytes = bytesOf(1 + pick(40));
-      live.Ed.Paste(ByteBlock(bytes.data(), bytes.size()));
+      live.Ed.Doc().Paste(ByteBlock(bytes.data(), bytes.size()));
       break;
     }
     case 9: {
       const auto value = bytesOf(1 + pick(8));
-      live.Ed.WriteBytes(value.data(), int(value.size()));
+      live.Ed.Doc().WriteBytes(value.data(), int(value.size()));
       break;
     }
     case 10: {
-      const int64_t length = live.Ed.Buffer.Length();
+      const int64_t length = live.Ed.Doc().Bytes().Length();
       if (length < 4)
         break;
       std::vector<int32_t> places;
       for (int64_t at = pick(3); at + 2 <= length; at += 2 + pick(6))
         places.push_back(int32_t(at));
       const auto with = bytesOf(pick(4));
-      live.Ed.ReplaceAt(places, 2, ByteBlock(with.data(), with.size()));
+      live.Ed.Doc().ReplaceAt(places, 2, ByteBlock(with.data(), with.size()));
       break;
     }
     case 11:
-    case 12: live.Ed.Undo(); break;
-    case 13: live.Ed.Redo(); break;
+    case 12: live.Ed.Doc().Undo(); break;
+    case 13: live.Ed.Doc().Redo(); break;
     case 14:
-      if (pick(4) == 0 && live.Ed.Modified) {
+      if (pick(4) == 0 && live.Ed.Doc().Modified()) {
         ASSERT_EQ(live.Session.Save().Result, SaveResult::Saved);
         base = live.Bytes();
       }
       break;
-    default: live.Ed.KeyDown(pick(2) ? VkLeft : VkUp, false, false); break;
+    default: live.Nav.KeyDown(pick(2) ? VkLeft : VkUp, false, false); break;
     }
     if (live.Session.Journal().JournalPath().empty())
       continue;
@@ -271,7 +274,7 @@ void EveryKindOfStep(const DocumentSessionTest& t, const unsigned seed, const in
     Restored r(live.Session.Journal().JournalPath(), base);
     ASSERT_EQ(r.Result.Stop, ReplayStop::Complete);
     ASSERT_EQ(r.W.Bytes(), live.Bytes());
-    ASSERT_EQ(r.W.Ed.Modified, live.Ed.Modified);
+    ASSERT_EQ(r.W.Ed.Doc().Modified(), live.Ed.Doc().Modified());
     // The live cursor may stand where no step left it; the histories agree
     // step by step, cursors included.
     ExpectSameHistory(r.W.Ed, r.W.View, live.Ed, live.View, true);
@@ -338,8 +341,8 @@ TEST_F(DocumentSessionTest, ALargePasteIsDurableAtOnceWithOneSync) {
   for (size_t i = 0; i < n; i += 4096)
     paste.data()[i] = static_cast<unsigned char>(i >> 12);
   const int scheduled = live.Host.Scheduled;
-  live.Ed.MoveToByte(10);
-  ASSERT_EQ(live.Ed.Paste(std::move(paste)), Editor::PasteOutcome::Pasted);
+  live.Nav.MoveToByte(10);
+  ASSERT_EQ(live.Ed.Doc().Paste(std::move(paste)), Document::PasteOutcome::Pasted);
   EXPECT_EQ(live.Host.Scheduled, scheduled); // no timer asked for
   const int64_t record = int64_t(JournalRangeHeadBytes + 4 + n + 8);
   {
@@ -369,18 +372,18 @@ TEST_F(DocumentSessionTest, DeletesUndosAndRedosRecordNoBytes) {
   Window live;
   ASSERT_EQ(live.Session.Load("doc.bin", path), LoadResult::Loaded);
   std::vector<unsigned char> pasted(size_t{1} << 20, 0x5A);
-  live.Ed.MoveToByte(1000);
-  live.Ed.Paste(ByteBlock(pasted.data(), pasted.size())); // over a mebibyte of the file's
-  live.Ed.SelectAll();
-  live.Ed.DeleteByte(VkDelete);
-  ASSERT_EQ(live.Ed.Buffer.Length(), 0);
-  live.Ed.Undo();
-  live.Ed.Undo();
-  live.Ed.Redo();
-  live.Ed.Undo();
-  live.Ed.Redo();
-  live.Ed.Redo();
-  live.Ed.Undo();
+  live.Nav.MoveToByte(1000);
+  live.Ed.Doc().Paste(ByteBlock(pasted.data(), pasted.size())); // over a mebibyte of the file's
+  live.Nav.SelectAll();
+  live.Ed.Doc().DeleteByte(false);
+  ASSERT_EQ(live.Ed.Doc().Bytes().Length(), 0);
+  live.Ed.Doc().Undo();
+  live.Ed.Doc().Undo();
+  live.Ed.Doc().Redo();
+  live.Ed.Doc().Undo();
+  live.Ed.Doc().Redo();
+  live.Ed.Doc().Redo();
+  live.Ed.Doc().Undo();
   live.Session.Journal().FlushNow();
   const std::string journal = live.Session.Journal().JournalPath();
   struct stat info {};
@@ -430,7 +433,7 @@ TEST_F(DocumentSessionTest, ASecondWindowLeavesALiveJournalAlone) {
   second.Session.Journal().FlushNow();
   EXPECT_TRUE(second.Session.Journal().IsOff());
   EXPECT_EQ(second.Host.Warnings, std::vector<std::string>{journal});
-  second.Ed.DiscardChanges();
+  second.Ed.Doc().DiscardChanges();
   second.Session.Close();
   EXPECT_EQ(Read(journal), written);
   EXPECT_TRUE(first.Session.Journal().HoldsTheEdits());
@@ -459,7 +462,7 @@ TEST_F(DocumentSessionTest, TheFileIsTheProgramsOwnAfterAFailedSave) {
   EXPECT_EQ(result, SaveResult::WriteFailed);
   EXPECT_TRUE(SameBytes(Read(path), "0123456789"));
   EXPECT_FALSE(w.Session.ChangeOnDisk().has_value());
-  EXPECT_TRUE(w.Ed.Modified);
+  EXPECT_TRUE(w.Ed.Doc().Modified());
   EXPECT_EQ(w.Session.SaveAs("x", Path("no-folder/x.bin")).Result, SaveResult::Refused);
   EXPECT_EQ(w.Session.Path(), path);
   EXPECT_FALSE(w.Session.ChangeOnDisk().has_value());
@@ -494,7 +497,7 @@ TEST_F(DocumentSessionTest, AFailedSaveKeepsTheJournal) {
   EXPECT_TRUE(w.Session.TakeLeftEdits());
   EXPECT_EQ(w.Bytes(), "\x77"
                        "123");
-  EXPECT_TRUE(w.Ed.Modified);
+  EXPECT_TRUE(w.Ed.Doc().Modified());
 }
 
 // A typed digit asks for the window's timer, which is what takes small
@@ -531,7 +534,7 @@ TEST_F(DocumentSessionTest, AJournalThatCouldNotBeResumedGoesAtClose) {
   EXPECT_EQ(w.Bytes(), "\x77"
                        "123");
   EXPECT_TRUE(w.Session.Journal().IsOff());
-  w.Ed.DiscardChanges();
+  w.Ed.Doc().DiscardChanges();
   w.Session.Close();
   EXPECT_TRUE(Journals().empty());
 }
@@ -657,7 +660,7 @@ TEST_F(DocumentSessionTest, ATornTailRestoresEverythingDamageOnlyPart) {
     // Only a journal that could not be applied whole is copied aside: a torn
     // tail is what every kill during a write leaves, and costs no edit.
     EXPECT_EQ(Journals().size(), entries + (c.Whole ? 0 : 1));
-    w.Ed.DiscardChanges();
+    w.Ed.Doc().DiscardChanges();
     w.Session.Close();
   }
 }
@@ -683,7 +686,7 @@ TEST_F(DocumentSessionTest, ReloadTakesAnotherProgramsBytesAndDropsTheEdits) {
 
   ASSERT_EQ(w.Session.Reload(), LoadResult::Loaded);
   EXPECT_EQ(w.Bytes(), "another");
-  EXPECT_FALSE(w.Ed.Modified);
+  EXPECT_FALSE(w.Ed.Doc().Modified());
   EXPECT_TRUE(Journals().empty());
   EXPECT_FALSE(w.Session.ChangeOnDisk());
   EXPECT_EQ(w.Session.Name(), "doc.bin");
@@ -694,7 +697,7 @@ TEST_F(DocumentSessionTest, ReloadTakesAnotherProgramsBytesAndDropsTheEdits) {
   ASSERT_EQ(unlink(path.c_str()), 0);
   EXPECT_FALSE(w.Session.ChangeOnDisk()); // the next save makes it again
   EXPECT_EQ(w.Session.Reload(), LoadResult::CannotOpen);
-  EXPECT_TRUE(w.Ed.Modified);
+  EXPECT_TRUE(w.Ed.Doc().Modified());
   EXPECT_EQ(w.Bytes(), "Qnother"); // 5 over the high nibble of "a"
   EXPECT_EQ(Journals().size(), 1u);
 }
@@ -711,14 +714,14 @@ TEST_F(DocumentSessionTest, AFillReplaysToTheLiveDocument) {
   live.Ed.MoveCursor(2 * 500);
   live.Type("A"); // a step before, so the fill is not the first
   const unsigned char pattern[] = {0xDE, 0xAD, 0xBE};
-  live.Ed.SelectBytes(100, 70099);
-  ASSERT_TRUE(live.Ed.FillSelection(pattern, 3));
-  live.Ed.Undo();
-  live.Ed.Redo();
+  live.Nav.SelectBytes(100, 70099);
+  ASSERT_TRUE(live.Ed.Doc().FillSelection(pattern, 3));
+  live.Ed.Doc().Undo();
+  live.Ed.Doc().Redo();
   const unsigned char ff = 0xFF;
-  live.Ed.SelectBytes(99990, 99999);
-  ASSERT_TRUE(live.Ed.FillSelection(&ff, 1));
-  ASSERT_EQ(live.Ed.Buffer.Length(), 100000);
+  live.Nav.SelectBytes(99990, 99999);
+  ASSERT_TRUE(live.Ed.Doc().FillSelection(&ff, 1));
+  ASSERT_EQ(live.Ed.Doc().Bytes().Length(), 100000);
   live.Session.Journal().FlushNow();
 
   Window replayed;
@@ -726,7 +729,7 @@ TEST_F(DocumentSessionTest, AFillReplaysToTheLiveDocument) {
   GrowBuffer(bytes, int64_t(base.size()));
   std::memcpy(bytes.Data, base.data(), base.size());
   bytes.Length = int32_t(base.size());
-  replayed.Ed.TakeDocument(std::move(bytes));
+  replayed.Ed.Doc().TakeBytes(std::move(bytes));
   JournalReader reader;
   ASSERT_EQ(reader.Open(live.Session.Journal().JournalPath()), JournalOpen::Opened);
   JournalReplayResult result;

@@ -32,7 +32,7 @@ struct Window : SessionWindow<QuietHost> {
     Ed.MoveCursor(6);
     Ed.EnterNibble(0xC);
     Ed.EnterNibble(0xD);
-    Ed.ToggleInsertMode();
+    Ed.Doc().ToggleInsertMode();
     Ed.MoveCursor(0);
     Ed.EnterNibble(0xA);
     Ed.EnterNibble(0xB);
@@ -96,8 +96,8 @@ TEST_F(SaveStepsTest, TheJournalNamesTheSavedBytesOnTheDiskBeforeTheFileHasThem)
   Window w;
   ASSERT_EQ(w.Session.Load("doc.bin", Document), LoadResult::Loaded);
   w.Edit();
-  ASSERT_GT(w.Ed.Buffer.GapBytes(), 0);
-  ASSERT_GT(w.Ed.Buffer.GapOffset(), 0);
+  ASSERT_GT(w.Ed.Doc().Bytes().GapBytes(), 0);
+  ASSERT_GT(w.Ed.Doc().Bytes().GapOffset(), 0);
   w.Session.Journal().FlushNow();
   const std::string edited = w.Bytes();
   Seen.clear();
@@ -130,7 +130,7 @@ TEST_F(SaveStepsTest, ASaveEndedAtAnySyncLeavesOldOrNewBytesAndTheRightJournal) 
     ASSERT_EQ(w.Session.Load("doc.bin", Write("doc.bin", OldBytes)), LoadResult::Loaded);
     w.Edit();
     edited = w.Bytes();
-    w.Ed.DiscardChanges();
+    w.Ed.Doc().DiscardChanges();
     w.Session.Close();
   }
   bool finished = false;
@@ -170,8 +170,8 @@ TEST_F(SaveStepsTest, ASaveEndedAtAnySyncLeavesOldOrNewBytesAndTheRightJournal) 
       ASSERT_EQ(after.Session.FindLeftEdits(), LeftEdits::Offer) << "edits the file lacks were not offered";
       EXPECT_TRUE(after.Session.TakeLeftEdits());
       EXPECT_EQ(after.Bytes(), edited);
-      EXPECT_TRUE(after.Ed.Modified);
-      after.Ed.DiscardChanges();
+      EXPECT_TRUE(after.Ed.Doc().Modified());
+      after.Ed.Doc().DiscardChanges();
     }
     after.Session.Close();
   }
@@ -197,8 +197,8 @@ TEST_F(SaveStepsTest, ADocumentShortenedByTakenBackEditsSavesWhatItShows) {
     {
       Window w;
       ASSERT_EQ(w.Session.Load("doc.bin", Document), LoadResult::Loaded);
-      w.Ed.SelectBytes(c.First, c.Last);
-      ASSERT_TRUE(w.Ed.DeleteSelection());
+      w.Nav.SelectBytes(c.First, c.Last);
+      ASSERT_TRUE(w.Ed.Doc().DeleteSelection());
       w.Session.Journal().FlushNow();
     } // ended as a kill would: the journal stays
     Window w;

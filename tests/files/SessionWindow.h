@@ -5,6 +5,7 @@
 #include "DocumentSession.h"
 #include "Editor.h"
 #include "FakeView.h"
+#include "Navigator.h"
 
 #include <string>
 
@@ -14,6 +15,7 @@ template <class JournalHostType> struct SessionWindow {
   JournalHostType Host;
   DocumentSession Session{Doc, Host};
   Editor Ed{View, Doc};
+  Navigator Nav{Ed};
 
   SessionWindow() {
     Ed.CharHeight = 13;
@@ -21,8 +23,8 @@ template <class JournalHostType> struct SessionWindow {
     Ed.ApplyLayout();
   }
   std::string Bytes() const {
-    std::string bytes(size_t(Ed.Buffer.Length()), '\0');
-    Ed.Buffer.Read(0, Ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+    std::string bytes(size_t(Ed.Doc().Bytes().Length()), '\0');
+    Ed.Doc().Bytes().Read(0, Ed.Doc().Bytes().Length(), reinterpret_cast<unsigned char*>(bytes.data()));
     return bytes;
   }
 };

@@ -21,32 +21,33 @@ public:
         Actions_(*this, [this] {
           const Editor& ed = View_->Ed();
           ActionFacts facts;
-          facts.Length = ed.Buffer.Length();
-          facts.Modified = ed.Modified;
-          facts.HoldsDocument = ed.HoldsDocument();
-          facts.Selected = ed.Selection().has_value();
+          facts.Length = ed.Doc().Bytes().Length();
+          facts.Modified = ed.Doc().Modified();
+          facts.HoldsDocument = ed.Doc().HoldsMemory();
+          facts.Selected = ed.Doc().Selection().has_value();
           return facts;
         }) {
     Journals.Serve(Session_.Journal());
     setCentralWidget(View_);
     Status = new ToolBarStatus(*addToolBar(QStringLiteral("ToolBar")));
-    View_->KeyDown = [this](int key, bool ctrl, bool shift) { View_->Ed().KeyDown(key, ctrl, shift); };
+    View_->KeyDown = [this](int key, bool ctrl, bool shift) { View_->Nav().KeyDown(key, ctrl, shift); };
     View_->EditStateShown = [this](const EditState& state) { Status->Show(state); };
     View_->ActionsMayChange = [this] { Actions_.Refresh(); };
     View_->FixWindowGeometry();
     View_->MarkBuilt();
     show();
     View_->Ed().ApplyLayout();
-    View_->Ed().TakeDocument({});
+    View_->Doc().TakeBytes({});
   }
 
   ~BareWindow() override {
     View_->ActionsMayChange = nullptr;
-    View_->KeyDown = [this](int key, bool ctrl, bool shift) { View_->Ed().KeyDown(key, ctrl, shift); };
+    View_->KeyDown = [this](int key, bool ctrl, bool shift) { View_->Nav().KeyDown(key, ctrl, shift); };
     View_->EditStateShown = nullptr;
   }
 
   QMainWindow& Widget() override { return *this; }
+  Document& Doc() override { return View_->Doc(); }
   Editor& Ed() override { return View_->Ed(); }
   HexView& View() override { return *View_; }
   DocumentSession& Session() override { return Session_; }

@@ -75,25 +75,25 @@ private slots:
     TFormMain form(path);
     Activate(form);
     form.Ed().ScrollTo(100);
-    form.Ed().MoveToByte(1700);
+    form.View().Nav().MoveToByte(1700);
     dialogs.Answers = {Answer::Yes};
     (replaced ? Replace : Rewrite)(path, std::string(2000, 'b'));
     QTRY_COMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Confirmation);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNo);
     QCOMPARE(dialogs.Boxes[0].Text, Question.arg(QString::fromStdString(path)));
-    QCOMPARE(form.Ed().Buffer.Length(), 2000);
-    QCOMPARE(form.Ed().Buffer.At(0), 'b');
-    QVERIFY(!form.Ed().Modified);
-    QCOMPARE(form.Ed().Cursor, 1700 * 2);
+    QCOMPARE(form.Doc().Bytes().Length(), 2000);
+    QCOMPARE(form.Doc().Bytes().At(0), 'b');
+    QVERIFY(!form.Doc().Modified());
+    QCOMPARE(form.Doc().Cursor(), 1700 * 2);
     QCOMPARE(form.Ed().TopLine, 100);
 
     // Shorter than where the cursor stood: it goes to the end.
     dialogs.Answers = {Answer::Yes};
     Replace(path, std::string(100, 'c'));
     QTRY_COMPARE(dialogs.Boxes.size(), 2);
-    QCOMPARE(form.Ed().Buffer.Length(), 100);
-    QCOMPARE(form.Ed().Cursor, form.Ed().AppendPosition());
+    QCOMPARE(form.Doc().Bytes().Length(), 100);
+    QCOMPARE(form.Doc().Cursor(), form.Doc().AppendPosition());
   }
 
   // Modified: the question warns that the edits go, and No is the default;
@@ -109,8 +109,8 @@ private slots:
     QTRY_COMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::YesNoDefaultNo);
     QCOMPARE(dialogs.Boxes[0].Text, Question.arg(QString::fromStdString(path)) + Lost);
-    QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.At(0), 0x90);
+    QVERIFY(form.Doc().Modified());
+    QCOMPARE(form.Doc().Bytes().At(0), 0x90);
     QCOMPARE(ReadBytes(path), std::string("other"));
 
     dialogs.Answers = {Answer::No};
@@ -123,9 +123,9 @@ private slots:
     dialogs.Answers = {Answer::Yes};
     Replace(path, "third");
     QTRY_COMPARE(dialogs.Boxes.size(), 3);
-    QVERIFY(!form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Length(), 5);
-    QCOMPARE(form.Ed().Buffer.At(0), 't');
+    QVERIFY(!form.Doc().Modified());
+    QCOMPARE(form.Doc().Bytes().Length(), 5);
+    QCOMPARE(form.Doc().Bytes().At(0), 't');
   }
 
   // A removed file asks nothing; the next save makes it again.
@@ -168,7 +168,7 @@ private slots:
     }
     QTest::qWait(300);
     QCOMPARE(dialogs.Boxes.size(), 1);
-    QCOMPARE(form.Ed().Buffer.Length(), 4);
+    QCOMPARE(form.Doc().Bytes().Length(), 4);
 
     dialogs.Answers = {Answer::No};
     Replace(path, "again");

@@ -86,14 +86,14 @@ private slots:
     const int cw = form.Ed().CharWidth, ch = form.Ed().CharHeight;
     TextPane* chars = form.View().LaidOutPane(Pane::Char);
     QTest::mouseClick(chars->viewport(), Qt::LeftButton, {}, QPoint(1 + 11 * cw + 2, 1 + 1 * ch + ch / 2));
-    QCOMPARE(form.Ed().Cursor, 32 + 2 * 9); // row 1, column 11: byte 9 of the line
+    QCOMPARE(form.Doc().Cursor(), 32 + 2 * 9); // row 1, column 11: byte 9 of the line
     QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("7"));
-    QCOMPARE(form.Ed().Buffer.At(16 + 9), '7');
-    QCOMPARE(form.Ed().Cursor, 32 + 2 * 10);
+    QCOMPARE(form.Doc().Bytes().At(16 + 9), '7');
+    QCOMPARE(form.Doc().Cursor(), 32 + 2 * 10);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Tab);
     QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("7"));
-    QCOMPARE(form.Ed().Buffer.At(16 + 10), 0x71);
-    QCOMPARE(form.Ed().Cursor, 32 + 2 * 10 + 1);
+    QCOMPARE(form.Doc().Bytes().At(16 + 10), 0x71);
+    QCOMPARE(form.Doc().Cursor(), 32 + 2 * 10 + 1);
   }
 };
 

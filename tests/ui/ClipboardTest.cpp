@@ -56,8 +56,8 @@ class ClipboardTest : public QObject {
     return bytes;
   }
   static QByteArray Document(Editor& ed) {
-    QByteArray bytes(ed.Buffer.Length(), '\0');
-    ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+    QByteArray bytes(ed.Doc().Bytes().Length(), '\0');
+    ed.Doc().Bytes().Read(0, ed.Doc().Bytes().Length(), reinterpret_cast<unsigned char*>(bytes.data()));
     return bytes;
   }
   // The middle of byte's cell in a pane showing the document from its start.
@@ -132,7 +132,7 @@ private slots:
   void copyOffersRawBytesAndHexText() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(QByteArray("Kelvane\xff", 8)).toStdString());
-    form.Ed().SelectBytes(0, 7);
+    form.View().Nav().SelectBytes(0, 7);
     form.Action("AEditCopy")->trigger();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     QCOMPARE(mime->data(QStringLiteral("application/octet-stream")), QByteArray("Kelvane\xff", 8));
@@ -152,7 +152,7 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Information);
     QVERIFY(dialogs.Boxes[0].Text.contains(QStringLiteral("64 MiB")));
-    form.Ed().SelectBytes(0, MaxCopyAsTextBytes - 1); // exactly 64 MiB still goes as text too
+    form.View().Nav().SelectBytes(0, MaxCopyAsTextBytes - 1); // exactly 64 MiB still goes as text too
     form.Action("AEditCopy")->trigger();
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());
     QCOMPARE(dialogs.Boxes.size(), 1);
@@ -189,7 +189,7 @@ private slots:
     QFETCH(QString, box);
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(Counting(4)).toStdString());
-    form.Ed().MoveToByte(1);
+    form.View().Nav().MoveToByte(1);
     SetClipboard(format, data);
     form.Action("AEditPaste")->trigger();
     QCOMPARE(Document(form.Ed()), after);
@@ -244,15 +244,15 @@ private slots:
   void cutIsCopyAndOneUndoStep() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(Counting(20)).toStdString());
-    form.Ed().SelectBytes(2, 5);
+    form.View().Nav().SelectBytes(2, 5);
     form.Action("AEditCut")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), QStringLiteral("02 03 04 05"));
     QCOMPARE(Document(form.Ed()), Counting(2) + Counting(20).mid(6));
-    QCOMPARE(form.Ed().Cursor, 4);
+    QCOMPARE(form.Doc().Cursor(), 4);
     form.Action("AEditUndo")->trigger();
     QCOMPARE(Document(form.Ed()), Counting(20));
-    QCOMPARE(form.Ed().Cursor, 4);
-    QVERIFY(!form.Ed().Modified);
+    QCOMPARE(form.Doc().Cursor(), 4);
+    QVERIFY(!form.Doc().Modified());
   }
 
   // Selected cells are drawn row by row, whatever the selection's size, and
@@ -270,7 +270,7 @@ private slots:
     QCOMPARE(status->ModifiedLabel()->text(), QString());
     QCOMPARE(status->SelectionLabel()->text(), QString());
 
-    form.Ed().SelectBytes(0x10, 0x1F);
+    form.View().Nav().SelectBytes(0x10, 0x1F);
     QCOMPARE(status->SelectionLabel()->text(), QStringLiteral("選択: 0000:0010 – 0000:001F (16 バイト)"));
     QCOMPARE(form.View().LaidOutPane(Pane::Data)->extraSelections().size(), 1);
     QCOMPARE(form.View().LaidOutPane(Pane::Char)->extraSelections().size(), 1);
@@ -303,7 +303,7 @@ private slots:
     TextPane* data = form.View().LaidOutPane(Pane::Data);
     QVERIFY(mode->isCheckable());
     const auto inStep = [&](bool inserting) {
-      QCOMPARE(form.Ed().InsertMode(), inserting);
+      QCOMPARE(form.Doc().InsertMode(), inserting);
       QCOMPARE(mode->isChecked(), inserting);
       QCOMPARE(form.StateLine()->ModeLabel()->text(), inserting ? QStringLiteral("挿入") : QStringLiteral("上書き"));
     };
@@ -339,10 +339,10 @@ private slots:
     auto* menu = form.findChild<QMenu*>(QStringLiteral("PaneMenu"));
     QVERIFY(menu);
     QVERIFY(!menu->isVisible());
-    form.Ed().SelectBytes(2, 5);
+    form.View().Nav().SelectBytes(2, 5);
     RightClick(viewport, CellOf(form, Pane(pane), 4));
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(form.Ed().Selection(), (ByteRange{2, 5}));
+    QCOMPARE(form.Doc().Selection(), (ByteRange{2, 5}));
     QStringList captions;
     for (QAction* action : menu->actions())
       captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -356,8 +356,8 @@ private slots:
 
     RightClick(viewport, CellOf(form, Pane(pane), 9));
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(form.Ed().Selection(), std::nullopt);
-    QCOMPARE(form.Ed().Cursor, 2 * 9);
+    QCOMPARE(form.Doc().Selection(), std::nullopt);
+    QCOMPARE(form.Doc().Cursor(), 2 * 9);
     QVERIFY(!menu->actions()[1]->isEnabled()); // nothing to copy now
     menu->actions()[2]->trigger();             // paste at the byte clicked
     menu->close();
@@ -371,7 +371,7 @@ private slots:
     QTest::keyClick(data, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(data, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(data, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(form.Ed().Selection(), (ByteRange{0, 17}));
+    QCOMPARE(form.Doc().Selection(), (ByteRange{0, 17}));
     QTest::keyClick(data, Qt::Key_Delete);
     QCOMPARE(Document(form.Ed()), Counting(64).mid(18));
   }
@@ -383,7 +383,7 @@ private slots:
     const QString source = MakeFile(Counting(32), "source.bin");
     TFormMain form(source.toStdString());
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_5); // modified
-    form.Ed().SelectBytes(4, 9);
+    form.View().Nav().SelectBytes(4, 9);
     const QString target = Dir.filePath(QStringLiteral("part.bin"));
     dialogs.FileNames = {target};
     form.Action("AEditSaveSelection")->trigger();
@@ -391,13 +391,13 @@ private slots:
     QVERIFY(part.open(QIODevice::ReadOnly));
     QCOMPARE(part.readAll(), Counting(10).mid(4));
     QCOMPARE(QString::fromStdString(form.FileName()), source);
-    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.Doc().Modified());
     QVERIFY(form.StateLine()->ModifiedLabel()->text() == QStringLiteral("変更あり"));
     // An existing file is replaced only when the user says so.
     dialogs.FileNames = {target};
     dialogs.Answers = {Answer::No};
     dialogs.FileNames.append(QString()); // then cancel
-    form.Ed().SelectBytes(0, 1);
+    form.View().Nav().SelectBytes(0, 1);
     form.Action("AEditSaveSelection")->trigger();
     QVERIFY(part.seek(0));
     QCOMPARE(part.readAll(), Counting(10).mid(4));
@@ -413,7 +413,7 @@ private slots:
     MakeFile("taken", "source-selection.bin");
     TFormMain form(source.toStdString());
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Ed().SelectBytes(4, 9);
+    form.View().Nav().SelectBytes(4, 9);
     const QString other = Dir.filePath(QStringLiteral("other.bin"));
     dialogs.FileNames = {other};
     form.Action("AEditSaveSelection")->trigger();
@@ -435,7 +435,7 @@ private slots:
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_5);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs.Boxes.size(), 1);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
     QCOMPARE(ReadAll(source).at(4), char(0x54));
     QCOMPARE(form.Files().SaveProposal(), source.toStdString()); // Save As still proposes the file itself
   }
@@ -460,7 +460,7 @@ private slots:
     QCOMPARE(::link(own.toLocal8Bit().constData(), Dir.filePath(QStringLiteral("hard.bin")).toLocal8Bit().constData()),
              0);
     TFormMain form(own.toStdString());
-    form.Ed().SelectBytes(1, 2);
+    form.View().Nav().SelectBytes(1, 2);
     const QString chosen = Dir.path() + QLatin1Char('/') + spelling;
     dialogs.FileNames = {chosen, QString()};
     form.Action("AEditSaveSelection")->trigger();
@@ -492,7 +492,7 @@ private slots:
       QVERIFY(QFile::rename(own, Dir.filePath(QStringLiteral("moved.bin"))));
     else
       QVERIFY(QFile::remove(own));
-    form.Ed().SelectBytes(1, 2);
+    form.View().Nav().SelectBytes(1, 2);
     const QString chosen = Dir.path() + QLatin1Char('/') + spelling;
     dialogs.FileNames = {chosen, QString()};
     dialogs.Answers = {Answer::Yes};
@@ -514,13 +514,13 @@ private slots:
     const QString part = Dir.filePath(QStringLiteral("part.bin"));
     QFile::remove(part);
     TFormMain form(first.toStdString());
-    form.Ed().SelectBytes(1, 2);
+    form.View().Nav().SelectBytes(1, 2);
     dialogs.FileNames = {part};
     form.Action("AEditSaveSelection")->trigger();
     QCOMPARE(ReadAll(part), Counting(3).mid(1));
     form.Action("AFileClose")->trigger(); // an empty window opens in itself
     QVERIFY(form.Files().OpenFile(part.toStdString()));
-    form.Ed().SelectBytes(0, 0);
+    form.View().Nav().SelectBytes(0, 0);
     dialogs.FileNames = {QString()};
     form.Action("AEditSaveSelection")->trigger();
     QCOMPARE(dialogs.Proposals.last(), Dir.filePath(QStringLiteral("part-selection.bin")));

@@ -34,7 +34,7 @@
 
 namespace {
 
-std::optional<ByteRange> SelectionOf(TFormMain& form) { return form.Ed().Selection(); }
+std::optional<ByteRange> SelectionOf(TFormMain& form) { return form.Doc().Selection(); }
 
 // 64 bytes, and the same with runs flipped at 0-1, 20 and 62-63.
 std::string Base() {
@@ -116,19 +116,19 @@ private slots:
 
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Ed().MoveToByte(0);
+    form.View().Nav().MoveToByte(0);
     TextPane* hex = form.View().LaidOutPane(Pane::Data);
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(hex, k, m); };
     key(Qt::Key_F6);
     QCOMPARE(SelectionOf(form), (ByteRange{20, 20}));
     key(Qt::Key_F6);
     QCOMPARE(SelectionOf(form), (ByteRange{62, 63}));
-    QCOMPARE(form.Ed().Cursor, 62 * 2);
+    QCOMPARE(form.Doc().Cursor(), 62 * 2);
     key(Qt::Key_F6);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Information);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("これより後に相違はありません。"));
-    QCOMPARE(form.Ed().Cursor, 62 * 2); // nothing moved
+    QCOMPARE(form.Doc().Cursor(), 62 * 2); // nothing moved
     key(Qt::Key_F6, Qt::ShiftModifier);
     QCOMPARE(SelectionOf(form), (ByteRange{20, 20}));
     key(Qt::Key_F6, Qt::ShiftModifier);
@@ -145,16 +145,16 @@ private slots:
 
     // Edits are compared as they stand: the first run typed back to the
     // reference's bytes is gone, and undo brings it back.
-    form.Ed().MoveToByte(20);
+    form.View().Nav().MoveToByte(20);
     const unsigned char original = static_cast<unsigned char>(Base()[20]);
-    QVERIFY(form.Ed().WriteBytes(&original, 1));
-    form.Ed().MoveToByte(2);
+    QVERIFY(form.Doc().WriteBytes(&original, 1));
+    form.View().Nav().MoveToByte(2);
     QCOMPARE(form.Ed().TopLine, 0);
     QCOMPARE(hex->Tinted().size(), size_t(2));
     key(Qt::Key_F6);
     QCOMPARE(SelectionOf(form), (ByteRange{62, 63}));
-    form.Ed().Undo();
-    form.Ed().MoveToByte(2);
+    form.Doc().Undo();
+    form.View().Nav().MoveToByte(2);
     key(Qt::Key_F6);
     QCOMPARE(SelectionOf(form), (ByteRange{20, 20}));
 
@@ -173,13 +173,13 @@ private slots:
     TFormMain form(doc);
     QVERIFY(form.Comparer().CompareWith(Make("longer.bin", Base() + "xyz")));
     QVERIFY(form.Comparer().NextDifference());
-    QCOMPARE(form.Ed().Cursor, 64 * 2);
+    QCOMPARE(form.Doc().Cursor(), 64 * 2);
     QVERIFY(!SelectionOf(form));
     QVERIFY(form.Comparer().CompareWith(doc));
-    form.Ed().MoveToByte(10);
+    form.View().Nav().MoveToByte(10);
     const unsigned char x = 0xAA;
-    QVERIFY(form.Ed().WriteBytes(&x, 1));
-    form.Ed().MoveToByte(0);
+    QVERIFY(form.Doc().WriteBytes(&x, 1));
+    form.View().Nav().MoveToByte(0);
     QVERIFY(form.Comparer().NextDifference());
     QCOMPARE(SelectionOf(form), (ByteRange{10, 10}));
     QCOMPARE(std::string(DocumentBytes(form.Ed())).size(), size_t(64));
@@ -223,7 +223,7 @@ private slots:
     QVERIFY(form.Comparer().CompareWith(ref));
     Make("moving.bin", Flipped(Base(), {40})); // now 30 and 40 differ
     dialogs.Answers = {Answer::Yes};
-    form.Ed().MoveToByte(35);
+    form.View().Nav().MoveToByte(35);
     QVERIFY(form.Comparer().NextDifference());
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Confirmation);
@@ -267,18 +267,18 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&form));
     TextPane* hex = form.View().LaidOutPane(Pane::Data);
     for (int64_t at : {40, 5}) {
-      form.Ed().MoveToByte(at);
+      form.View().Nav().MoveToByte(at);
       QTest::keyClick(hex, Qt::Key_B, Qt::ControlModifier);
     }
     QCOMPARE(hex->Framed(), (CharRuns{{HexColumnOfByte(5), 2}, {2 * HexRowStride + HexColumnOfByte(8), 2}}));
     QCOMPARE(form.View().LaidOutPane(Pane::Char)->Framed().size(), size_t(2));
     QTest::keyClick(hex, Qt::Key_F2);
-    QCOMPARE(form.Ed().Cursor, 40 * 2);
+    QCOMPARE(form.Doc().Cursor(), 40 * 2);
     QTest::keyClick(hex, Qt::Key_F2);
-    QCOMPARE(form.Ed().Cursor, 5 * 2);
+    QCOMPARE(form.Doc().Cursor(), 5 * 2);
     QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("最後のブックマークの次は最初のブックマークです"));
     QTest::keyClick(hex, Qt::Key_F2, Qt::ShiftModifier);
-    QCOMPARE(form.Ed().Cursor, 40 * 2);
+    QCOMPARE(form.Doc().Cursor(), 40 * 2);
     QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("最初のブックマークの前は最後のブックマークです"));
     // Off again with Ctrl+B.
     QTest::keyClick(hex, Qt::Key_B, Qt::ControlModifier);
@@ -301,11 +301,11 @@ private slots:
       QCoreApplication::processEvents();
       form.BookmarkKeeper().Marks().Set(3, "three");
       form.BookmarkKeeper().Marks().Set(60);
-      form.Ed().MoveToByte(10);
+      form.View().Nav().MoveToByte(10);
       form.BookmarkKeeper().ToggleAtCursor();
       // An insert before them moves them, and that is what is kept.
-      form.Ed().MoveToByte(0);
-      form.Ed().ToggleInsertMode();
+      form.View().Nav().MoveToByte(0);
+      form.Doc().ToggleInsertMode();
       QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_A);
     }
     {
@@ -362,7 +362,7 @@ private slots:
       QTest::keyClick(table, Qt::Key_Return); // goes to 33 and closes
     });
     QVERIFY(form.BookmarkKeeper().ListWithDialog());
-    QCOMPARE(form.Ed().Cursor, 33 * 2);
+    QCOMPARE(form.Doc().Cursor(), 33 * 2);
     const std::vector<Bookmark> expected{{17, "名前"}, {33, ""}};
     QCOMPARE(form.BookmarkKeeper().Marks().All(), expected);
   }

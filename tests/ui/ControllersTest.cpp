@@ -162,10 +162,10 @@ private slots:
     QTest::keyClicks(window.View().LaidOutPane(Pane::Data), QStringLiteral("0"));
     dialogs.Answers = {Answer::Cancel};
     QVERIFY(!files.CloseFile());
-    QVERIFY(window.Ed().Modified);
+    QVERIFY(window.Doc().Modified());
     dialogs.Answers = {Answer::No};
     QVERIFY(files.CloseFile());
-    QVERIFY(!window.Ed().HoldsDocument());
+    QVERIFY(!window.Doc().HoldsMemory());
     QCOMPARE(window.windowTitle(), QStringLiteral("Kelvane"));
   }
 
@@ -202,19 +202,19 @@ private slots:
     FindCommands finder(window);
     Load(window, Make("f.bin", std::string("xAByyAB", 7)));
     QVERIFY(finder.Find({QStringLiteral("41 42")}));
-    QCOMPARE(window.Ed().Selection(), (std::optional<ByteRange>{{1, 2}}));
+    QCOMPARE(window.Doc().Selection(), (std::optional<ByteRange>{{1, 2}}));
     QVERIFY(finder.FindAgain(FindCommand::Next));
-    QCOMPARE(window.Ed().Selection(), (std::optional<ByteRange>{{5, 6}}));
+    QCOMPARE(window.Doc().Selection(), (std::optional<ByteRange>{{5, 6}}));
     QCOMPARE(finder.Choices().Patterns, QStringList{QStringLiteral("41 42")});
     QVERIFY(finder.GoTo(QStringLiteral("3")));
-    QCOMPARE(window.Ed().Cursor, int64_t{6});
+    QCOMPARE(window.Doc().Cursor(), int64_t{6});
     QVERIFY(!finder.GoTo(QStringLiteral("99")));
     QCOMPARE(dialogs.Boxes.size(), 1);
     FindRequest replace{QStringLiteral("41 42")};
     replace.Replacement = QStringLiteral("5A");
     QVERIFY(finder.ReplaceAll(replace));
     QCOMPARE(DocumentBytes(window.Ed()), std::string("xZyyZ"));
-    window.Ed().Undo();
+    window.Doc().Undo();
     QCOMPARE(DocumentBytes(window.Ed()), std::string("xAByyAB"));
   }
 
@@ -228,12 +228,12 @@ private slots:
     int offers = 0;
     clipboard.OffersChanged = [&] { ++offers; };
     Load(window, Make("k.bin", "ABCD"));
-    window.Ed().SelectBytes(1, 2);
+    window.View().Nav().SelectBytes(1, 2);
     QVERIFY(clipboard.CopySelection());
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), QStringLiteral("42 43"));
     QVERIFY(clipboard.Offers());
     QVERIFY(offers > 0);
-    window.Ed().MoveToByte(0);
+    window.View().Nav().MoveToByte(0);
     QVERIFY(clipboard.PasteClipboard());
     QCOMPARE(DocumentBytes(window.Ed()), std::string("BCCD"));
     bool asked = false;
@@ -259,13 +259,13 @@ private slots:
     BareWindow window;
     ValueCommands values(window);
     Load(window, Make("v.bin", std::string(4, '\0')));
-    window.Ed().MoveToByte(1);
+    window.View().Nav().MoveToByte(1);
     QVERIFY(values.WriteValue({ValueType::Int16, ByteOrder::BigEndian, QStringLiteral("258")}));
     QCOMPARE(DocumentBytes(window.Ed()), std::string("\0\1\2\0", 4));
     QVERIFY(!values.WriteValue({ValueType::Int8, ByteOrder::LittleEndian, QStringLiteral("300")}));
     QCOMPARE(dialogs.Boxes.size(), 1);
     QVERIFY(dialogs.Boxes[0].Text.contains(QStringLiteral("-128")));
-    window.Ed().Undo();
+    window.Doc().Undo();
     QCOMPARE(DocumentBytes(window.Ed()), std::string(4, '\0'));
   }
 
@@ -276,11 +276,11 @@ private slots:
     ViewChoices choices(window);
     Load(window, Make("e.bin", "\x01\x02"));
     choices.SetByteOrder(ByteOrder::BigEndian);
-    QCOMPARE(window.Ed().Order, ByteOrder::BigEndian);
+    QCOMPARE(window.Ed().Drawing.Order(), ByteOrder::BigEndian);
     QCOMPARE(choices.ByteOrderIndicator()->text(), QStringLiteral("BE"));
     QVERIFY(window.View().StatusPanel(1)->toolTip().contains(QStringLiteral("ビッグエンディアン")));
     choices.SetCharEncoding(CharEncoding::ShiftJis);
-    QCOMPARE(window.Ed().CharPaneEncoding(), CharEncoding::ShiftJis);
+    QCOMPARE(window.Ed().Drawing.Encoding(), CharEncoding::ShiftJis);
   }
 };
 

@@ -148,8 +148,8 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form;
     QVERIFY(form.OpenFileAt(Bytes(MakeFile(QStringLiteral("at.bin"), QByteArray(64, 'a'))), address));
-    QCOMPARE(form.Ed().Buffer.Length(), 64);
-    QCOMPARE(form.Ed().Cursor, byte * 2);
+    QCOMPARE(form.Doc().Bytes().Length(), 64);
+    QCOMPARE(form.Doc().Cursor(), byte * 2);
     QCOMPARE(dialogs.Boxes.size(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
       QCOMPARE(dialogs.Boxes[0].Text, box);
@@ -200,14 +200,14 @@ private slots:
         QTest::keyClick(data, keys.at(step).first, keys.at(step).second);
       else
         Type(form, step.toLatin1().constData());
-      const bool savable = form.Ed().Buffer.Length() != 0 || form.Ed().Modified;
+      const bool savable = form.Doc().Bytes().Length() != 0 || form.Doc().Modified();
       for (const char* name : {"AFileSave", "AFileSaveAs", "AFileClose"})
         QVERIFY2(!savable || form.Action(name)->isEnabled(), qPrintable(step + QLatin1Char(' ') + QLatin1String(name)));
     }
-    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.Doc().Modified());
     const QByteArray shown = QByteArray::fromStdString(DocumentBytes(form.Ed()));
     QTest::keyClick(data, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
     QCOMPARE(ReadAll(path), shown);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
@@ -229,10 +229,10 @@ private slots:
     Type(form, "9");
     QTest::keyClick(data, Qt::Key_W, Qt::ControlModifier); // Close: asks about the edit; Cancel keeps it
     QCOMPARE(dialogs.Boxes.size(), 1);
-    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.Doc().Modified());
     dialogs.Answers = {Answer::No};
     QTest::keyClick(data, Qt::Key_W, Qt::ControlModifier); // No: closed
-    QVERIFY(!form.Ed().HoldsDocument());
+    QVERIFY(!form.Doc().HoldsMemory());
     QCOMPARE(ReadAll(path), QByteArray("0123"));
     QTest::keyClick(data, Qt::Key_Q, Qt::ControlModifier); // Quit
     QTRY_VERIFY(!form.isVisible());
@@ -280,7 +280,7 @@ private slots:
     QCOMPARE(questionsAsked[0].Text, FmtMessage(MsgSaveChanges, path));
     if (saveFails)
       QCOMPARE(dialogs.Boxes[1].Text, FmtMessage(MsgCannotOverwrite, path));
-    QCOMPARE(form.Ed().HoldsDocument(), !closed);
+    QCOMPARE(form.Doc().HoldsMemory(), !closed);
     QCOMPARE(form.windowTitle(), closed ? QStringLiteral("Kelvane") : QStringLiteral("close.bin - Kelvane"));
     if (closed)
       QCOMPARE(form.Files().SaveProposal(), std::string("無題"));
@@ -297,8 +297,8 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 2);
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgSaveChanges, QString()));
     QCOMPARE(dialogs.Proposals, QStringList{QStringLiteral("無題")});
-    QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.Length(), 1);
+    QVERIFY(form.Doc().Modified());
+    QCOMPARE(form.Doc().Bytes().Length(), 1);
   }
 
   void exitWithCancelKeepsTheWindow() {
@@ -308,8 +308,8 @@ private slots:
     dialogs.Answers = {Answer::Cancel};
     form.Action("AFileExit")->trigger();
     QVERIFY(form.isVisible());
-    QVERIFY(form.Ed().Modified);
-    QCOMPARE(form.Ed().Buffer.At(0), 0x70);
+    QVERIFY(form.Doc().Modified());
+    QCOMPARE(form.Doc().Bytes().At(0), 0x70);
     dialogs.Answers = {Answer::No};
     form.Action("AFileExit")->trigger();
     QVERIFY(!form.isVisible());
@@ -339,7 +339,7 @@ private slots:
     dialogs.FileNames = {bad};
     QVERIFY(!form.Files().SaveFileAs());
     QCOMPARE(dialogs.Boxes.last().Text, FmtMessage(MsgCannotCreate, bad));
-    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.Doc().Modified());
     QCOMPARE(form.FileName(), Bytes(source));
   }
 
@@ -350,7 +350,7 @@ private slots:
     TFormMain form(path.toStdString());
     Type(form, "9");
     QVERIFY(form.Files().SaveFile());
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
     struct stat info {};
     stat(QFile::encodeName(path).constData(), &info);
     QCOMPARE(info.st_mode & 0777, 0604u);
@@ -378,7 +378,7 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgCannotOverwrite, path));
-    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.Doc().Modified());
     QCOMPARE(ReadAll(path), QByteArray("0123456789"));
   }
 
@@ -422,7 +422,7 @@ private slots:
     QCOMPARE(launches.Launches.size(), 1);
     QCOMPARE(launches.Launches[0].Arguments, Names{Bytes(other)});
     QCOMPARE(form.FileName(), Bytes(first));
-    QCOMPARE(form.Ed().Buffer.Length(), 10);
+    QCOMPARE(form.Doc().Bytes().Length(), 10);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 
@@ -451,7 +451,7 @@ private slots:
     Drop(form, {QUrl::fromLocalFile(Dir.filePath(QStringLiteral("gone.bin"))),
                 QUrl::fromLocalFile(MakeFile(QStringLiteral("after.bin")))});
     QCOMPARE(dialogs.Boxes.size(), 1);
-    QVERIFY(!form.Ed().HoldsDocument());
+    QVERIFY(!form.Doc().HoldsMemory());
     QVERIFY(launches.Launches.isEmpty());
   }
 };

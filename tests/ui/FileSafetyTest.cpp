@@ -126,7 +126,7 @@ private slots:
     InFolder in(Dir.filePath(folder));
     ScriptedDialogs dialogs;
     TFormMain form(name.replace(QLatin1Char('@'), Dir.path()).toStdString());
-    QCOMPARE(form.Ed().Buffer.Length(), 8);
+    QCOMPARE(form.Doc().Bytes().Length(), 8);
     Type(form, "0");
     const QString expected = Dir.filePath(file);
     dialogs.FileNames = {expected};  // Enter on the proposal
@@ -148,7 +148,7 @@ private slots:
     {
       TFormMain form(raw);
       QCOMPARE(form.windowTitle(), QStringLiteral("col\uFFFD.bin - Kelvane"));
-      QCOMPARE(std::string(reinterpret_cast<const char*>(form.Ed().ContiguousBytes()), 9), std::string("raw bytes"));
+      QCOMPARE(std::string(reinterpret_cast<const char*>(form.Doc().ContiguousBytes()), 9), std::string("raw bytes"));
       Type(form, "5");
       QVERIFY(form.Files().SaveFile());
       QCOMPARE(ReadBytes(raw), std::string("Raw bytes"));
@@ -225,7 +225,7 @@ private slots:
     QCOMPARE(ReadBytes(path), answer == int(Answer::Yes) ? std::string("\xA0"
                                                                        "123456789")
                                                          : theirs);
-    QCOMPARE(form.Ed().Modified, answer != int(Answer::Yes));
+    QCOMPARE(form.Doc().Modified(), answer != int(Answer::Yes));
   }
 
   // Nothing to ask about: the program's own saves, a failed write whose old
@@ -312,7 +312,7 @@ private slots:
         QStringLiteral("ファイル %1 の書き込みに失敗し、元の内容に戻せませんでした。元の内容は %2 に残っています。")
             .arg(QString::fromStdString(path), QString::fromStdString(copy)));
     QCOMPARE(ReadBytes(copy), std::string("0123456789"));
-    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.Doc().Modified());
   }
 };
 

@@ -192,9 +192,9 @@ private slots:
     QFETCH(QString, box);
     ScriptedDialogs dialogs;
     TFormMain form(Make("g.bin", std::string(64, 'g')));
-    form.Ed().MoveToByte(cursorByte);
+    form.View().Nav().MoveToByte(cursorByte);
     QCOMPARE(form.Finder().GoTo(address), byte >= 0);
-    QCOMPARE(form.Ed().Cursor, 2 * int64_t(byte >= 0 ? byte : cursorByte));
+    QCOMPARE(form.Doc().Cursor(), 2 * int64_t(byte >= 0 ? byte : cursorByte));
     if (box.isEmpty()) {
       QVERIFY(dialogs.Boxes.isEmpty());
     } else {
@@ -230,7 +230,7 @@ private slots:
       QTest::keyClick(field, Qt::Key_Return);
     });
     QVERIFY(form.Finder().GoToWithDialog());
-    QCOMPARE(form.Ed().Cursor, 2 * 0x3A);
+    QCOMPARE(form.Doc().Cursor(), 2 * 0x3A);
   }
 
   // Enter from the cursor's byte (a match there counts); F3 from the byte
@@ -238,9 +238,9 @@ private slots:
   void findNextAndPrevious() {
     ScriptedDialogs dialogs;
     TFormMain form(ThreeHits());
-    form.Ed().MoveToByte(30);
+    form.View().Nav().MoveToByte(30);
     QVERIFY(form.Finder().Find(Hex("de ad ?? EF")));
-    QCOMPARE(form.Ed().Cursor, 60);
+    QCOMPARE(form.Doc().Cursor(), 60);
     const struct {
       FindCommand Command;
       int Byte;
@@ -250,8 +250,8 @@ private slots:
     };
     for (const auto& s : steps) {
       QVERIFY(form.Finder().FindAgain(s.Command));
-      QCOMPARE(form.Ed().Cursor, 2 * int64_t(s.Byte));
-      QCOMPARE(form.Ed().Selection(), (ByteRange{s.Byte, s.Byte + 3})); // the hit, its four bytes
+      QCOMPARE(form.Doc().Cursor(), 2 * int64_t(s.Byte));
+      QCOMPARE(form.Doc().Selection(), (ByteRange{s.Byte, s.Byte + 3})); // the hit, its four bytes
     }
     QVERIFY(dialogs.Boxes.isEmpty());
   }
@@ -291,9 +291,9 @@ private slots:
     QFETCH(QString, box);
     ScriptedDialogs dialogs;
     TFormMain form(ThreeHits());
-    form.Ed().MoveToByte(3);
+    form.View().Nav().MoveToByte(3);
     QVERIFY(!form.Finder().Find({pattern, hex, TextEncoding(encoding), false}));
-    QCOMPARE(form.Ed().Cursor, 6);
+    QCOMPARE(form.Doc().Cursor(), 6);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(int(dialogs.Boxes[0].Kind), kind);
     QCOMPARE(dialogs.Boxes[0].Buttons, BoxButtons::Ok);
@@ -309,11 +309,11 @@ private slots:
     bytes.replace(40, 6, std::string("K\0e\0l\0", 6));
     TFormMain form(Make("jp.bin", bytes));
     QVERIFY(form.Finder().Find({QStringLiteral("データ"), false, TextEncoding::ShiftJis, false}));
-    QCOMPARE(form.Ed().Cursor, 10);
+    QCOMPARE(form.Doc().Cursor(), 10);
     QVERIFY(form.Finder().Find({QStringLiteral("データ"), false, TextEncoding::EucJp, false}));
-    QCOMPARE(form.Ed().Cursor, 40);
+    QCOMPARE(form.Doc().Cursor(), 40);
     QVERIFY(form.Finder().Find({QStringLiteral("kEL"), false, TextEncoding::Utf16LE, true}));
-    QCOMPARE(form.Ed().Cursor, 80);
+    QCOMPARE(form.Doc().Cursor(), 80);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 
@@ -331,7 +331,7 @@ private slots:
       QTest::keyClick(pattern, Qt::Key_Return);
     });
     QVERIFY(form.Finder().FindAgain(FindCommand::Next)); // nothing searched yet: the dialog
-    QCOMPARE(form.Ed().Cursor, 16);
+    QCOMPARE(form.Doc().Cursor(), 16);
     WhenUp<QDialog>([](QDialog* dialog) {
       auto* pattern = dialog->findChild<QComboBox*>(QStringLiteral("Pattern"));
       QCOMPARE(pattern->currentText(), QStringLiteral("DE AD"));
@@ -363,9 +363,9 @@ private slots:
       QTest::keyClick(pattern, Qt::Key_Return);
       QVERIFY(!dialog->isVisible());
     });
-    form.Ed().MoveToByte(31);
+    form.View().Nav().MoveToByte(31);
     QVERIFY(form.Finder().FindWithDialog());
-    QCOMPARE(form.Ed().Cursor, 2 * 50);
+    QCOMPARE(form.Doc().Cursor(), 2 * 50);
     WhenUp<QDialog>([](QDialog* dialog) {
       QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Pattern"))->itemText(0), QStringLiteral("DE"));
       dialog->reject();
@@ -381,9 +381,9 @@ private slots:
     QWidget* viewport = form.View().LaidOutPane(Pane::Data)->viewport();
     const Editor& ed = form.Ed();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, {1 + ed.CharWidth / 2, 1 + 6 * ed.CharHeight + ed.CharHeight / 2});
-    QVERIFY(ed.Cursor / 2 > 64);
+    QVERIFY(ed.Doc().Cursor() / 2 > 64);
     QVERIFY(form.Finder().GoTo(QStringLiteral("-4")));
-    QCOMPARE(ed.Cursor, 2 * 60);
+    QCOMPARE(ed.Doc().Cursor(), 2 * 60);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 
@@ -396,7 +396,7 @@ private slots:
     for (size_t at = 15; at < bytes.size(); at += 16)
       bytes[at] = 'B';
     TFormMain form(Make("long.bin", bytes));
-    form.Ed().MoveToByte(100);
+    form.View().Nav().MoveToByte(100);
     SetSearchProgressDelayMs(0);
     QTimer::singleShot(0, [] {
       auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
@@ -406,7 +406,7 @@ private slots:
     });
     QVERIFY(!form.Finder().Find(Hex("41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41")));
     SetSearchProgressDelayMs(-1);
-    QCOMPARE(form.Ed().Cursor, 200);
+    QCOMPARE(form.Doc().Cursor(), 200);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 

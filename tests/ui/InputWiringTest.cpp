@@ -75,12 +75,12 @@ private slots:
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right); // Backspace would have a byte before it
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Right);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QVERIFY(!ed.Modified);
-    QCOMPARE(ed.Buffer.Length(), 64);
-    QCOMPARE(ed.Buffer.At(1), 1);
-    QCOMPARE(ed.Cursor, 2);
+    QVERIFY(!ed.Doc().Modified());
+    QCOMPARE(ed.Doc().Bytes().Length(), 64);
+    QCOMPARE(ed.Doc().Bytes().At(1), 1);
+    QCOMPARE(ed.Doc().Cursor(), 2);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_A); // the same key alone still types
-    QCOMPARE(ed.Buffer.At(1), 0xA1);
+    QCOMPARE(ed.Doc().Bytes().At(1), 0xA1);
   }
   void keysMoveAndTypeAndAreConsumed() {
     ScriptedDialogs dialogs;
@@ -89,24 +89,24 @@ private slots:
     Editor& ed = form.Ed();
     QTest::keyClick(data, Qt::Key_Right);
     QTest::keyClick(data, Qt::Key_Down);
-    QCOMPARE(ed.Cursor, 33);
+    QCOMPARE(ed.Doc().Cursor(), 33);
     QTest::keyClick(data, Qt::Key_C, Qt::ShiftModifier);
     QTest::keyClick(data, Qt::Key_7, Qt::KeypadModifier);
-    QCOMPARE(ed.Buffer.At(16), 0x1C);
-    QCOMPARE(ed.Buffer.At(17), 0x71);
-    QVERIFY(ed.Modified);
+    QCOMPARE(ed.Doc().Bytes().At(16), 0x1C);
+    QCOMPARE(ed.Doc().Bytes().At(17), 0x71);
+    QVERIFY(ed.Doc().Modified());
     QCOMPARE(data->document()->findBlockByNumber(1).text().mid(1, 5), QStringLiteral("1C 71"));
     QTest::keyClick(data, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(ed.Cursor, 2 * 4096 - 1);
+    QCOMPARE(ed.Doc().Cursor(), 2 * 4096 - 1);
     QCOMPARE(data->verticalScrollBar()->value(), 0); // the pane itself never scrolled
     QTest::keyClick(data, Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(ed.Cursor, 0);
+    QCOMPARE(ed.Doc().Cursor(), 0);
     QCOMPARE(ed.TopLine, 0);
     QTest::keyClick(data, Qt::Key_PageDown);
-    QCOMPARE(ed.Cursor, 32 * 32);
+    QCOMPARE(ed.Doc().Cursor(), 32 * 32);
     QCOMPARE(form.View().ScrollBar()->value(), 32);
     QTest::keyClick(data, Qt::Key_Delete);
-    QCOMPARE(ed.Buffer.Length(), 4095);
+    QCOMPARE(ed.Doc().Bytes().Length(), 4095);
   }
 
   void keysCountByPositionWhereTheCharacterIsNoDigit() {
@@ -118,10 +118,10 @@ private slots:
     QApplication::sendEvent(data, &shiftOne);
     QKeyEvent frenchC(QEvent::KeyPress, Qt::Key_Ccedilla, Qt::NoModifier, 54, 0, 0, QStringLiteral("ç"));
     QApplication::sendEvent(data, &frenchC);
-    QCOMPARE(form.Ed().Buffer.At(0), 0x1C);
+    QCOMPARE(form.Doc().Bytes().At(0), 0x1C);
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 0, 0, 0, QStringLiteral("!"));
     QApplication::sendEvent(data, &other);
-    QCOMPARE(form.Ed().Cursor, 2);
+    QCOMPARE(form.Doc().Cursor(), 2);
   }
 
   void clicksAndDragsSelectTheDigitUnderThePointer() {
@@ -130,22 +130,22 @@ private slots:
     QWidget* viewport = form.View().LaidOutPane(Pane::Data)->viewport();
     Editor& ed = form.Ed();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, Cell(form, 2, 25)); // the second blank in the middle
-    QCOMPARE(ed.Cursor, 2 * 32 + 16);
+    QCOMPARE(ed.Doc().Cursor(), 2 * 32 + 16);
     QCOMPARE(form.View().LaidOutPane(Pane::Data)->textCursor().selectedText(), QStringLiteral("2"));
     QTest::mouseClick(viewport, Qt::RightButton, {}, Cell(form, 3, 48));
-    QCOMPARE(ed.Cursor, 3 * 32 + 31);
+    QCOMPARE(ed.Doc().Cursor(), 3 * 32 + 31);
 
     QTest::mousePress(viewport, Qt::LeftButton, {}, Cell(form, 0, 1));
     QMouseEvent drag(QEvent::MouseMove, Cell(form, 5, 5), viewport->mapToGlobal(Cell(form, 5, 5)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drag);
-    QCOMPARE(ed.Cursor, 5 * 32 + 3);
+    QCOMPARE(ed.Doc().Cursor(), 5 * 32 + 3);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, Cell(form, 6, 4));
-    QCOMPARE(ed.Cursor, 6 * 32 + 2);
+    QCOMPARE(ed.Doc().Cursor(), 6 * 32 + 2);
     QMouseEvent hover(QEvent::MouseMove, Cell(form, 1, 1), viewport->mapToGlobal(Cell(form, 1, 1)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &hover);
-    QCOMPARE(ed.Cursor, 6 * 32 + 2); // moving without the button held does nothing
+    QCOMPARE(ed.Doc().Cursor(), 6 * 32 + 2); // moving without the button held does nothing
   }
 
   void wheelAndScrollBar() {
@@ -153,14 +153,14 @@ private slots:
     TFormMain form(MakeFile(4096).toStdString());
     Editor& ed = form.Ed();
     Wheel(form.View().LaidOutPane(Pane::Data)->viewport(), -120);
-    QCOMPARE(ed.Cursor, 128);
+    QCOMPARE(ed.Doc().Cursor(), 128);
     for (int i = 0; i < 3; ++i)
       Wheel(form.View().LaidOutPane(Pane::Char)->viewport(), -40); // a fine-grained wheel adds up to one notch
-    QCOMPARE(ed.Cursor, 256);
+    QCOMPARE(ed.Doc().Cursor(), 256);
     Wheel(form.View().LaidOutPane(Pane::Data)->viewport(), 120);
-    QCOMPARE(ed.Cursor, 128);
+    QCOMPARE(ed.Doc().Cursor(), 128);
     Wheel(form.View().ScrollBar(), -120); // over the scroll bar too, the wheel moves the cursor
-    QCOMPARE(ed.Cursor, 256);
+    QCOMPARE(ed.Doc().Cursor(), 256);
     QCOMPARE(form.View().ScrollBar()->value(), ed.TopLine);
     form.View().ScrollBar()->setValue(100);
     QCOMPARE(ed.TopLine, 100);
@@ -201,7 +201,7 @@ private slots:
     QCOMPARE(drop.dropAction(), Qt::CopyAction); // the file manager never deletes the original
     QCOMPARE(form.FileName(), std::string());    // not while the file manager waits for the drop
     QTRY_COMPARE(form.FileName(), path.toStdString());
-    QCOMPARE(form.Ed().Buffer.Length(), 20);
+    QCOMPARE(form.Doc().Bytes().Length(), 20);
     QVERIFY(dialogs.Boxes.isEmpty());
   }
 
@@ -217,20 +217,20 @@ private slots:
     GrowBuffer(whole, MaxCapacity - whole.Capacity);
     whole.Length = whole.Capacity;
     ed.UpdateDocument();
-    ed.MoveCursor(ed.AppendPosition());
+    ed.MoveCursor(ed.Doc().AppendPosition());
     EditorTestAccess::SetModified(ed, false);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_1);
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("メモリが足りません"));
-    QCOMPARE(ed.Buffer.Length(), MaxCapacity);
-    QVERIFY(!ed.Modified);
+    QCOMPARE(ed.Doc().Bytes().Length(), MaxCapacity);
+    QVERIFY(!ed.Doc().Modified());
     // The key handler itself takes the failure: nothing reaches whoever
     // delivered the key.
     form.View().LaidOutPane(Pane::Data)->OnKeyDown(VkNumpad0 + 2, false, false);
     QCOMPARE(dialogs.Boxes.size(), 2);
-    QCOMPARE(ed.Buffer.Length(), MaxCapacity);
+    QCOMPARE(ed.Doc().Bytes().Length(), MaxCapacity);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(ed.Cursor, 0);
+    QCOMPARE(ed.Doc().Cursor(), 0);
   }
 };
 

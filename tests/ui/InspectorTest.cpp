@@ -154,18 +154,18 @@ private slots:
              QStringLiteral("ビッグエンディアン"));
     QCOMPARE(inspector.SelectionLine()->text(), QString());
 
-    form.Ed().MoveToByte(7); // three bytes left
+    form.View().Nav().MoveToByte(7); // three bytes left
     QCOMPARE(Cell(inspector, InspectorRow::UInt16, LE), QStringLiteral("2312"));
     QCOMPARE(Cell(inspector, InspectorRow::UInt32, LE), QStringLiteral("—"));
     QCOMPARE(Cell(inspector, InspectorRow::Guid, BE), QStringLiteral("—"));
 
-    form.Ed().SelectBytes(2, 5);
+    form.View().Nav().SelectBytes(2, 5);
     QCOMPARE(inspector.SelectionLine()->text(), QStringLiteral("選択範囲: 先頭 0x2 長さ 4 バイト"));
 
-    form.Ed().MoveToByte(0);
+    form.View().Nav().MoveToByte(0);
     QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("FF")); // an edit the table follows
     QCOMPARE(Cell(inspector, InspectorRow::UInt16, BE), QStringLiteral("515"));  // the cursor went on to byte 1
-    form.Ed().MoveToByte(0);
+    form.View().Nav().MoveToByte(0);
     QCOMPARE(Cell(inspector, InspectorRow::Int8, LE), QStringLiteral("-1"));
     form.Action("AEditUndo")->trigger(); // a step for each digit
     QCOMPARE(Cell(inspector, InspectorRow::Int8, LE), QStringLiteral("-15"));
@@ -194,11 +194,11 @@ private slots:
     int announced = 0;
     connect(model, &QAbstractItemModel::dataChanged, this, [&] { ++announced; });
     PaintedRegion painted(view->viewport());
-    form.Ed().MoveToByte(1);
+    form.View().Nav().MoveToByte(1);
     QCoreApplication::processEvents();
     QCOMPARE(announced, 0);
     QVERIFY(painted.Region.isEmpty());
-    form.Ed().MoveToByte(25); // byte 40 is now the sixteenth: only the GUID's last byte reads it
+    form.View().Nav().MoveToByte(25); // byte 40 is now the sixteenth: only the GUID's last byte reads it
     QCoreApplication::processEvents();
     QCOMPARE(announced, 2);
     QCOMPARE(model->CellsChangedLastTime(), 2);
@@ -243,12 +243,12 @@ private slots:
     const std::string original(20, 'z');
     TFormMain form(Make("d.bin", original));
     form.Inspector().SetOpen(true);
-    form.Ed().MoveToByte(2);
+    form.View().Nav().MoveToByte(2);
     QCOMPARE(TypeInCell(form.Inspector(), InspectorRow(row), column, text), nullptr);
     std::string expected = original;
     expected.replace(2, size_t(bytes.size()), bytes.toStdString());
     QCOMPARE(DocumentBytes(form.Ed()), expected);
-    QCOMPARE(form.Ed().Cursor, 4); // stays on the value's first byte
+    QCOMPARE(form.Doc().Cursor(), 4); // stays on the value's first byte
     QCOMPARE(form.Inspector().ErrorLine()->text(), QString());
     form.Action("AEditUndo")->trigger(); // one step
     QCOMPARE(DocumentBytes(form.Ed()), original);
@@ -300,7 +300,7 @@ private slots:
     QCoreApplication::processEvents();
     QVERIFY(!OpenEditor(form.Inspector().Table()));
     QCOMPARE(DocumentBytes(form.Ed()), original);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
   }
 
   // The character and LEB128 rows cannot be written; a double click opens
@@ -334,7 +334,7 @@ private slots:
   void writingAtTheEndGrowsTheDocument() {
     TFormMain form(Make("g.bin", "xy"));
     form.Inspector().SetOpen(true);
-    form.Ed().MoveToByte(1);
+    form.View().Nav().MoveToByte(1);
     QCOMPARE(Cell(form.Inspector(), InspectorRow::Int32, LE), QStringLiteral("—"));
     QCOMPARE(TypeInCell(form.Inspector(), InspectorRow::Int32, LE, QStringLiteral("-2")), nullptr);
     QCOMPARE(DocumentBytes(form.Ed()), std::string("x\xFE\xFF\xFF\xFF", 5));
@@ -349,7 +349,7 @@ private slots:
     {
       TFormMain first(path);
       first.Inspector().SetOpen(true);
-      first.Ed().MoveToByte(4);
+      first.View().Nav().MoveToByte(4);
       QCOMPARE(TypeInCell(first.Inspector(), InspectorRow::Float64, BE, QStringLiteral("0.1")), nullptr);
       const std::string journal = first.Journal().JournalPath();
       QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0, 5000);
@@ -360,7 +360,7 @@ private slots:
     std::string expected(16, 'q');
     expected.replace(4, 8, std::string("\x3F\xB9\x99\x99\x99\x99\x99\x9A", 8));
     QCOMPARE(DocumentBytes(second.Ed()), expected);
-    second.Ed().Undo();
+    second.Doc().Undo();
     QCOMPARE(DocumentBytes(second.Ed()), std::string(16, 'q'));
   }
 };

@@ -120,7 +120,7 @@ private slots:
     const QString path = MakeFile(QStringLiteral("empty.bin"), {});
     TFormMain form(path.toStdString());
     QCOMPARE(form.windowTitle(), QStringLiteral("empty.bin - Kelvane"));
-    QVERIFY(!form.Ed().HoldsDocument());
+    QVERIFY(!form.Doc().HoldsMemory());
     QVERIFY(!form.Action("AFileSave")->isEnabled());
   }
 
@@ -151,7 +151,7 @@ private slots:
     const QString shown = FmtMessage(message, name);
     QCOMPARE(dialogs.Boxes[0].Text, shown);
     QCOMPARE(form.windowTitle(), QStringLiteral("Kelvane"));
-    QVERIFY(!form.Ed().HoldsDocument());
+    QVERIFY(!form.Doc().HoldsMemory());
     QVERIFY(!form.Action("AFileSave")->isEnabled());
     QVERIFY(!form.Action("AFileSaveAs")->isEnabled());
     QVERIFY(!form.Action("AFileClose")->isEnabled());
@@ -167,7 +167,7 @@ private slots:
     TFormMain form("-platform");
     QDir::setCurrent(before);
     QCOMPARE(form.windowTitle(), QStringLiteral("-platform - Kelvane"));
-    QCOMPARE(form.Ed().Buffer.Length(), 2);
+    QCOMPARE(form.Doc().Bytes().Length(), 2);
   }
 
   void toolButtonsTellTheCommandAndItsShortcut() {
@@ -201,8 +201,8 @@ private slots:
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(QApplication::focusWidget(), data);
-    QCOMPARE(form.Ed().Buffer.At(0), 0x10);
-    QCOMPARE(form.Ed().Cursor, 32 + 1);
+    QCOMPARE(form.Doc().Bytes().At(0), 0x10);
+    QCOMPARE(form.Doc().Cursor(), 32 + 1);
 
     for (const auto& [letter, menu] : {std::pair{Qt::Key_F, "FileMenu"}, std::pair{Qt::Key_H, "Help1"}}) {
       QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);

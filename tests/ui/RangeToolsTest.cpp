@@ -114,7 +114,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("abc.bin", "xabcx"));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Ed().SelectBytes(1, 3);
+    form.View().Nav().SelectBytes(1, 3);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     HashesDialog* hashes = form.Tools().Hashes();
     QVERIFY(hashes);
@@ -166,7 +166,7 @@ private slots:
     const std::string original = "0123456789";
     TFormMain form(Make("fill.bin", original));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Ed().SelectBytes(2, 6);
+    form.View().Nav().SelectBytes(2, 6);
     WhenUp([&](QDialog* dialog) {
       QCOMPARE(dialog->windowTitle(), QStringLiteral("選択範囲を埋める"));
       auto* pattern = dialog->findChild<QLineEdit*>(QStringLiteral("Pattern"));
@@ -180,7 +180,7 @@ private slots:
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, QStringLiteral("16進数を2桁ずつ入力してください (例: FF、DE AD BE EF)。"));
     QCOMPARE(DocumentBytes(form.Ed()), std::string("01ABCDE789"));
-    form.Ed().SelectBytes(0, 9);
+    form.View().Nav().SelectBytes(0, 9);
     QVERIFY(form.Tools().Fill({QStringLiteral("0x2A"), FillPatternKind::ByteValue}));
     QCOMPARE(DocumentBytes(form.Ed()), std::string(10, '*'));
     QVERIFY(!form.Tools().Fill({QStringLiteral("300"), FillPatternKind::ByteValue}));
@@ -190,7 +190,7 @@ private slots:
     QCOMPARE(DocumentBytes(form.Ed()), std::string("01ABCDE789"));
     form.Action("AEditUndo")->trigger();
     QCOMPARE(DocumentBytes(form.Ed()), original);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
   }
 
   // Overlapping hits, each row's address and bytes, Enter on a row, and
@@ -222,7 +222,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(results));
     results->List()->setCurrentIndex(model.index(2, 0));
     QTest::keyClick(results->List(), Qt::Key_Return);
-    QCOMPARE(form.Ed().Selection(), (ByteRange{22, 23}));
+    QCOMPARE(form.Doc().Selection(), (ByteRange{22, 23}));
     QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("0"));
     QVERIFY(results->IsStale());
     QVERIFY(results->findChild<QLabel*>(QStringLiteral("Stale"))->isVisibleTo(results));
@@ -260,7 +260,7 @@ private slots:
       bytes[i] = char(i);
     TFormMain form(Make("stats.bin", bytes));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Ed().SelectBytes(2048, 4095); // every value 8 times
+    form.View().Nav().SelectBytes(2048, 4095); // every value 8 times
     QVERIFY(form.Tools().ShowStatistics());
     StatisticsWindow* stats = form.Tools().Statistics();
     QVERIFY(stats);
@@ -278,8 +278,8 @@ private slots:
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(strip->width() * 3 / 4, strip->height() / 2));
     const int64_t byte = strip->ByteAt(strip->width() * 3 / 4);
     QVERIFY(byte >= 2048 && byte < 4096);
-    QCOMPARE(form.Ed().Cursor, 2 * byte);
-    QVERIFY(!form.Ed().Selection());
+    QCOMPARE(form.Doc().Cursor(), 2 * byte);
+    QVERIFY(!form.Doc().Selection());
     const QString png = Dir.filePath(QStringLiteral("stats.png"));
     dialogs.FileNames = {png};
     stats->findChild<QPushButton*>(QStringLiteral("SavePng"))->click();

@@ -149,7 +149,7 @@ private slots:
     TFormMain form;
     RecentMenu(form)->actions()[1]->trigger(); // kept.bin: here
     QCOMPARE(form.FileName(), kept);
-    QCOMPARE(form.Ed().Buffer.Length(), 2);
+    QCOMPARE(form.Doc().Bytes().Length(), 2);
     RecentMenu(form)->actions()[0]->trigger(); // kept.bin again: a new window
     QCOMPARE(launched, (QList<std::vector<std::string>>{{kept}}));
 

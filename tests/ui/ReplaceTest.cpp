@@ -113,12 +113,12 @@ private slots:
       QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("FindNext"))->isDefault());
       Fill(dialog, "de ad ?? ef", "01 02");
       Click(dialog, "Replace"); // nothing selected: finds
-      QCOMPARE(form.Ed().Selection(), (ByteRange{8, 11}));
+      QCOMPARE(form.Doc().Selection(), (ByteRange{8, 11}));
       QCOMPARE(DocumentBytes(form.Ed()), original);
       Click(dialog, "Replace");
       QCOMPARE(DocumentBytes(form.Ed()), afterOne);
-      QCOMPARE(form.Ed().Selection(), (ByteRange{28, 31})); // the next, two bytes nearer
-      QCOMPARE(form.Ed().Cursor, 2 * 28);
+      QCOMPARE(form.Doc().Selection(), (ByteRange{28, 31})); // the next, two bytes nearer
+      QCOMPARE(form.Doc().Cursor(), 2 * 28);
       Click(dialog, "ReplaceAll");
       QCOMPARE(DocumentBytes(form.Ed()), afterAll);
       QVERIFY(dialog->isVisible());
@@ -134,7 +134,7 @@ private slots:
     QCOMPARE(DocumentBytes(form.Ed()), afterOne);
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(DocumentBytes(form.Ed()), original);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
   }
 
   void boxesNameTheField_data() {
@@ -200,16 +200,16 @@ private slots:
     const std::string original = ThreeHits();
     TFormMain form(Make("nohit.bin", original));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.Ed().SelectBytes(0, 3);
+    form.View().Nav().SelectBytes(0, 3);
     WhenUp([&](QDialog* dialog) {
       Fill(dialog, "de ad ?? ef", "01 02");
       Click(dialog, "Replace");
       QCOMPARE(DocumentBytes(form.Ed()), original);
-      QCOMPARE(form.Ed().Selection(), (ByteRange{8, 11}));
+      QCOMPARE(form.Doc().Selection(), (ByteRange{8, 11}));
       Click(dialog, "Close");
     });
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_H, Qt::ControlModifier);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
   }
 
   void cancellingAReplaceAll() {
@@ -229,7 +229,7 @@ private slots:
                         false, QStringLiteral("00")};
     QVERIFY(!form.Finder().ReplaceAll(request));
     SetSearchProgressDelayMs(-1);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
     QVERIFY(!form.Action("AEditUndo")->isEnabled());
     QVERIFY(dialogs.Boxes.isEmpty());
   }

@@ -129,7 +129,7 @@ private slots:
       QCOMPARE(FirstAddress(form),
                QStringLiteral(" 0000:%1").arg(click.TopLine * 16, 4, 16, QLatin1Char('0')).toUpper());
     }
-    QCOMPARE(form.Ed().Cursor, 2 * 639 - 1); // the view moved, the cursor did not
+    QCOMPARE(form.Doc().Cursor(), 2 * 639 - 1); // the view moved, the cursor did not
   }
 };
 

@@ -151,12 +151,12 @@ private slots:
     ClickChar(form, at);
     QVERIFY(form.TextTyping().CharPaneActive());
     if (selectTo >= 0)
-      ed.SelectBytes(at, selectTo);
+      form.View().Nav().SelectBytes(at, selectTo);
     TypeChars(form, typed);
     QCOMPARE(QByteArray::fromStdString(DocumentBytes(ed)), after);
-    QCOMPARE(ed.Cursor, int64_t{cursorByte} * 2);
+    QCOMPARE(ed.Doc().Cursor(), int64_t{cursorByte} * 2);
     QCOMPARE(form.Action("AEditUndo")->isEnabled(), after != before);
-    QVERIFY(!ed.Selection());
+    QVERIFY(!ed.Doc().Selection());
     QVERIFY(dialogs.Boxes.isEmpty()); // an unrepresentable key beeps; no box
   }
 
@@ -200,10 +200,10 @@ private slots:
         QTest::keyClick(form->View().LaidOutPane(Pane::Data), key.Key, key.Modifiers);
       const QString trace = QKeySequence(key.Key | key.Modifiers).toString();
       QVERIFY2(DocumentBytes(hexForm.Ed()) == DocumentBytes(charForm.Ed()), qPrintable(trace));
-      QVERIFY2(hexForm.Ed().Cursor == charForm.Ed().Cursor, qPrintable(trace));
-      QVERIFY2(hexForm.Ed().State() == charForm.Ed().State(), qPrintable(trace));
+      QVERIFY2(hexForm.Doc().Cursor() == charForm.Doc().Cursor(), qPrintable(trace));
+      QVERIFY2(hexForm.Doc().State() == charForm.Doc().State(), qPrintable(trace));
     }
-    QVERIFY(hexForm.Ed().Modified); // the keys did edit
+    QVERIFY(hexForm.Doc().Modified()); // the keys did edit
     QVERIFY(charForm.TextTyping().CharPaneActive());
   }
 
@@ -246,10 +246,10 @@ private slots:
     QVERIFY(!typing.CharPaneActive()); // the hex pane at start
     ClickChar(form, 20);
     QVERIFY(typing.CharPaneActive());
-    QCOMPARE(form.Ed().Cursor, 40);
+    QCOMPARE(form.Doc().Cursor(), 40);
     QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, HexCell(form, 3));
     QVERIFY(!typing.CharPaneActive());
-    QCOMPARE(form.Ed().Cursor, 6);
+    QCOMPARE(form.Doc().Cursor(), 6);
     // A drag that starts in the character pane.
     QTest::mousePress(chars->viewport(), Qt::LeftButton, {}, CharCell(form, 5));
     QTest::mouseMove(chars->viewport(), CharCell(form, 9));
@@ -288,12 +288,12 @@ private slots:
     Commit(form, QStringLiteral("日本語"));
     QVERIFY(!preedit->isVisible());
     QCOMPARE(DocumentBytes(ed).substr(18, 6), std::string("\x93\xFA\x96\x7B\x8C\xEA"));
-    QCOMPARE(ed.Cursor, 48);
-    ed.Undo(); // one step for the phrase
+    QCOMPARE(ed.Doc().Cursor(), 48);
+    ed.Doc().Undo(); // one step for the phrase
     QCOMPARE(DocumentBytes(ed), std::string(40, '.'));
-    QCOMPARE(ed.Cursor, 36);
-    ed.Redo();
-    QCOMPARE(ed.Cursor, 48);
+    QCOMPARE(ed.Doc().Cursor(), 36);
+    ed.Doc().Redo();
+    QCOMPARE(ed.Doc().Cursor(), 48);
     QTest::keyClick(hex, Qt::Key_Tab);
     QVERIFY(!hex->testAttribute(Qt::WA_InputMethodEnabled));
     Commit(form, QStringLiteral("x")); // nothing reaches the hex pane this way
@@ -313,20 +313,20 @@ private slots:
       TypeChars(first, QStringLiteral("a漢"));
       Commit(first, QStringLiteral("丂ｱ"));
       QCOMPARE(DocumentBytes(first.Ed()), std::string("--a\xB4\xC1\x8F\xB0\xA1\x8E\xB1") + std::string(10, '-'));
-      first.Ed().Undo();
-      QCOMPARE(first.Ed().Cursor, 2 * 5);
-      first.Ed().Undo();
+      first.Doc().Undo();
+      QCOMPARE(first.Doc().Cursor(), 2 * 5);
+      first.Doc().Undo();
       QCOMPARE(DocumentBytes(first.Ed()), std::string("--a") + std::string(17, '-'));
-      QCOMPARE(first.Ed().Cursor, 2 * 3);
-      first.Ed().Redo();
-      QCOMPARE(first.Ed().Cursor, 2 * 5);
+      QCOMPARE(first.Doc().Cursor(), 2 * 3);
+      first.Doc().Redo();
+      QCOMPARE(first.Doc().Cursor(), 2 * 5);
       QTest::keyClick(first.View().LaidOutPane(Pane::Data), Qt::Key_Insert);
       TypeChars(first, QStringLiteral("b")); // one byte: the step an inserting digit makes
-      QCOMPARE(first.Ed().Cursor, 2 * 6);
-      first.Ed().Undo();
-      QCOMPARE(first.Ed().Cursor, 2 * 5);
-      first.Ed().Redo();
-      QCOMPARE(first.Ed().Cursor, 2 * 6);
+      QCOMPARE(first.Doc().Cursor(), 2 * 6);
+      first.Doc().Undo();
+      QCOMPARE(first.Doc().Cursor(), 2 * 5);
+      first.Doc().Redo();
+      QCOMPARE(first.Doc().Cursor(), 2 * 6);
       expected = DocumentBytes(first.Ed());
       QCOMPARE(expected, std::string("--a\xB4\xC1"
                                      "b-") +
@@ -336,8 +336,8 @@ private slots:
     dialogs.Answers = {Answer::Yes};
     TFormMain second(path);
     QCOMPARE(DocumentBytes(second.Ed()), expected);
-    second.Ed().Undo();
-    second.Ed().Undo();
+    second.Doc().Undo();
+    second.Doc().Undo();
     QCOMPARE(DocumentBytes(second.Ed()), std::string("--a") + std::string(17, '-'));
   }
 
@@ -355,7 +355,7 @@ private slots:
     ClickChar(form, 1);
     paste->trigger();
     QCOMPARE(DocumentBytes(ed), std::string("0hello6789"));
-    QCOMPARE(ed.Cursor, 12);
+    QCOMPARE(ed.Doc().Cursor(), 12);
     // Another program offering both: the text.
     auto* both = new QMimeData;
     both->setData(QStringLiteral("application/octet-stream"), QByteArray("\x01\x02", 2));
@@ -364,9 +364,9 @@ private slots:
     paste->trigger();
     QCOMPARE(DocumentBytes(ed), std::string("0helloAB89"));
     // Kelvane's own copy: its bytes.
-    ed.SelectBytes(0, 1);
+    form.View().Nav().SelectBytes(0, 1);
     QVERIFY(form.Clipboard().CopySelection());
-    ed.MoveToByte(8);
+    form.View().Nav().MoveToByte(8);
     paste->trigger();
     QCOMPARE(DocumentBytes(ed), std::string("0helloAB0h"));
     EncodingAction(form, CharEncoding::ShiftJis)->trigger();
@@ -378,7 +378,7 @@ private slots:
              QStringLiteral("クリップボードの「€」は Shift_JIS では表せないため、貼り付けられません。"));
     QCOMPARE(DocumentBytes(ed), std::string("0helloAB0h"));
     SetClipboardText(QStringLiteral("漢\r\n"));
-    ed.MoveToByte(0);
+    form.View().Nav().MoveToByte(0);
     paste->trigger(); // pasted text keeps its line break
     QCOMPARE(DocumentBytes(ed), std::string("\x8A\xBF\r\nloAB0h"));
   }
@@ -409,7 +409,7 @@ private slots:
     EncodingAction(form, CharEncoding(encoding))->trigger();
     QMenu* copyMenu = form.CopyForms().CopyMenu();
     QVERIFY(!copyMenu->isEnabled()); // nothing selected
-    form.Ed().SelectBytes(0, bytes.size() - 1);
+    form.View().Nav().SelectBytes(0, bytes.size() - 1);
     QVERIFY(copyMenu->isEnabled());
     form.Action(action.toLatin1().constData())->trigger();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -443,7 +443,7 @@ private slots:
   void aLargeCopyAsGivesCopysBox() {
     ScriptedDialogs dialogs;
     TFormMain form(Make("big.bin", std::string(size_t(MaxCopyAsTextBytes) + 1, 'k')));
-    form.Ed().SelectAll();
+    form.View().Nav().SelectAll();
     form.Action("ACopyAsCArray")->trigger();
     QCOMPARE(dialogs.Boxes.size(), 1);
     QCOMPARE(dialogs.Boxes[0].Text, FmtMessage(MsgCopiedRawOnly));
@@ -486,7 +486,7 @@ private slots:
     ScriptedDialogs dialogs;
     TFormMain form(Make("g.bin", "abcd"));
     EncodingAction(form, CharEncoding::ShiftJis)->trigger();
-    form.Ed().MoveToByte(1);
+    form.View().Nav().MoveToByte(1);
     SetClipboardText(clipboard);
     QVERIFY(form.CopyForms().PasteMenu()->isEnabled());
     form.Action(action.toLatin1().constData())->trigger();

@@ -91,9 +91,9 @@ class UnsavedEditsTest : public QObject {
   std::string EditAndVanish(const std::string& path) {
     auto form = std::make_unique<TFormMain>(path);
     Type(*form, "12345");
-    form->Ed().Undo();
-    form->Ed().Undo();
-    form->Ed().Redo();
+    form->Doc().Undo();
+    form->Doc().Undo();
+    form->Doc().Redo();
     Type(*form, "F");
     form->Journal().FlushNow();
     return DocumentBytes(form->Ed());
@@ -118,7 +118,7 @@ private slots:
     QVERIFY(undo->isEnabled() && !redo->isEnabled());
     undo->trigger();
     QCOMPARE(DocumentBytes(form.Ed()), std::string("0123"));
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
     QVERIFY(!undo->isEnabled() && redo->isEnabled());
     redo->trigger();
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x90"
@@ -138,9 +138,9 @@ private slots:
     {
       TFormMain first(path);
       Type(first, "12345");
-      first.Ed().Undo();
-      first.Ed().Undo();
-      first.Ed().Redo();
+      first.Doc().Undo();
+      first.Doc().Undo();
+      first.Doc().Redo();
       Type(first, "F");
       const std::string journal = first.Journal().JournalPath();
       QCOMPARE(journal.rfind(State.Path().toStdString(), 0), size_t(0));
@@ -158,13 +158,13 @@ private slots:
         dialogs.Boxes[0].Text,
         QStringLiteral("ファイル %1 には保存されていない変更が残っています。復元しますか？").arg(DisplayName(path)));
     QCOMPARE(DocumentBytes(second.Ed()), expected);
-    QVERIFY(second.Ed().Modified);
+    QVERIFY(second.Doc().Modified());
     QVERIFY(second.Action("AEditUndo")->isEnabled());
     for (int i = 0; i < 5; ++i)
-      second.Ed().Undo(); // F, 4, 3, 2, 1
+      second.Doc().Undo(); // F, 4, 3, 2, 1
     QCOMPARE(DocumentBytes(second.Ed()), std::string(40, 'x'));
-    QVERIFY(!second.Ed().Modified);
-    second.Ed().Redo();
+    QVERIFY(!second.Doc().Modified());
+    second.Doc().Redo();
     // The journal goes on: saved, it is gone.
     QVERIFY(second.Files().SaveFile());
     QCOMPARE(Journals(), QStringList());
@@ -177,9 +177,9 @@ private slots:
     const std::string path = Make("emptied.bin", std::string(40, 'x'));
     {
       TFormMain first(path);
-      first.Ed().SelectAll();
+      first.View().Nav().SelectAll();
       QTest::keyClick(first.View().LaidOutPane(Pane::Data), Qt::Key_Delete);
-      QCOMPARE(first.Ed().Buffer.Length(), 0);
+      QCOMPARE(first.Doc().Bytes().Length(), 0);
       QVERIFY(first.Action("AFileSave")->isEnabled());
       const std::string journal = first.Journal().JournalPath();
       QTRY_VERIFY_WITH_TIMEOUT(SizeOf(journal) > 0, 5000);
@@ -187,8 +187,8 @@ private slots:
     dialogs.Answers = {Answer::Yes};
     TFormMain second(path);
     QVERIFY(QTest::qWaitForWindowActive(&second));
-    QCOMPARE(second.Ed().Buffer.Length(), 0);
-    QVERIFY(second.Ed().Modified);
+    QCOMPARE(second.Doc().Bytes().Length(), 0);
+    QVERIFY(second.Doc().Modified());
     QVERIFY(second.Action("AFileSave")->isEnabled());
     QTest::keyClick(second.View().LaidOutPane(Pane::Data), Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(dialogs.Boxes.size() == 1,
@@ -235,7 +235,7 @@ private slots:
     TFormMain again(path);
     QVERIFY(dialogs.Boxes.isEmpty());
     QCOMPARE(DocumentBytes(again.Ed()), saved);
-    QVERIFY(!again.Ed().Modified);
+    QVERIFY(!again.Doc().Modified());
     QCOMPARE(Journals(), QStringList());
   }
 
@@ -292,7 +292,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[1].Text, FmtMessage(MsgPartlyRestored, DisplayName(path)));
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x12"
                                                    "123456789")); // the first two digits
-    QVERIFY(form.Ed().Modified);
+    QVERIFY(form.Doc().Modified());
     // The journal goes on from there; what came after the damage is kept whole.
     const QString aside = journals[0] + QStringLiteral(".stale");
     QVERIFY(Journals().contains(aside));
@@ -308,7 +308,7 @@ private slots:
     dialogs.Answers = {Answer::No};
     TFormMain form(path);
     QCOMPARE(DocumentBytes(form.Ed()), std::string("0123456789"));
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
     QCOMPARE(Journals(), QStringList());
   }
 
@@ -322,7 +322,7 @@ private slots:
     {
       TFormMain form(path);
       QCOMPARE(DocumentBytes(form.Ed()), std::string("9876543210"));
-      QVERIFY(!form.Ed().Modified);
+      QVERIFY(!form.Doc().Modified());
     }
     const QStringList aside = Journals();
     QCOMPARE(aside.size(), 1);
@@ -352,7 +352,7 @@ private slots:
 
     TFormMain other(path);
     Type(other, "3");
-    other.Ed().Undo();
+    other.Doc().Undo();
     other.Journal().FlushNow();
     QCOMPARE(Journals().size(), 1);
     QVERIFY(other.Files().CloseFile()); // nothing to ask

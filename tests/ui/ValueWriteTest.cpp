@@ -119,8 +119,8 @@ private slots:
     QTest::keyClick(form.View().LaidOutPane(Pane::Data), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(dialogs.Boxes.isEmpty());
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x10\x20\x30\x40\x3F\xF8\x00\x00\x00\x00\x00\x00", 12));
-    QCOMPARE(form.Ed().Cursor, 9); // on the value's first byte
-    QVERIFY(form.Ed().Modified);
+    QCOMPARE(form.Doc().Cursor(), 9); // on the value's first byte
+    QVERIFY(form.Doc().Modified());
     QCOMPARE(form.View().StatusPanel(0)->text(), QStringLiteral(" 63  63"));
 
     // The type last used comes first next time.
@@ -133,7 +133,7 @@ private slots:
 
     form.Action("AEditUndo")->trigger(); // the whole value at once
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x10\x20\x30\x40\x9F\x86\x01\x00\x50\x60", 10));
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
   }
 
   void refusedValuesNameTheRangeOrQuoteTheField_data() {
@@ -165,7 +165,7 @@ private slots:
     QCOMPARE(dialogs.Boxes[0].Kind, BoxKind::Error);
     QCOMPARE(dialogs.Boxes[0].Text, box);
     QCOMPARE(DocumentBytes(form.Ed()), bytes);
-    QVERIFY(!form.Ed().Modified);
+    QVERIFY(!form.Doc().Modified());
   }
 
   // Both orders, and the dialog's order starting from the 表示 menu's.
@@ -174,7 +174,7 @@ private slots:
     TFormMain form(Make("o.bin", std::string(8, '\0')));
     QVERIFY(form.Values().WriteValue({ValueType::Int32, ByteOrder::LittleEndian, QStringLiteral("0x12345678")}));
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x78\x56\x34\x12\0\0\0\0", 8));
-    form.Ed().MoveToByte(4);
+    form.View().Nav().MoveToByte(4);
     QVERIFY(form.Values().WriteValue({ValueType::Int32, ByteOrder::BigEndian, QStringLiteral("0x12345678")}));
     QCOMPARE(DocumentBytes(form.Ed()), std::string("\x78\x56\x34\x12\x12\x34\x56\x78", 8));
     form.Action("AViewBigEndian")->trigger();

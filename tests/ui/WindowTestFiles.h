@@ -18,7 +18,7 @@ inline std::string MakeScratchFile(const QTemporaryDir& dir, const char* name, c
 
 // The document's bytes, read without moving its gap.
 inline std::string DocumentBytes(const Editor& ed) {
-  std::string bytes(size_t(ed.Buffer.Length()), '\0');
-  ed.Buffer.Read(0, ed.Buffer.Length(), reinterpret_cast<unsigned char*>(bytes.data()));
+  std::string bytes(size_t(ed.Doc().Bytes().Length()), '\0');
+  ed.Doc().Bytes().Read(0, ed.Doc().Bytes().Length(), reinterpret_cast<unsigned char*>(bytes.data()));
   return bytes;
 }

@@ -5,6 +5,7 @@
 #include "BookmarkListDialog.h"
 #include "Editor.h"
 #include "FileNames.h"
+#include "HexView.h"
 #include "Main.h"
 #include "Messages.h"
 #include "PageRuns.h"
@@ -36,13 +37,14 @@ std::string BookmarkController::Folder() const {
 }
 
 BookmarkController::BookmarkController(TFormMain& window, Editor& editor)
-    : Window(window), Ed(editor), HexPane(window.findChild<TextPane*>(QStringLiteral("DataTable"))),
+    : Window(window), Ed(editor), Nav(window.View().Nav()),
+      HexPane(window.findChild<TextPane*>(QStringLiteral("DataTable"))),
       CharPane(window.findChild<TextPane*>(QStringLiteral("CharTable"))) {
-  Ed.AddListener(this);
+  Ed.Doc().AddListener(this);
 }
 
 BookmarkController::~BookmarkController() {
-  Ed.RemoveListener(this);
+  Ed.Doc().RemoveListener(this);
   Keep();
 }
 
@@ -74,8 +76,8 @@ void BookmarkController::AddMenu(QMenuBar& bar, QMenu* after) {
 }
 
 bool BookmarkController::ToggleAtCursor() {
-  const int64_t byte = Ed.Cursor / 2;
-  if (byte >= Ed.Buffer.Length())
+  const int64_t byte = Ed.Doc().Cursor() / 2;
+  if (byte >= Ed.Doc().Bytes().Length())
     return false;
   Marks_.Toggle(byte);
   Changed = true;
@@ -84,10 +86,10 @@ bool BookmarkController::ToggleAtCursor() {
   return true;
 }
 
-void BookmarkController::GoTo(int64_t offset) { Ed.MoveToByte(offset); }
+void BookmarkController::GoTo(int64_t offset) { Nav.MoveToByte(offset); }
 
 bool BookmarkController::NextBookmark() {
-  const std::optional<Bookmarks::Stop> stop = Marks_.Next(Ed.Cursor / 2);
+  const std::optional<Bookmarks::Stop> stop = Marks_.Next(Ed.Doc().Cursor() / 2);
   if (!stop) {
     Window.statusBar()->showMessage(FmtMessage(MsgNoBookmarks), HintMs);
     return false;
@@ -101,7 +103,7 @@ bool BookmarkController::NextBookmark() {
 }
 
 bool BookmarkController::PreviousBookmark() {
-  const std::optional<Bookmarks::Stop> stop = Marks_.Previous(Ed.Cursor / 2);
+  const std::optional<Bookmarks::Stop> stop = Marks_.Previous(Ed.Doc().Cursor() / 2);
   if (!stop) {
     Window.statusBar()->showMessage(FmtMessage(MsgNoBookmarks), HintMs);
     return false;
@@ -151,7 +153,7 @@ void BookmarkController::DocumentReplaced() {
 }
 
 void BookmarkController::TakeKept() {
-  if (!KeptFor.empty() || Window.FileName().empty() || !Ed.HoldsDocument())
+  if (!KeptFor.empty() || Window.FileName().empty() || !Ed.Doc().HoldsMemory())
     return;
   KeptFor = AbsolutePath(Window.FileName());
   std::string aside;
@@ -160,7 +162,7 @@ void BookmarkController::TakeKept() {
   if (!aside.empty())
     Window.Notices().Show(FmtMessage(MsgBookmarkFileAsideNotice), FmtMessage(MsgBookmarkFileAside, DisplayName(aside)));
   // The file shrank since: the marks past its end have no byte left.
-  if (const int64_t dropped = Marks_.DropFrom(Ed.Buffer.Length())) {
+  if (const int64_t dropped = Marks_.DropFrom(Ed.Doc().Bytes().Length())) {
     Changed = true;
     Keep();
     Window.Notices().Show(FmtMessage(MsgBookmarksDroppedNotice),
@@ -174,7 +176,7 @@ void BookmarkController::ShowPage() {
     return;
   const int64_t first = int64_t{Ed.TopLine} * BytesPerLine;
   const int64_t count =
-      std::clamp<int64_t>(Ed.Buffer.Length() - first, 0, int64_t{std::max(Ed.VisibleRows, 0)} * BytesPerLine);
+      std::clamp<int64_t>(Ed.Doc().Bytes().Length() - first, 0, int64_t{std::max(Ed.VisibleRows, 0)} * BytesPerLine);
   Marks_.OnPage(first, count, OnPage);
   std::vector<std::pair<int, int>> byteRuns;
   byteRuns.reserve(OnPage.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Editor;
+class Navigator;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -55,6 +56,7 @@ private:
 
   TFormMain& Window;
   Editor& Ed;
+  Navigator& Nav;
   TextPane* HexPane;
   TextPane* CharPane;
   Bookmarks Marks_;

@@ -20,8 +20,8 @@ constexpr int ShownBytes = 16;
 
 QString FirstBytes(const Editor& editor, int64_t offset) {
   unsigned char bytes[ShownBytes];
-  const int64_t n = std::clamp<int64_t>(editor.Buffer.Length() - offset, 0, ShownBytes);
-  editor.Buffer.Read(offset, n, bytes);
+  const int64_t n = std::clamp<int64_t>(editor.Doc().Bytes().Length() - offset, 0, ShownBytes);
+  editor.Doc().Bytes().Read(offset, n, bytes);
   QString text;
   for (int64_t i = 0; i < n; ++i) {
     if (i > 0)

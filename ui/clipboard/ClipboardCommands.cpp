@@ -66,7 +66,7 @@ ClipboardCommands::~ClipboardCommands() = default;
 
 bool ClipboardCommands::CopySelection() {
   Editor& ed = Window.Ed();
-  const std::optional<ByteRange> selection = ed.Selection();
+  const std::optional<ByteRange> selection = ed.Doc().Selection();
   if (!selection)
     return false;
   const int64_t n = selection->Length();
@@ -74,7 +74,7 @@ bool ClipboardCommands::CopySelection() {
   try {
     auto mime = std::make_unique<QMimeData>();
     QByteArray raw(qsizetype(n), Qt::Uninitialized);
-    ed.Buffer.Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));
+    ed.Doc().Bytes().Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));
     if (asText) {
       // The text goes out as its bytes: pure ASCII, no conversion on the way.
       QByteArray text(qsizetype(HexPairsLength(size_t(n))), Qt::Uninitialized);
@@ -97,7 +97,7 @@ bool ClipboardCommands::CutSelection() {
   if (!CopySelection())
     return false;
   bool cut = false;
-  TakeOutOfMemory(&Window.Widget(), [&] { cut = Window.Ed().DeleteSelection(); });
+  TakeOutOfMemory(&Window.Widget(), [&] { cut = Window.Doc().DeleteSelection(); });
   return cut;
 }
 
@@ -122,13 +122,13 @@ bool ClipboardCommands::PasteClipboard() {
     ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteNothing));
     return false;
   }
-  Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
+  Document::PasteOutcome outcome = Document::PasteOutcome::Nothing;
   TakeOutOfMemory(parent, [&] {
-    outcome = Window.Ed().Paste(reinterpret_cast<const unsigned char*>(bytes->constData()), bytes->size());
+    outcome = Window.Doc().Paste(reinterpret_cast<const unsigned char*>(bytes->constData()), bytes->size());
   });
-  if (outcome == Editor::PasteOutcome::TooLarge)
+  if (outcome == Document::PasteOutcome::TooLarge)
     ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteTooLarge));
-  return outcome == Editor::PasteOutcome::Pasted;
+  return outcome == Document::PasteOutcome::Pasted;
 }
 
 void ClipboardCommands::FollowClipboard() {

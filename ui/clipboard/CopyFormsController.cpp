@@ -74,7 +74,7 @@ void CopyFormsController::EnablePasteForms() {
 
 bool CopyFormsController::CopyAs(Form form) {
   Editor& ed = Window.Ed();
-  const std::optional<ByteRange> selection = ed.Selection();
+  const std::optional<ByteRange> selection = ed.Doc().Selection();
   if (!selection)
     return false;
   const int64_t n = selection->Length();
@@ -82,7 +82,7 @@ bool CopyFormsController::CopyAs(Form form) {
     return Window.Clipboard().CopySelection(); // raw only, and Copy's box says so
   try {
     QByteArray raw(qsizetype(n), Qt::Uninitialized);
-    ed.Buffer.Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));
+    ed.Doc().Bytes().Read(selection->First, n, reinterpret_cast<unsigned char*>(raw.data()));
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.constData());
     auto mime = std::make_unique<QMimeData>();
     switch (form) {
@@ -100,7 +100,7 @@ bool CopyFormsController::CopyAs(Form form) {
     }
     case Form::Base64: mime->setData(TextClipboardFormat(), raw.toBase64()); break;
     case Form::Text: {
-      const std::string text = DecodeBytes(bytes, size_t(n), ed.CharPaneEncoding());
+      const std::string text = DecodeBytes(bytes, size_t(n), ed.Drawing.Encoding());
       mime->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
       break;
     }

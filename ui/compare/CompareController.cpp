@@ -5,6 +5,7 @@
 #include "DocumentFile.h"
 #include "Editor.h"
 #include "FileNames.h"
+#include "HexView.h"
 #include "Main.h"
 #include "Messages.h"
 #include "PageRuns.h"
@@ -37,13 +38,14 @@ QString WithThousands(int64_t n) {
 }
 
 CompareController::CompareController(TFormMain& window, Editor& editor)
-    : Window(window), Ed(editor), HexPane(window.findChild<TextPane*>(QStringLiteral("DataTable"))),
+    : Window(window), Ed(editor), Nav(window.View().Nav()),
+      HexPane(window.findChild<TextPane*>(QStringLiteral("DataTable"))),
       CharPane(window.findChild<TextPane*>(QStringLiteral("CharTable"))) {
-  Ed.AddListener(this);
+  Ed.Doc().AddListener(this);
   Window.installEventFilter(this);
 }
 
-CompareController::~CompareController() { Ed.RemoveListener(this); }
+CompareController::~CompareController() { Ed.Doc().RemoveListener(this); }
 
 void CompareController::AddActions(QMenu& searchMenu) {
   const auto make = [this](const char* name, MessageId caption, const QKeySequence& key, auto run) {
@@ -162,32 +164,32 @@ bool CompareController::eventFilter(QObject* watched, QEvent* event) {
 bool CompareController::NextDifference() {
   if (!CheckReference())
     return false;
-  const int64_t length = Ed.Buffer.Length();
-  const std::optional<ByteRange> run = Reference->NextRun(Ed.Buffer, Ed.Cursor / 2);
+  const int64_t length = Ed.Doc().Bytes().Length();
+  const std::optional<ByteRange> run = Reference->NextRun(Ed.Doc().Bytes(), Ed.Doc().Cursor() / 2);
   if (!run) {
     ShowMessage(&Window, BoxKind::Information, FmtMessage(MsgNoDifferenceAfter));
     return false;
   }
   if (run->First < length)
-    Ed.SelectBytes(run->First, std::min(run->Last, length - 1));
+    Nav.SelectBytes(run->First, std::min(run->Last, length - 1));
   else
-    Ed.MoveToByte(length); // the reference's extra bytes: the document ends here
+    Nav.MoveToByte(length); // the reference's extra bytes: the document ends here
   return true;
 }
 
 bool CompareController::PreviousDifference() {
   if (!CheckReference())
     return false;
-  const int64_t length = Ed.Buffer.Length();
-  const std::optional<ByteRange> run = Reference->PreviousRun(Ed.Buffer, Ed.Cursor / 2);
+  const int64_t length = Ed.Doc().Bytes().Length();
+  const std::optional<ByteRange> run = Reference->PreviousRun(Ed.Doc().Bytes(), Ed.Doc().Cursor() / 2);
   if (!run) {
     ShowMessage(&Window, BoxKind::Information, FmtMessage(MsgNoDifferenceBefore));
     return false;
   }
   if (run->First < length)
-    Ed.SelectBytes(run->First, std::min(run->Last, length - 1));
+    Nav.SelectBytes(run->First, std::min(run->Last, length - 1));
   else
-    Ed.MoveToByte(length);
+    Nav.MoveToByte(length);
   return true;
 }
 
@@ -195,7 +197,7 @@ bool CompareController::PreviousDifference() {
 bool CompareController::CountDifferences() {
   if (!CheckReference())
     return false;
-  DifferenceCount count(*Reference, Ed.Buffer);
+  DifferenceCount count(*Reference, Ed.Doc().Bytes());
   if (!RunSliced(
           &Window, MsgCountTitle, MsgCountingDifferences, [&] { return count.Step(SliceBytes); },
           [&] { return count.Progress(); }))
@@ -212,9 +214,9 @@ void CompareController::ShowPage() {
   if (Reference) {
     const int64_t first = int64_t{Ed.TopLine} * BytesPerLine;
     const int64_t count =
-        std::clamp<int64_t>(Ed.Buffer.Length() - first, 0, int64_t{std::max(Ed.VisibleRows, 0)} * BytesPerLine);
+        std::clamp<int64_t>(Ed.Doc().Bytes().Length() - first, 0, int64_t{std::max(Ed.VisibleRows, 0)} * BytesPerLine);
     PageBytes.resize(size_t(count));
-    Ed.Buffer.Read(first, count, PageBytes.data());
+    Ed.Doc().Bytes().Read(first, count, PageBytes.data());
     Reference->PageRuns(PageBytes.data(), first, count, ByteRuns);
     PaneRunsOf(ByteRuns, hex, chars);
   }

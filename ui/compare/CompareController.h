@@ -17,6 +17,7 @@
 #include <vector>
 
 class Editor;
+class Navigator;
 class QAction;
 class QLabel;
 class QMenu;
@@ -66,6 +67,7 @@ private:
 
   TFormMain& Window;
   Editor& Ed;
+  Navigator& Nav;
   TextPane* HexPane;
   TextPane* CharPane;
   std::unique_ptr<Comparison> Reference;

@@ -68,9 +68,9 @@ void ChangedFileWatch::AskAboutChangedFile() {
   const QScopedValueRollback asking(AskingAboutDisk, true);
   const Editor& ed = Window.Ed();
   QString question = FmtMessage(MsgChangedReload, DisplayName(Window.Session().Name()));
-  if (ed.Modified)
+  if (ed.Doc().Modified())
     question += QLatin1Char('\n') + FmtMessage(MsgEditsWillBeLost);
-  const BoxButtons buttons = ed.Modified ? BoxButtons::YesNoDefaultNo : BoxButtons::YesNo;
+  const BoxButtons buttons = ed.Doc().Modified() ? BoxButtons::YesNoDefaultNo : BoxButtons::YesNo;
   if (CurrentDialogs().MessageBox(&Window.Widget(), BoxKind::Confirmation, buttons, question) == Answer::Yes)
     ReloadFile();
 }
@@ -79,11 +79,11 @@ void ChangedFileWatch::AskAboutChangedFile() {
 // edits, and the document as remembered, so the next save still asks.
 void ChangedFileWatch::ReloadFile() {
   Editor& ed = Window.Ed();
-  const int64_t cursor = ed.Cursor;
+  const int64_t cursor = ed.Doc().Cursor();
   const int32_t top = ed.TopLine;
   if (!ShowLoadOutcome(&Window.Widget(), Window.Session().Reload(), Window.Session().Name()))
     return;
   AskedAbout.reset();
   ed.ScrollTo(top);
-  ed.MoveCursor(std::min(cursor, ed.AppendPosition()));
+  ed.MoveCursor(std::min(cursor, ed.Doc().AppendPosition()));
 }

@@ -38,7 +38,7 @@ void FileCommands::ShowCurrentFile() {
 }
 
 bool FileCommands::OpenFile(const std::string& name) {
-  if (Window.Ed().HoldsDocument()) {
+  if (Window.Doc().HoldsMemory()) {
     // This window keeps its document; another instance opens the file.
     if (LaunchProgramWith(OwnExecutablePath(), name) != -1)
       return true;
@@ -110,7 +110,7 @@ bool FileCommands::OpenWithDialog() {
 }
 
 bool FileCommands::NewWindow() {
-  if (!Window.Ed().HoldsDocument())
+  if (!Window.Doc().HoldsMemory())
     return true;
   if (LaunchProgram(OwnExecutablePath()) != -1)
     return true;
@@ -160,7 +160,7 @@ bool FileCommands::SaveFileAs() {
 // document's own file; the document keeps its file, its bytes, its modified
 // state and what it knows of its file on disk.
 bool FileCommands::SaveSelectionAs() {
-  const std::optional<ByteRange> selection = Window.Ed().Selection();
+  const std::optional<ByteRange> selection = Window.Doc().Selection();
   if (!selection)
     return false;
   const auto proposeFreeName = [this] {
@@ -185,7 +185,7 @@ bool FileCommands::SaveSelectionAs() {
                      });
   if (!name)
     return false;
-  return ShowSaveOutcome(Session.SaveSelection(AbsolutePath(*name), Window.Ed().ContiguousBytes() + selection->First,
+  return ShowSaveOutcome(Session.SaveSelection(AbsolutePath(*name), Window.Doc().ContiguousBytes() + selection->First,
                                                size_t(selection->Length())),
                          *name, MsgCannotCreate);
 }
@@ -215,13 +215,13 @@ std::optional<std::string> FileCommands::ChooseSaveName(std::string& proposal, c
 }
 
 bool FileCommands::CloseFile() {
-  while (Window.Ed().Modified) {
+  while (Window.Doc().Modified()) {
     switch (CurrentDialogs().MessageBox(Parent, BoxKind::Warning, BoxButtons::YesNoCancel,
                                         FmtMessage(MsgSaveChanges, DisplayName(Session.Name())))) {
     case Answer::Yes:
       SaveFile(); // a failed save leaves Modified set and asks again
       break;
-    case Answer::No: Window.Ed().DiscardChanges(); break;
+    case Answer::No: Window.Doc().DiscardChanges(); break;
     case Answer::Ok:
     case Answer::Cancel: return false;
     }

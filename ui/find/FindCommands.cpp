@@ -7,6 +7,7 @@
 #include "GoToAddress.h"
 #include "GoToDialog.h"
 #include "HexPattern.h"
+#include "HexView.h"
 #include "HitScan.h"
 #include "Messages.h"
 #include "SearchRun.h"
@@ -77,13 +78,13 @@ bool FindCommands::GoToWithDialog() {
 bool FindCommands::GoTo(const QString& address) {
   Editor& ed = Window.Ed();
   LastAddress = address;
-  const GoToResult target = ParseGoTo(address.toStdString(), ed.Cursor / 2, ed.Buffer.Length());
+  const GoToResult target = ParseGoTo(address.toStdString(), ed.Doc().Cursor() / 2, ed.Doc().Bytes().Length());
   if (!target.IsValid()) {
     ShowMessage(&Window.Widget(), BoxKind::Error,
                 FmtMessage(target.Error == GoToError::OutOfRange ? MsgAddressOutOfRange : MsgAddressNotValid, address));
     return false;
   }
-  ed.MoveToByte(target.ByteOffset);
+  Window.View().Nav().MoveToByte(target.ByteOffset);
   return true;
 }
 
@@ -117,10 +118,10 @@ bool FindCommands::FindAgain(FindCommand command) {
 
 bool FindCommands::SearchFromCursor(FindCommand command) {
   Editor& ed = Window.Ed();
-  const SearchStart start = StartFor(command, ed.Cursor / 2);
+  const SearchStart start = StartFor(command, ed.Doc().Cursor() / 2);
   int64_t found = -1;
   switch (RunSearch(*LastPattern, start, found)) {
-  case SearchOutcome::Found: ed.SelectBytes(found, found + LastPattern->Length() - 1); return true;
+  case SearchOutcome::Found: Window.View().Nav().SelectBytes(found, found + LastPattern->Length() - 1); return true;
   case SearchOutcome::NotFound:
     ShowMessage(&Window.Widget(), BoxKind::Information, FmtMessage(MsgNotFound, Choices_.Patterns.constFirst()));
     break;
@@ -134,7 +135,7 @@ bool FindCommands::SearchFromCursor(FindCommand command) {
 // no key or click reaches the document, which must not change under the search.
 FindCommands::SearchOutcome FindCommands::RunSearch(const SearchPattern& pattern, SearchStart start, int64_t& found) {
   Editor& ed = Window.Ed();
-  SearchRun run(ed.ContiguousBytes(), ed.Buffer.Length(), pattern, start);
+  SearchRun run(ed.Doc().ContiguousBytes(), ed.Doc().Bytes().Length(), pattern, start);
   if (!RunSliced(
           &Window.Widget(), MsgFindTitle, MsgSearching, [&] { return run.Step(SliceBytes) != SearchState::Running; },
           [&] { return run.Progress(); }))
@@ -208,20 +209,21 @@ bool FindCommands::ReplaceOne(const FindRequest& request) {
   std::vector<unsigned char> replacement;
   if (!ParseReplace(request, pattern, replacement))
     return false;
-  if (const std::optional<ByteRange> selection = ed.Selection(); selection && selection->Length() == pattern.Length()) {
+  if (const std::optional<ByteRange> selection = ed.Doc().Selection();
+      selection && selection->Length() == pattern.Length()) {
     std::vector<unsigned char> selected(size_t(selection->Length()));
-    ed.Buffer.Read(selection->First, selection->Length(), selected.data());
+    ed.Doc().Bytes().Read(selection->First, selection->Length(), selected.data());
     if (pattern.MatchesAt(selected.data())) {
-      Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
+      Document::PasteOutcome outcome = Document::PasteOutcome::Nothing;
       bool done = false;
       TakeOutOfMemory(&Window.Widget(), [&] {
         if (replacement.empty())
-          done = ed.DeleteSelection(); // the cursor on the byte after the hit
+          done = ed.Doc().DeleteSelection(); // the cursor on the byte after the hit
         else
-          done = (outcome = ed.Paste(replacement.data(), int64_t(replacement.size()))) ==
-                 Editor::PasteOutcome::Pasted; // the cursor after the new bytes
+          done = (outcome = ed.Doc().Paste(replacement.data(), int64_t(replacement.size()))) ==
+                 Document::PasteOutcome::Pasted; // the cursor after the new bytes
       });
-      if (outcome == Editor::PasteOutcome::TooLarge)
+      if (outcome == Document::PasteOutcome::TooLarge)
         ShowMessage(&Window.Widget(), BoxKind::Error, FmtMessage(MsgReplaceTooLarge));
       if (!done)
         return false;
@@ -239,7 +241,7 @@ bool FindCommands::ReplaceAll(const FindRequest& request) {
   std::vector<int32_t> hits;
   try {
     // Nothing changes until the scan has ended: a cancel leaves every byte.
-    HitScan scan(ed.ContiguousBytes(), ed.Buffer.Length(), pattern);
+    HitScan scan(ed.Doc().ContiguousBytes(), ed.Doc().Bytes().Length(), pattern);
     if (!RunSliced(
             &Window.Widget(), MsgReplaceTitle, MsgSearching, [&] { return scan.Step(SliceBytes); },
             [&] { return scan.Progress(); }))
@@ -254,18 +256,18 @@ bool FindCommands::ReplaceAll(const FindRequest& request) {
     return false;
   }
   const int64_t count = int64_t(hits.size());
-  Editor::ReplaceOutcome outcome = Editor::ReplaceOutcome::Nothing;
+  Document::ReplaceOutcome outcome = Document::ReplaceOutcome::Nothing;
   TakeOutOfMemory(&Window.Widget(), [&] {
-    outcome = ed.ReplaceAt(std::move(hits), pattern.Length(), ByteBlock(replacement.data(), replacement.size()));
+    outcome = ed.Doc().ReplaceAt(std::move(hits), pattern.Length(), ByteBlock(replacement.data(), replacement.size()));
   });
   switch (outcome) {
-  case Editor::ReplaceOutcome::Replaced:
+  case Document::ReplaceOutcome::Replaced:
     ShowMessage(&Window.Widget(), BoxKind::Information, FmtMessage(MsgReplacedCount, QString::number(count)));
     return true;
-  case Editor::ReplaceOutcome::TooLarge:
+  case Document::ReplaceOutcome::TooLarge:
     ShowMessage(&Window.Widget(), BoxKind::Error, FmtMessage(MsgReplaceTooLarge));
     break;
-  case Editor::ReplaceOutcome::Nothing: break; // out of memory, already said
+  case Document::ReplaceOutcome::Nothing: break; // out of memory, already said
   }
   return false;
 }

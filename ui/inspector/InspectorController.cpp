@@ -1,8 +1,9 @@
 #include "InspectorController.h"
 
-#include "Editor.h"
+#include "Document.h"
 #include "InspectorModel.h"
 #include "Messages.h"
+#include "PageDrawing.h"
 #include "Strings.h"
 #include "ValueWriting.h"
 
@@ -131,8 +132,8 @@ private:
 
 } // namespace
 
-InspectorController::InspectorController(QWidget* mainWindow, Editor& editor)
-    : QObject(mainWindow), MainWindow(mainWindow), Editor_(editor) {
+InspectorController::InspectorController(QWidget* mainWindow, Document& document, const PageDrawing& drawing)
+    : QObject(mainWindow), MainWindow(mainWindow), Doc(document), Drawing(drawing) {
   Toggle = new QAction(FmtMessage(MsgInspectorAction), mainWindow);
   Toggle->setObjectName(QStringLiteral("AViewInspector"));
   Toggle->setCheckable(true);
@@ -142,7 +143,7 @@ InspectorController::InspectorController(QWidget* mainWindow, Editor& editor)
     SetOpen(checked);
     Settings().setValue(OpenKey, checked);
   });
-  Editor_.AddListener(this);
+  Doc.AddListener(this);
   // Once the main window stands where it will, so that the inspector can
   // open beside it.
   if (Settings().value(OpenKey, false).toBool())
@@ -150,7 +151,7 @@ InspectorController::InspectorController(QWidget* mainWindow, Editor& editor)
 }
 
 InspectorController::~InspectorController() {
-  Editor_.RemoveListener(this);
+  Doc.RemoveListener(this);
   StoreGeometry();
 }
 
@@ -284,29 +285,29 @@ void InspectorController::Refresh() {
     return;
   }
   InspectorModel::Texts texts;
-  const int64_t at = Editor_.Cursor / 2;
-  const int64_t length = Editor_.Buffer.Length();
-  if (Editor_.CharPaneEncoding() != Encoding) {
-    Encoding = Editor_.CharPaneEncoding();
+  const int64_t at = Doc.Cursor() / 2;
+  const int64_t length = Doc.Bytes().Length();
+  if (Drawing.Encoding() != Encoding) {
+    Encoding = Drawing.Encoding();
     ToUtf32 = CharConverter(*Encoding);
     Model_->SetCharacterRowName(FmtMessage(MsgInspectorCharacter, QLatin1String(CharEncodingName(*Encoding))));
   }
-  const std::optional<ByteRange> selected = Editor_.Selection();
+  const std::optional<ByteRange> selected = Doc.Selection();
   Selection->setText(selected ? FmtMessage(MsgInspectorSelection, {QString::number(selected->First, 16).toUpper(),
                                                                    QString::number(selected->Length())})
                               : QString());
-  if (Editor_.HoldsDocument() && at >= 0 && at <= length) {
+  if (Doc.HoldsMemory() && at >= 0 && at <= length) {
     // Only the bytes a reading may need are copied, never more.
     std::array<unsigned char, InspectedBytes> bytes{};
     const int available = int(std::min<int64_t>(InspectedBytes, length - at));
     if (available > 0)
-      Editor_.Buffer.Read(at, available, bytes.data());
+      Doc.Bytes().Read(at, available, bytes.data());
     // A move within the same bytes (to the low nibble, say) reads nothing again.
-    const ReadAt now{bytes, available, *Encoding, Editor_.DecimalSeparator};
+    const ReadAt now{bytes, available, *Encoding, Drawing.DecimalSeparator};
     if (LastRead == now)
       return;
     LastRead = now;
-    const ReadingChoices choices{Editor_.DecimalSeparator, *Encoding, ToUtf32.get()};
+    const ReadingChoices choices{Drawing.DecimalSeparator, *Encoding, ToUtf32.get()};
     for (int row = 0; row < InspectorRowCount; ++row) {
       const InspectorRow reading = InspectorRow(row);
       texts[size_t(row)][0] = Shown(ReadRow(reading, bytes.data(), available, ByteOrder::LittleEndian, choices));
@@ -326,13 +327,13 @@ void InspectorController::ShowError(const QString& text) {
 
 bool InspectorController::WriteCell(InspectorRow row, ByteOrder order, const QString& text) {
   const std::optional<ValueType> type = WrittenAs(row);
-  if (!type || !Editor_.HoldsDocument())
+  if (!type || !Doc.HoldsMemory())
     return false;
-  const ValueBytes value = ParseValue(text.toStdString(), *type, order, Editor_.DecimalSeparator);
+  const ValueBytes value = ParseValue(text.toStdString(), *type, order, Drawing.DecimalSeparator);
   const QString name = Model_ ? Model_->data(Model_->index(int(row), 0), Qt::DisplayRole).toString()
                               : FmtMessage(MsgInspectorRowFirst + int(row));
   if (value.Error == ValueError::OutOfRange) {
-    const ValueRange range = RangeOf(*type, Editor_.DecimalSeparator);
+    const ValueRange range = RangeOf(*type, Drawing.DecimalSeparator);
     ShowError(FmtMessage(MsgValueOutOfRange,
                          {text, name, QString::fromStdString(range.Lowest), QString::fromStdString(range.Highest)}));
     return false;
@@ -343,13 +344,13 @@ bool InspectorController::WriteCell(InspectorRow row, ByteOrder order, const QSt
   }
   bool written = false;
   try {
-    written = Editor_.WriteBytes(value.Bytes.data(), value.Size);
+    written = Doc.WriteBytes(value.Bytes.data(), value.Size);
   } catch (const std::bad_alloc&) {
     ShowError(FmtMessage(MsgOutOfMemory));
     return false;
   }
   if (!written) {
-    ShowError(FmtMessage(MsgAddressOutOfRange, QString::number(Editor_.Cursor / 2, 16).toUpper()));
+    ShowError(FmtMessage(MsgAddressOutOfRange, QString::number(Doc.Cursor() / 2, 16).toUpper()));
     return false;
   }
   ShowError({});

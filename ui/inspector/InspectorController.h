@@ -2,8 +2,9 @@
 // The data inspector: a tool window beside the main window with every
 // common reading of the bytes at the cursor, in both byte orders, each
 // writable value editable in place. It follows the document as a listener
-// and edits through the Editor's public operations; nothing in the editor
-// or the window calls it but its construction and its menu item.
+// and edits through the document's operations; it reads the character in
+// the pane's encoding and floats with the page's decimal separator. Nothing
+// in the view or the window calls it but its construction and its menu item.
 
 #include "DocumentListener.h"
 #include "Inspection.h"
@@ -14,7 +15,8 @@
 #include <memory>
 #include <optional>
 
-class Editor;
+class Document;
+class PageDrawing;
 class InspectorModel;
 class QAction;
 class QLabel;
@@ -25,7 +27,7 @@ class InspectorController : public QObject, public DocumentListener {
 public:
   // mainWindow owns the tool window, which goes when it goes. Opens the
   // inspector when it was open at the end of the last run.
-  InspectorController(QWidget* mainWindow, Editor& editor);
+  InspectorController(QWidget* mainWindow, Document& document, const PageDrawing& drawing);
   ~InspectorController() override;
 
   // The View menu's command (Ctrl+I), checked while the window is open.
@@ -60,7 +62,8 @@ private:
   void ShowError(const QString& text);
 
   QWidget* MainWindow;
-  Editor& Editor_;
+  Document& Doc;
+  const PageDrawing& Drawing;
   QAction* Toggle = nullptr;
   QWidget* ToolWindow = nullptr;
   QTableView* View = nullptr;

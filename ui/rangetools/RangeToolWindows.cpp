@@ -199,12 +199,12 @@ QVariant HitsModel::data(const QModelIndex& index, int role) const {
     return AddressText(hit);
   // The bytes around the hit, the hit's own in brackets; after an edit the
   // document may have shrunk below them.
-  const int64_t length = Ed.Buffer.Length();
+  const int64_t length = Ed.Doc().Bytes().Length();
   const int64_t from =
       std::clamp<int64_t>(hit - (AroundBytes - Length) / 2, 0, std::max<int64_t>(length - AroundBytes, 0));
   const int64_t n = std::clamp<int64_t>(length - from, 0, AroundBytes);
   unsigned char bytes[AroundBytes];
-  Ed.Buffer.Read(from, n, bytes);
+  Ed.Doc().Bytes().Read(from, n, bytes);
   QStringList tokens;
   for (int64_t i = 0; i < n; ++i) {
     const int64_t at = from + i;

@@ -1,5 +1,7 @@
 #include "RangeTools.h"
 
+#include "Navigator.h"
+
 #include "ByteStatistics.h"
 #include "Dialogs.h"
 #include "Editor.h"
@@ -68,7 +70,8 @@ bool RunOnWorker(QWidget* parent, MessageId titleId, int64_t total, WorkControl&
   return !cancelled;
 }
 
-RangeTools::RangeTools(QMainWindow& window, Editor& editor) : Window(window), Ed(editor) {
+RangeTools::RangeTools(QMainWindow& window, Editor& editor, Navigator& navigator)
+    : Window(window), Ed(editor), Nav(navigator) {
   const auto make = [this](const char* name, MessageId textId, const QKeySequence& keys, bool (RangeTools::*run)()) {
     auto* action = new QAction(FmtMessage(textId), &Window);
     action->setObjectName(QLatin1String(name));
@@ -109,20 +112,20 @@ RangeTools::RangeTools(QMainWindow& window, Editor& editor) : Window(window), Ed
     if (menus[i] == search->menuAction())
       before = menus.value(i + 1);
   Window.menuBar()->insertMenu(before, tools);
-  Ed.AddListener(this);
+  Ed.Doc().AddListener(this);
 }
 
-RangeTools::~RangeTools() { Ed.RemoveListener(this); }
+RangeTools::~RangeTools() { Ed.Doc().RemoveListener(this); }
 
 std::pair<int64_t, int64_t> RangeTools::Range() const {
-  if (const std::optional<ByteRange> selection = Ed.Selection())
+  if (const std::optional<ByteRange> selection = Ed.Doc().Selection())
     return {selection->First, selection->Length()};
-  return {0, Ed.Buffer.Length()};
+  return {0, Ed.Doc().Bytes().Length()};
 }
 
 bool RangeTools::ShowHashes() {
   const auto [first, length] = Range();
-  const auto [before, after] = Ed.Buffer.Pieces(first, length);
+  const auto [before, after] = Ed.Doc().Bytes().Pieces(first, length);
   WorkControl control;
   std::optional<HashValues> values;
   QString missing;
@@ -147,7 +150,7 @@ bool RangeTools::ShowHashes() {
 }
 
 bool RangeTools::FillWithDialog() {
-  if (!Ed.Selection())
+  if (!Ed.Doc().Selection())
     return false;
   FillDialog dialog(&Window, LastFill, [this](const FillRequest& request) { return Fill(request); });
   const bool filled = dialog.exec() == QDialog::Accepted;
@@ -164,7 +167,7 @@ bool RangeTools::Fill(const FillRequest& request) {
     return false;
   }
   try {
-    return Ed.FillSelection(pattern.data(), int64_t(pattern.size()));
+    return Ed.Doc().FillSelection(pattern.data(), int64_t(pattern.size()));
   } catch (const std::bad_alloc&) {
     ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
@@ -201,16 +204,16 @@ bool RangeTools::FindAll(const FindRequest& request) {
     ResultsWindow->close();
   const int64_t patternLength = compiled.Pattern.Length();
   auto* results = new FindAllWindow(&Window, Ed, patternLength, [this, patternLength](int64_t hit) {
-    if (hit + patternLength > Ed.Buffer.Length())
+    if (hit + patternLength > Ed.Doc().Bytes().Length())
       return; // an old hit the document no longer reaches
-    Ed.SelectBytes(hit, hit + patternLength - 1);
+    Nav.SelectBytes(hit, hit + patternLength - 1);
     Window.activateWindow();
   });
   ResultsWindow = results;
   results->show();
   bool done = false;
   try {
-    HitScan scan(Ed.ContiguousBytes(), Ed.Buffer.Length(), compiled.Pattern, nullptr, HitOverlap::Keep);
+    HitScan scan(Ed.Doc().ContiguousBytes(), Ed.Doc().Bytes().Length(), compiled.Pattern, nullptr, HitOverlap::Keep);
     size_t listed = 0;
     done = RunSliced(
         &Window, MsgFindAllTitle, MsgSearching,
@@ -232,8 +235,8 @@ bool RangeTools::FindAll(const FindRequest& request) {
 
 bool RangeTools::ShowStatistics() {
   const auto [first, length] = Range();
-  const int64_t total = Ed.Buffer.Length();
-  const auto [before, after] = Ed.Buffer.Pieces(0, total);
+  const int64_t total = Ed.Doc().Bytes().Length();
+  const auto [before, after] = Ed.Doc().Bytes().Pieces(0, total);
   WorkControl control;
   std::optional<ByteStatistics> stats;
   const bool done = RunOnWorker(&Window, MsgStatisticsTitle, total, control, [&] {
@@ -246,8 +249,8 @@ bool RangeTools::ShowStatistics() {
   if (StatisticsView)
     StatisticsView->close();
   StatisticsView = new StatisticsWindow(&Window, first, length, *stats, [this](int64_t byte) {
-    if (byte <= Ed.Buffer.Length())
-      Ed.MoveToByte(byte);
+    if (byte <= Ed.Doc().Bytes().Length())
+      Nav.MoveToByte(byte);
   });
   StatisticsView->show();
   return true;
@@ -267,4 +270,4 @@ void RangeTools::DocumentReplaced() {
   MarkResultsStale();
   CursorShown();
 }
-void RangeTools::CursorShown() { AEditFill->setEnabled(Ed.Selection().has_value()); }
+void RangeTools::CursorShown() { AEditFill->setEnabled(Ed.Doc().Selection().has_value()); }

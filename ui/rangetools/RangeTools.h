@@ -19,6 +19,7 @@
 #include <optional>
 
 class Editor;
+class Navigator;
 class QAction;
 class QMainWindow;
 class HashesDialog;
@@ -39,7 +40,7 @@ struct FillRequest {
 
 class RangeTools : public QObject, public DocumentListener {
 public:
-  RangeTools(QMainWindow& window, Editor& editor);
+  RangeTools(QMainWindow& window, Editor& editor, Navigator& navigator);
   ~RangeTools() override;
 
   // The commands, as the menus run them; each returns whether it did its work.
@@ -67,6 +68,7 @@ private:
 
   QMainWindow& Window;
   Editor& Ed;
+  Navigator& Nav;
   QAction* AToolsHashes;
   QAction* AEditFill;
   QAction* ASearchFindAll;

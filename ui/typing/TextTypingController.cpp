@@ -51,12 +51,12 @@ TextTypingController::TextTypingController(TFormMain& form)
   for (int e = 0; e < CharEncodingCount; ++e)
     if (QAction* action = form.Action(("AViewEncoding" + std::to_string(e)).c_str()))
       connect(action, &QAction::triggered, this, [this] { FollowEncoding(); });
-  Ed.AddListener(this);
+  Ed.Doc().AddListener(this);
   CharActive = true; // so that the call below shows the hex pane's state
   SetCharPaneActive(false);
 }
 
-TextTypingController::~TextTypingController() { Ed.RemoveListener(this); }
+TextTypingController::~TextTypingController() { Ed.Doc().RemoveListener(this); }
 
 void TextTypingController::SetCharPaneActive(bool active) {
   if (active == CharActive)
@@ -70,7 +70,7 @@ void TextTypingController::SetCharPaneActive(bool active) {
 }
 
 void TextTypingController::FollowEncoding() {
-  const bool enabled = CharActive && Ed.CharPaneEncoding() != CharEncoding::Ascii;
+  const bool enabled = CharActive && Ed.Drawing.Encoding() != CharEncoding::Ascii;
   if (HexPane->testAttribute(Qt::WA_InputMethodEnabled) == enabled)
     return;
   HexPane->setAttribute(Qt::WA_InputMethodEnabled, enabled);
@@ -105,23 +105,23 @@ bool TextTypingController::KeyPress(const QKeyEvent& event) {
 bool TextTypingController::TypeText(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   const EncodedText encoded =
-      EncodeText(std::string_view(utf8.constData(), size_t(utf8.size())), Ed.CharPaneEncoding(), TextUse::Typed);
+      EncodeText(std::string_view(utf8.constData(), size_t(utf8.size())), Ed.Drawing.Encoding(), TextUse::Typed);
   if (encoded.Error == EncodedText::Problem::NotConvertible) {
     QApplication::beep();
     return false;
   }
   if (!encoded.IsValid())
     return false; // a control character types nothing
-  Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
+  Document::PasteOutcome outcome = Document::PasteOutcome::Nothing;
   try {
-    outcome = Ed.TypeBytes(encoded.Bytes.data(), int(encoded.Bytes.size()));
+    outcome = Ed.Doc().TypeBytes(encoded.Bytes.data(), int(encoded.Bytes.size()));
   } catch (const std::bad_alloc&) {
     ShowMessage(&Form, BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
   }
-  if (outcome == Editor::PasteOutcome::TooLarge)
+  if (outcome == Document::PasteOutcome::TooLarge)
     QApplication::beep(); // the document is at its largest: the character cannot go in
-  return outcome == Editor::PasteOutcome::Pasted;
+  return outcome == Document::PasteOutcome::Pasted;
 }
 
 std::optional<bool> TextTypingController::TakePaste(const QMimeData& mime) {
@@ -149,8 +149,8 @@ QVariant TextTypingController::InputMethodQuery(Qt::InputMethodQuery query) cons
 }
 
 QRect TextTypingController::CursorCell() const {
-  const int64_t row = LineOfNibble(Ed.Cursor) - Ed.TopLine;
-  const int column = CharColumnOfByte(NibbleInLine(Ed.Cursor) / 2);
+  const int64_t row = LineOfNibble(Ed.Doc().Cursor()) - Ed.TopLine;
+  const int column = CharColumnOfByte(NibbleInLine(Ed.Doc().Cursor()) / 2);
   return {TextMarginPx + column * Ed.CharWidth, TextMarginPx + int(row) * Ed.CharHeight, Ed.CharWidth, Ed.CharHeight};
 }
 
@@ -184,11 +184,11 @@ void TextTypingController::CursorShown() {
 bool PasteAsText(QWidget* parent, Editor& editor, const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   const EncodedText encoded =
-      EncodeText(std::string_view(utf8.constData(), size_t(utf8.size())), editor.CharPaneEncoding(), TextUse::Pasted);
+      EncodeText(std::string_view(utf8.constData(), size_t(utf8.size())), editor.Drawing.Encoding(), TextUse::Pasted);
   if (encoded.Error == EncodedText::Problem::NotConvertible) {
     ShowMessage(parent, BoxKind::Error,
                 FmtMessage(MsgTextNotEncodable, {QString::fromStdString(encoded.Refused),
-                                                 QString::fromLatin1(CharEncodingName(editor.CharPaneEncoding()))}));
+                                                 QString::fromLatin1(CharEncodingName(editor.Drawing.Encoding()))}));
     return false;
   }
   if (!encoded.IsValid())
@@ -197,14 +197,14 @@ bool PasteAsText(QWidget* parent, Editor& editor, const QString& text) {
 }
 
 bool PasteBytes(QWidget* parent, Editor& editor, const unsigned char* bytes, int64_t count) {
-  Editor::PasteOutcome outcome = Editor::PasteOutcome::Nothing;
+  Document::PasteOutcome outcome = Document::PasteOutcome::Nothing;
   try {
-    outcome = editor.Paste(bytes, count);
+    outcome = editor.Doc().Paste(bytes, count);
   } catch (const std::bad_alloc&) {
     ShowMessage(parent, BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
   }
-  if (outcome == Editor::PasteOutcome::TooLarge)
+  if (outcome == Document::PasteOutcome::TooLarge)
     ShowMessage(parent, BoxKind::Error, FmtMessage(MsgPasteTooLarge));
-  return outcome == Editor::PasteOutcome::Pasted;
+  return outcome == Document::PasteOutcome::Pasted;
 }

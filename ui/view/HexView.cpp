@@ -63,7 +63,7 @@ char LocaleDecimalSeparator() {
 // scroll bar stand side by side at the left. The panes never widen: where
 // the window is held at another width, the rest shows the window's face.
 HexView::HexView(QMainWindow& window) : QWidget(&window), Window(window), PaneFont(MakePaneFont()) {
-  Ed_.DecimalSeparator = LocaleDecimalSeparator();
+  Ed_.SetDecimalSeparator(LocaleDecimalSeparator());
   const QFontMetrics metrics(PaneFont);
   Ed_.CharHeight = metrics.height();
   Ed_.CharWidth = metrics.horizontalAdvance(QLatin1Char('0'));
@@ -162,7 +162,7 @@ void HexView::ConnectPanes() {
   // A right click on a selected byte leaves the selection for the menu it
   // opens to act on; anywhere else it is a click like any other.
   const auto keepsSelection = [this](int x, int y, Qt::MouseButtons buttons, Pane pane) {
-    return buttons == Qt::RightButton && Ed_.IsSelectedAt(x, y, pane);
+    return buttons == Qt::RightButton && Nav_.IsSelectedAt(x, y, pane);
   };
   DataTable->OnKeyDown = [this](int key, bool ctrl, bool shift) {
     if (KeyDown)
@@ -182,8 +182,8 @@ void HexView::ConnectPanes() {
   CharTable->OnMouseDown = [this, keepsSelection](int x, int y, Qt::MouseButtons buttons, bool) {
     if (keepsSelection(x, y, buttons, Pane::Char))
       return;
-    Ed_.ClearSelection();
-    Ed_.PointToCursor(x, y, Pane::Char);
+    Nav_.ClearSelection();
+    Nav_.PointToCursor(x, y, Pane::Char);
   };
   for (TextPane* pane : {DataTable, CharTable}) {
     pane->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -194,7 +194,7 @@ void HexView::ConnectPanes() {
   }
   CharTable->OnMouseMove = [this](int x, int y, Qt::MouseButtons buttons, bool) {
     if (buttons.testFlag(Qt::LeftButton))
-      Ed_.PointToCursor(x, y, Pane::Char);
+      Nav_.PointToCursor(x, y, Pane::Char);
   };
   for (TextPane* pane : {TopTable, AddrTable, DataTable, CharTable})
     pane->OnWheel = [this](int angleDelta) { FormMouseWheel(angleDelta); };
@@ -306,17 +306,17 @@ void HexView::ShowEditState(const EditState& state) {
     ActionsMayChange();
 }
 
-void HexView::DataTableMouseDown(int xPx, int yPx, bool shift) { Ed_.MousePress(xPx, yPx, shift); }
+void HexView::DataTableMouseDown(int xPx, int yPx, bool shift) { Nav_.MousePress(xPx, yPx, shift); }
 
 // Dragging with the left button moves the cursor with the pointer.
 void HexView::DataTableMouseMove(int xPx, int yPx, Qt::MouseButtons buttons) {
   if (buttons.testFlag(Qt::LeftButton))
-    Ed_.MouseDrag(xPx, yPx);
+    Nav_.MouseDrag(xPx, yPx);
 }
 
-void HexView::DataTableMouseUp(int xPx, int yPx) { Ed_.MouseDrag(xPx, yPx); }
+void HexView::DataTableMouseUp(int xPx, int yPx) { Nav_.MouseDrag(xPx, yPx); }
 
-void HexView::FormMouseWheel(int angleDelta) { Ed_.MouseWheel(angleDelta); }
+void HexView::FormMouseWheel(int angleDelta) { Nav_.MouseWheel(angleDelta); }
 
 // The arrows and the trough step from the view's first line, not from the
 // thumb: after the window grew taller the thumb cannot reach the last lines,

@@ -8,6 +8,7 @@
 
 #include "Editor.h"
 #include "EditorView.h"
+#include "Navigator.h"
 
 #include <QFont>
 #include <QWidget>
@@ -29,6 +30,7 @@ public:
   Document& Doc() { return Doc_; }
   Editor& Ed() { return Ed_; }
   const Editor& Ed() const { return Ed_; }
+  Navigator& Nav() { return Nav_; }
 
   // What the window hears: a key in the hex pane; the commands' states may
   // have changed; the edit state to show beside the panes.
@@ -93,6 +95,7 @@ private:
   // session and controllers, which follow it too, go first.
   Document Doc_;
   Editor Ed_{*this, Doc_};
+  Navigator Nav_{Ed_};
   bool Built = false;
   bool CanUndo_ = false;
   bool CanRedo_ = false;

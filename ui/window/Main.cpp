@@ -28,19 +28,19 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
       JournalHost_(nullptr, [this](const QString& text) { Notice->Show(FmtMessage(MsgJournalOffNotice), text); }),
       Session_(View_->Doc(), JournalHost_), Actions_(std::make_unique<ActionTable>(*this, [this] {
         const Editor& ed = View_->Ed();
-        return ActionFacts{ed.Buffer.Length(), ed.Modified,
-                           ed.HoldsDocument(), View_->CanUndo(),
-                           View_->CanRedo(),   ed.Selection().has_value(),
-                           ed.InsertMode(),    Clipboard_ && Clipboard_->Offers()};
+        return ActionFacts{ed.Doc().Bytes().Length(), ed.Doc().Modified(),
+                           ed.Doc().HoldsMemory(),    View_->CanUndo(),
+                           View_->CanRedo(),          ed.Doc().Selection().has_value(),
+                           ed.Doc().InsertMode(),     Clipboard_ && Clipboard_->Offers()};
       })) {
   JournalHost_.Serve(Session_.Journal());
   setWindowTitle(QStringLiteral("Kelvane"));
   setWindowIcon(ProgramIcon());
   View_->KeyDown = [this](int key, bool ctrl, bool shift) { DataTableKeyDown(key, ctrl, shift); };
   CreateActions();
-  Inspector_ = std::make_unique<InspectorController>(this, Ed());
+  Inspector_ = std::make_unique<InspectorController>(this, Doc(), Ed().Drawing);
   CreateMenuAndToolBar();
-  RangeTools_ = std::make_unique<RangeTools>(*this, Ed());
+  RangeTools_ = std::make_unique<RangeTools>(*this, Ed(), View().Nav());
   setCentralWidget(View_);
   CreateControllers();
   View_->FixWindowGeometry();
@@ -50,7 +50,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   View_->HoldWindowWidth();
   Ed().ApplyLayout();
   if (commandLineFile.empty() || !Files_->OpenFile(commandLineFile)) {
-    Ed().TakeDocument({});
+    Doc().TakeBytes({});
     Files_->ShowCurrentFile();
   }
 }
@@ -62,6 +62,7 @@ TFormMain::~TFormMain() {
   View_->EditStateShown = nullptr;
 }
 
+Document& TFormMain::Doc() { return View_->Doc(); }
 Editor& TFormMain::Ed() { return View_->Ed(); }
 
 QAction* TFormMain::Action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
@@ -76,7 +77,7 @@ bool TFormMain::OpenFileAt(const std::string& name, const QString& address) {
 
 void TFormMain::DataTableKeyDown(int virtualKey, bool ctrl, bool shift) {
   // An appended or inserted byte may find no memory.
-  TakeOutOfMemory(this, [&] { Ed().KeyDown(virtualKey, ctrl, shift); });
+  TakeOutOfMemory(this, [&] { View().Nav().KeyDown(virtualKey, ctrl, shift); });
 }
 
 bool TFormMain::FormCloseQuery() { return Files_->CloseFile(); }

@@ -53,6 +53,7 @@ public:
 
   // What the controllers reach the window and its document through.
   QMainWindow& Widget() override { return *this; }
+  Document& Doc() override;
   Editor& Ed() override;
   HexView& View() override { return *View_; }
   DocumentSession& Session() override { return Session_; }

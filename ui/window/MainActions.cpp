@@ -185,21 +185,21 @@ void TFormMain::AFileSaveAsExecute() { Files_->SaveFileAs(); }
 void TFormMain::AFileCloseExecute() { Files_->CloseFile(); }
 void TFormMain::AFileExitExecute() { close(); } // runs FormCloseQuery
 void TFormMain::AEditUndoExecute() {
-  TakeOutOfMemory(this, [this] { Ed().Undo(); });
+  TakeOutOfMemory(this, [this] { Doc().Undo(); });
 }
 void TFormMain::AEditRedoExecute() {
-  TakeOutOfMemory(this, [this] { Ed().Redo(); });
+  TakeOutOfMemory(this, [this] { Doc().Redo(); });
 }
 void TFormMain::AEditCutExecute() { Clipboard_->CutSelection(); }
 void TFormMain::AEditCopyExecute() { Clipboard_->CopySelection(); }
 void TFormMain::AEditPasteExecute() { Clipboard_->PasteClipboard(); }
-void TFormMain::AEditSelectAllExecute() { Ed().SelectAll(); }
+void TFormMain::AEditSelectAllExecute() { View().Nav().SelectAll(); }
 void TFormMain::AEditSaveSelectionExecute() { Files_->SaveSelectionAs(); }
 // The action has already taken its new check; the editor follows it, and
 // tells the action and the state line back through ShowEditState.
 void TFormMain::AEditInsertModeExecute(bool checked) {
-  if (checked != Ed().InsertMode())
-    Ed().ToggleInsertMode();
+  if (checked != Doc().InsertMode())
+    Doc().ToggleInsertMode();
 }
 void TFormMain::AEditWriteValueExecute() { Values_->WriteValueWithDialog(); }
 void TFormMain::ASearchFindExecute() { Finder_->FindWithDialog(); }
