@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 #include <QSettings>
 #include <QStyledItemDelegate>
@@ -50,6 +52,69 @@ QColor ErrorColour(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() > 128 ? QColor(0xB0, 0x00, 0x00) : QColor(0xFF, 0x70, 0x70);
 }
 
+// The glyphs of the printable ASCII characters in the cells' font, looked up
+// once. A value's text is ASCII but for a few readings, and laying it out
+// anew on every cursor move (itemizing, the characters' attributes,
+// shaping) was most of what the open inspector added to a move. The values
+// need no kerning or ligatures: they are digits, signs and a few letters.
+class AsciiGlyphs {
+public:
+  // Draws text on the line's baseline centred in room; false, drawing
+  // nothing, for a text with another character or wider than room.
+  bool Draw(QPainter& painter, const QFont& font, const QString& text, const QRect& room) {
+    if (!Ready || font != Font)
+      Load(font);
+    Glyphs.resize(text.size());
+    Positions.resize(text.size());
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i].unicode();
+      if (c < First || c > Last || Index[c - First] == 0)
+        return false;
+      Glyphs[i] = Index[c - First];
+      Positions[i] = QPointF(x, 0);
+      x += Advance[c - First];
+    }
+    if (x > room.width())
+      return false;
+    QGlyphRun run;
+    run.setRawFont(Raw);
+    run.setGlyphIndexes(Glyphs);
+    run.setPositions(Positions);
+    const qreal height = Raw.ascent() + Raw.descent();
+    painter.drawGlyphRun(QPointF(room.left(), room.top() + (room.height() - height) / 2 + Raw.ascent()), run);
+    return true;
+  }
+
+private:
+  static constexpr char16_t First = 0x20, Last = 0x7E;
+
+  void Load(const QFont& font) {
+    Font = font;
+    Raw = QRawFont::fromFont(font);
+    QString all;
+    for (char16_t c = First; c <= Last; ++c)
+      all.append(QChar(c));
+    const QList<quint32> indexes = Raw.glyphIndexesForString(all);
+    const QList<QPointF> advances = Raw.advancesForGlyphIndexes(indexes);
+    for (qsizetype i = 0; i < qsizetype(Index.size()); ++i) {
+      Index[size_t(i)] = i < indexes.size() ? indexes[i] : 0;
+      Advance[size_t(i)] = i < advances.size() ? advances[i].x() : 0;
+    }
+    Ready = Raw.isValid();
+    if (!Ready)
+      Index.fill(0); // every text goes the layout's way
+  }
+
+  bool Ready = false;
+  QFont Font;
+  QRawFont Raw;
+  std::array<quint32, Last - First + 1> Index{};
+  std::array<qreal, Last - First + 1> Advance{};
+  QList<quint32> Glyphs;     // reused between cells
+  QList<QPointF> Positions;
+};
+
 // A cell's editor: Enter writes through the controller and closes it only
 // when the value was taken; Esc, or leaving the cell, writes nothing.
 class CellDelegate : public QStyledItemDelegate {
@@ -75,7 +140,8 @@ public:
   // A value cell's text is new on nearly every cursor move, and the
   // style's item drawing lays each text out three times (to size it, to
   // elide it, to draw it): that was most of what the inspector added to a
-  // cursor move. Here it is laid out once and drawn as it stands, elided
+  // cursor move. Here an ASCII text is drawn from glyphs looked up once,
+  // any other laid out once and drawn as it stands, elided
   // only when it overflows, on the style's own item panel, with its margins
   // and colours. Names and the cell with the focus frame go the style's way.
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -98,6 +164,10 @@ public:
     const QPen pen = painter->pen();
     painter->setPen(
         item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    if (Glyphs.Draw(*painter, item.font, item.text, room)) {
+      painter->setPen(pen);
+      return;
+    }
     QTextLayout layout(item.text, item.font, painter->device());
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -128,6 +198,7 @@ protected:
 
 private:
   InspectorController& Controller;
+  mutable AsciiGlyphs Glyphs;
 };
 
 } // namespace
