@@ -1,5 +1,6 @@
 #include "InspectorController.h"
 
+#include "ActionTable.h"
 #include "Editor.h"
 #include "InspectorModel.h"
 #include "Messages.h"
@@ -133,20 +134,26 @@ private:
 
 InspectorController::InspectorController(QWidget* mainWindow, Editor& editor)
     : QObject(mainWindow), MainWindow(mainWindow), Editor_(editor) {
-  Toggle = new QAction(FmtMessage(MsgInspectorAction), mainWindow);
-  Toggle->setObjectName(QStringLiteral("AViewInspector"));
-  Toggle->setCheckable(true);
-  Toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  mainWindow->addAction(Toggle);
-  connect(Toggle, &QAction::triggered, this, [this](bool checked) {
-    SetOpen(checked);
-    Settings().setValue(OpenKey, checked);
-  });
   Editor_.AddListener(this);
   // Once the main window stands where it will, so that the inspector can
   // open beside it.
   if (Settings().value(OpenKey, false).toBool())
     QTimer::singleShot(0, this, [this] { SetOpen(true); });
+}
+
+// The check is the inspector's to set: it follows the window, which its own
+// title bar may close.
+void InspectorController::AddActions(ActionTable& table) {
+  Toggle = table.Add({.Name = "AViewInspector",
+                      .Caption = MsgInspectorAction,
+                      .Keys = {QKeySequence(Qt::CTRL | Qt::Key_I)},
+                      .Run =
+                          [this](bool checked) {
+                            SetOpen(checked);
+                            Settings().setValue(OpenKey, checked);
+                          },
+                      .Checkable = true,
+                      .Menu = {"ViewMenu", 200}});
 }
 
 InspectorController::~InspectorController() {
@@ -234,7 +241,8 @@ void InspectorController::StoreGeometry() const {
 }
 
 void InspectorController::SetOpen(bool open) {
-  Toggle->setChecked(open);
+  if (Toggle)
+    Toggle->setChecked(open);
   if (!open) {
     if (ToolWindow && ToolWindow->isVisible()) {
       StoreGeometry();
@@ -259,7 +267,8 @@ bool InspectorController::eventFilter(QObject* watched, QEvent* event) {
   // Closed from its own title bar: the menu item follows, and so does the next run.
   if (watched == ToolWindow && event->type() == QEvent::Close && MainWindow->isVisible()) {
     StoreGeometry();
-    Toggle->setChecked(false);
+    if (Toggle)
+      Toggle->setChecked(false);
     Settings().setValue(OpenKey, false);
   }
   // Enter on a value cell opens its editor, as F2 and a double click do;

@@ -3,7 +3,7 @@
 // common reading of the bytes at the cursor, in both byte orders, each
 // writable value editable in place. It follows the document as a listener
 // and edits through the Editor's public operations; nothing in the editor
-// or the window calls it but its construction and its menu item.
+// or the window calls it but its construction and its command's row.
 
 #include "DocumentListener.h"
 #include "Inspection.h"
@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ActionTable;
 class Editor;
 class InspectorModel;
 class QAction;
@@ -28,7 +29,9 @@ public:
   InspectorController(QWidget* mainWindow, Editor& editor);
   ~InspectorController() override;
 
-  // The View menu's command (Ctrl+I), checked while the window is open.
+  // The 表示 menu's command (Ctrl+I), checked while the window is open: its
+  // row, at the end of the menu.
+  void AddActions(ActionTable& table);
   QAction* ToggleAction() const { return Toggle; }
   void SetOpen(bool open);
   bool IsOpen() const;
