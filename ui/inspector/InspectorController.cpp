@@ -338,8 +338,8 @@ bool InspectorController::WriteCell(InspectorRow row, ByteOrder order, const QSt
   if (!type || !Editor_.HoldsDocument())
     return false;
   const ValueBytes value = ParseValue(text.toStdString(), *type, order, Editor_.DecimalSeparator);
-  const QString name = Model_ ? Model_->data(Model_->index(int(row), 0), Qt::DisplayRole).toString()
-                              : FmtMessage(MsgInspectorRowFirst + int(row));
+  const QString name =
+      Model_ ? Model_->data(Model_->index(int(row), 0), Qt::DisplayRole).toString() : FmtMessage(RowNameId(row));
   if (value.Error == ValueError::OutOfRange) {
     const ValueRange range = RangeOf(*type, Editor_.DecimalSeparator);
     ShowError(FmtMessage(MsgValueOutOfRange,
