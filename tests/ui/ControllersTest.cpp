@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,6 +98,58 @@ private slots:
     copy->trigger();
     QCOMPARE(ran, 1);
     QCOMPARE(table.Find("nothing"), nullptr);
+  }
+
+  // Rows that come after their menu was made (a feature's, say) still go
+  // by their order: alone between two groups, at the head or the end of a
+  // group, first of all or last, each with the separators its neighbours
+  // then need. A submenu row is a menu that takes rows, those before it
+  // too, stands in the bar or menu that places it, and is enabled whole.
+  void rowsAddedLaterTakeTheirPlaces() {
+    QWidget owner;
+    bool on = false;
+    ActionTable table(owner, [] { return ActionFacts{}; });
+    const auto add = [&](const char* name, const char* menu, int order) {
+      table.Add({.Name = name, .Caption = MsgActionUndo, .Menu = {menu, order}});
+    };
+    table.Add({.Name = "M", .Caption = MsgMenuEdit, .Menu = {MenuBarPlace, 100}, .Submenu = true});
+    add("B", "M", 200);
+    add("D", "M", 401);
+    QMenuBar bar;
+    table.FillMenuBar(bar);
+    QMenu* menu = table.Menu("M");
+    QVERIFY(menu);
+    QCOMPARE(menu->parent(), &bar);
+    QCOMPARE(bar.actions(), QList<QAction*>{menu->menuAction()});
+    QCOMPARE(menu->title(), QStringLiteral("編集(&E)"));
+    QCOMPARE(Names(menu->actions()), (QStringList{"B", "-", "D"}));
+    add("C", "M", 300);
+    QCOMPARE(Names(menu->actions()), (QStringList{"B", "-", "C", "-", "D"}));
+    add("D0", "M", 400);
+    add("C1", "M", 301);
+    add("A", "M", 100);
+    add("E", "M", 500);
+    add("D1", "M", 401);
+    QCOMPARE(Names(menu->actions()), (QStringList{"A", "-", "B", "-", "C", "C1", "-", "D0", "D", "D1", "-", "E"}));
+
+    add("S1", "S", 100);
+    table.Add({.Name = "S",
+               .Caption = MsgMenuView,
+               .Enabled = [&](const ActionFacts&) { return on; },
+               .Menu = {"M", 302},
+               .Submenu = true});
+    add("S2", "S", 200);
+    QMenu* sub = table.Menu("S");
+    QCOMPARE(sub->parent(), menu);
+    QCOMPARE(menu->actions().indexOf(sub->menuAction()), menu->actions().indexOf(table.Find("C1")) + 1);
+    QCOMPARE(Names(sub->actions()), (QStringList{"S1", "-", "S2"}));
+    table.Refresh();
+    QVERIFY(!sub->isEnabled());
+    QVERIFY(!sub->menuAction()->isEnabled());
+    on = true;
+    table.Refresh();
+    QVERIFY(sub->isEnabled());
+    QVERIFY(sub->menuAction()->isEnabled());
   }
 
   // Each rule as the document stands when the table is refreshed.

@@ -126,17 +126,17 @@ private slots:
 
   void openFailuresShowTheBoxAndAnEmptyWindow_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("message");
-    QTest::newRow("missing") << Dir.filePath(QStringLiteral("no such file")) << int(MsgCannotOpen);
-    QTest::newRow("directory") << Dir.path() << int(MsgCannotOpen);
-    QTest::newRow("fifo") << Dir.filePath(QStringLiteral("fifo")) << int(MsgCannotOpen);
+    QTest::addColumn<MessageId>("message");
+    QTest::newRow("missing") << Dir.filePath(QStringLiteral("no such file")) << MsgCannotOpen;
+    QTest::newRow("directory") << Dir.path() << MsgCannotOpen;
+    QTest::newRow("fifo") << Dir.filePath(QStringLiteral("fifo")) << MsgCannotOpen;
     // Refused for its size, whatever memory is free: "out of memory" would mislead.
-    QTest::newRow("2 GiB") << Dir.filePath(QStringLiteral("huge.bin")) << int(MsgFileTooLarge);
-    QTest::newRow("unmatched quote") << QStringLiteral("\"") + Dir.filePath(QStringLiteral("x")) << int(MsgCannotOpen);
+    QTest::newRow("2 GiB") << Dir.filePath(QStringLiteral("huge.bin")) << MsgFileTooLarge;
+    QTest::newRow("unmatched quote") << QStringLiteral("\"") + Dir.filePath(QStringLiteral("x")) << MsgCannotOpen;
   }
   void openFailuresShowTheBoxAndAnEmptyWindow() {
     QFETCH(QString, name);
-    QFETCH(int, message);
+    QFETCH(MessageId, message);
     mkfifo(QFile::encodeName(Dir.filePath(QStringLiteral("fifo"))).constData(), 0600);
     QFile huge(Dir.filePath(QStringLiteral("huge.bin")));
     huge.open(QIODevice::WriteOnly);

@@ -11,11 +11,11 @@ class StringsTest : public QObject {
 
 private slots:
   void messages_data() {
-    QTest::addColumn<int>("id");     // as the program names it
-    QTest::addColumn<int>("number"); // as the string table numbers it
+    QTest::addColumn<MessageId>("id"); // as the program names it
+    QTest::addColumn<int>("number");   // as the string table numbers it
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("forAFile"); // with the name "a b.bin" put in
-    const auto row = [](const char* name, int id, int number, const char* text, const char* forAFile) {
+    const auto row = [](const char* name, MessageId id, int number, const char* text, const char* forAFile) {
       // A text without %s comes back as it is.
       QTest::newRow(name) << id << number << QString::fromUtf8(text) << QString::fromUtf8(forAFile ? forAFile : text);
     };
@@ -299,10 +299,10 @@ private slots:
 
   // The window's own words, which hold no name.
   void words_data() {
-    QTest::addColumn<int>("id");
+    QTest::addColumn<MessageId>("id");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("text");
-    const auto row = [](const char* name, int id, int number, const char* text) {
+    const auto row = [](const char* name, MessageId id, int number, const char* text) {
       QTest::newRow(name) << id << number << QString::fromUtf8(text);
     };
     row("TitleWarning", MsgTitleWarning, 62001, "警告");
@@ -409,21 +409,21 @@ private slots:
     row("Counting", MsgCounting, 62434, "集計しています...");
   }
   void words() {
-    QFETCH(int, id);
+    QFETCH(MessageId, id);
     QFETCH(int, number);
     QFETCH(QString, text);
-    QCOMPARE(id, number);
-    QCOMPARE(FmtMessage(number), text);
+    QCOMPARE(int(id), number);
+    QCOMPARE(FmtMessage(id), text);
   }
 
   void messages() {
-    QFETCH(int, id);
+    QFETCH(MessageId, id);
     QFETCH(int, number);
     QFETCH(QString, text);
     QFETCH(QString, forAFile);
-    QCOMPARE(id, number);
+    QCOMPARE(int(id), number);
     QCOMPARE(QString::fromUtf8(LoadStr(number)), text);
-    QCOMPARE(FmtMessage(number, QStringLiteral("a b.bin")), forAFile);
+    QCOMPARE(FmtMessage(id, QStringLiteral("a b.bin")), forAFile);
   }
 
   // Names go in as text, in order; a name that holds "%s" is not filled in again.

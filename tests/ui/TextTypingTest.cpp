@@ -439,6 +439,23 @@ private slots:
     QCOMPARE(pastes, (QStringList{QStringLiteral("16進数"), QStringLiteral("Base64"), QStringLiteral("テキスト")}));
   }
 
+  // The paste forms read text alone: raw bytes leave them off while Paste
+  // takes them; they follow the clipboard as it changes.
+  void pasteFormsTakeTextAlone() {
+    ScriptedDialogs dialogs;
+    TFormMain form(Make("p.bin", "abcd"));
+    QMenu* pasteMenu = form.CopyForms().PasteMenu();
+    auto* raw = new QMimeData;
+    raw->setData(QStringLiteral("application/octet-stream"), QByteArray("\x01", 1));
+    QGuiApplication::clipboard()->setMimeData(raw);
+    QVERIFY(form.Action("AEditPaste")->isEnabled());
+    QVERIFY(!pasteMenu->isEnabled());
+    SetClipboardText(QStringLiteral("4B"));
+    QVERIFY(pasteMenu->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!pasteMenu->isEnabled());
+  }
+
   // Above 64 MiB no form is made: the raw copy, with Copy's box.
   void aLargeCopyAsGivesCopysBox() {
     ScriptedDialogs dialogs;

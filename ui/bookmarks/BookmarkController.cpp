@@ -1,6 +1,7 @@
 // Bookmarks: the commands, the frames on the page, and keeping them.
 #include "BookmarkController.h"
 
+#include "ActionTable.h"
 #include "BookmarkFile.h"
 #include "BookmarkListDialog.h"
 #include "Editor.h"
@@ -14,9 +15,6 @@
 #include "TextPane.h"
 #include "WindowNotice.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -41,38 +39,26 @@ BookmarkController::BookmarkController(TFormMain& window, Editor& editor)
       HexPane(window.findChild<TextPane*>(QStringLiteral("DataTable"))),
       CharPane(window.findChild<TextPane*>(QStringLiteral("CharTable"))) {
   Ed.Doc().AddListener(this);
+  // clang-format off
+  const ActionRow rows[] = {
+    {.Name = "BookmarkMenu", .Caption = MsgMenuBookmarks, .Menu = {MenuBarPlace, 130}, .Submenu = true},
+    {.Name = "ABookmarkToggle", .Caption = MsgActionToggleBookmark, .Keys = {QKeySequence(Qt::CTRL | Qt::Key_B)},
+     .Run = [this](bool) { ToggleAtCursor(); }, .Menu = {"BookmarkMenu", 100}},
+    {.Name = "ABookmarkNext", .Caption = MsgActionNextBookmark, .Keys = {QKeySequence(Qt::Key_F2)},
+     .Run = [this](bool) { NextBookmark(); }, .Menu = {"BookmarkMenu", 101}},
+    {.Name = "ABookmarkPrevious", .Caption = MsgActionPreviousBookmark, .Keys = {QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+     .Run = [this](bool) { PreviousBookmark(); }, .Menu = {"BookmarkMenu", 102}},
+    {.Name = "ABookmarkList", .Caption = MsgActionBookmarkList,
+     .Run = [this](bool) { ListWithDialog(); }, .Menu = {"BookmarkMenu", 200}},
+  };
+  // clang-format on
+  for (const ActionRow& row : rows)
+    Window.Actions().Add(row);
 }
 
 BookmarkController::~BookmarkController() {
   Ed.Doc().RemoveListener(this);
   Keep();
-}
-
-void BookmarkController::AddMenu(QMenuBar& bar, QMenu* after) {
-  auto* menu = new QMenu(FmtMessage(MsgMenuBookmarks), &bar);
-  menu->setObjectName(QStringLiteral("BookmarkMenu"));
-  const auto make = [this, menu](const char* name, MessageId caption, const QKeySequence& key, auto run) {
-    auto* action = new QAction(FmtMessage(caption), &Window);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(key);
-    connect(action, &QAction::triggered, this, run);
-    menu->addAction(action);
-    return action;
-  };
-  AToggle = make("ABookmarkToggle", MsgActionToggleBookmark, QKeySequence(Qt::CTRL | Qt::Key_B),
-                 [this] { ToggleAtCursor(); });
-  ANext = make("ABookmarkNext", MsgActionNextBookmark, QKeySequence(Qt::Key_F2), [this] { NextBookmark(); });
-  APrevious = make("ABookmarkPrevious", MsgActionPreviousBookmark, QKeySequence(Qt::SHIFT | Qt::Key_F2),
-                   [this] { PreviousBookmark(); });
-  menu->addSeparator();
-  AList = make("ABookmarkList", MsgActionBookmarkList, {}, [this] { ListWithDialog(); });
-  // After the given menu: the one after it in the bar, if any, comes after this one.
-  const QList<QAction*> menus = bar.actions();
-  const qsizetype at = after ? menus.indexOf(after->menuAction()) : -1;
-  if (at >= 0 && at + 1 < menus.size())
-    bar.insertMenu(menus[at + 1], menu);
-  else
-    bar.addMenu(menu);
 }
 
 bool BookmarkController::ToggleAtCursor() {

@@ -13,20 +13,15 @@
 
 class Editor;
 class Navigator;
-class QAction;
-class QMenu;
-class QMenuBar;
 class TFormMain;
 class TextPane;
 
 class BookmarkController : public QObject, public DocumentListener {
 public:
+  // Its menu goes after 検索.
   BookmarkController(TFormMain& window, Editor& editor);
   // Keeps the marks for the file once more: edits may have moved them.
   ~BookmarkController() override;
-
-  // The menu, after 検索.
-  void AddMenu(QMenuBar& bar, QMenu* after);
 
   // Ctrl+B on the cursor's byte (none at the append position).
   bool ToggleAtCursor();
@@ -63,8 +58,4 @@ private:
   std::string KeptFor;  // the file the marks belong to; empty for none
   bool Changed = false; // moved or changed since last kept
   std::vector<int> OnPage;
-  QAction* AToggle = nullptr;
-  QAction* ANext = nullptr;
-  QAction* APrevious = nullptr;
-  QAction* AList = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "CopyFormsController.h"
 
+#include "ActionTable.h"
 #include "ClipboardCommands.h"
 #include "ClipboardFormats.h"
 #include "ClipboardText.h"
@@ -11,7 +12,6 @@
 #include "Strings.h"
 #include "TextTypingController.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -19,21 +19,22 @@
 #include <memory>
 #include <new>
 
-namespace {
-
-QAction* FormAction(QMenu& menu, const char* name, MessageId caption) {
-  QAction* action = menu.addAction(FmtMessage(caption));
-  action->setObjectName(QLatin1String(name));
-  return action;
-}
-
-} // namespace
-
-CopyFormsController::CopyFormsController(TFormMain& form, QMenu& editMenu, QAction* pasteAction)
-    : QObject(&form), Window(form), CopyMenu_(new QMenu(FmtMessage(MsgCopyAsMenu), &editMenu)),
-      PasteMenu_(new QMenu(FmtMessage(MsgPasteAsMenu), &editMenu)) {
-  CopyMenu_->setObjectName(QStringLiteral("CopyAsMenu"));
-  PasteMenu_->setObjectName(QStringLiteral("PasteAsMenu"));
+CopyFormsController::CopyFormsController(TFormMain& form) : QObject(&form), Window(form) {
+  ActionTable& table = form.Actions();
+  // The copy forms follow Copy, on while something is selected; the paste
+  // forms take text alone. Both just after Paste, before its separator.
+  // clang-format off
+  const ActionRow menus[] = {
+    {.Name = "CopyAsMenu", .Caption = MsgCopyAsMenu, .Enabled = ActionRules::Selected, .Menu = {"EditMenu", 203},
+     .Submenu = true},
+    {.Name = "PasteAsMenu", .Caption = MsgPasteAsMenu, .Enabled = [this](const ActionFacts&) { return TextOffered; },
+     .Menu = {"EditMenu", 204}, .Submenu = true},
+  };
+  // clang-format on
+  for (const ActionRow& row : menus)
+    table.Add(row);
+  CopyMenu_ = table.Menu("CopyAsMenu");
+  PasteMenu_ = table.Menu("PasteAsMenu");
   const struct {
     const char* Name;
     MessageId Caption;
@@ -46,30 +47,26 @@ CopyFormsController::CopyFormsController(TFormMain& form, QMenu& editMenu, QActi
     pastes[] = {{"APasteAsHex", MsgFormHex, Form::Hex},
                 {"APasteAsBase64", MsgFormBase64, Form::Base64},
                 {"APasteAsText", MsgFormText, Form::Text}};
+  int order = 100;
   for (const auto& c : copies)
-    connect(FormAction(*CopyMenu_, c.Name, c.Caption), &QAction::triggered, this, [this, c] { CopyAs(c.Which); });
+    table.Add({.Name = c.Name,
+               .Caption = c.Caption,
+               .Run = [this, which = c.Which](bool) { CopyAs(which); },
+               .Menu = {"CopyAsMenu", order++}});
+  order = 100;
   for (const auto& p : pastes)
-    connect(FormAction(*PasteMenu_, p.Name, p.Caption), &QAction::triggered, this, [this, p] { PasteAs(p.Which); });
+    table.Add({.Name = p.Name,
+               .Caption = p.Caption,
+               .Run = [this, which = p.Which](bool) { PasteAs(which); },
+               .Menu = {"PasteAsMenu", order++}});
 
-  // Just after Paste, before whatever follows it.
-  const QList<QAction*> actions = editMenu.actions();
-  const qsizetype at = actions.indexOf(pasteAction);
-  QAction* before = at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr;
-  editMenu.insertMenu(before, CopyMenu_);
-  editMenu.insertMenu(before, PasteMenu_);
-
-  // The copy forms follow Copy, which is on while something is selected.
-  if (QAction* copy = form.Action("AEditCopy")) {
-    CopyMenu_->setEnabled(copy->isEnabled());
-    connect(copy, &QAction::enabledChanged, CopyMenu_, &QMenu::setEnabled);
-  }
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CopyFormsController::EnablePasteForms);
-  EnablePasteForms();
-}
-
-void CopyFormsController::EnablePasteForms() {
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-  PasteMenu_->setEnabled(mime && mime->hasText());
+  const auto followClipboard = [this] {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    TextOffered = mime && mime->hasText();
+    Window.Actions().Refresh();
+  };
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, followClipboard);
+  followClipboard();
 }
 
 bool CopyFormsController::CopyAs(Form form) {

@@ -2,19 +2,18 @@
 // 編集 > 形式を指定してコピー and 形式を指定して貼り付け: the selection put on
 // the clipboard as hex digits, a C array, a Python bytes literal, Base64 or
 // text of the character pane's encoding, and the clipboard's text read back
-// as hex digits, Base64 or text.
+// as hex digits, Base64 or text. Each form is a row of the window's table,
+// in one of the two submenus just after 貼り付け.
 
 #include <QObject>
 
-class QAction;
 class QMenu;
 class TFormMain;
 
 class CopyFormsController : public QObject {
 public:
   enum class Form { Hex, CArray, PythonBytes, Base64, Text };
-  // The two submenus go into editMenu just after pasteAction.
-  CopyFormsController(TFormMain& form, QMenu& editMenu, QAction* pasteAction);
+  explicit CopyFormsController(TFormMain& form);
 
   // Each is false when it put nothing on the clipboard or changed nothing.
   // Above 64 MiB a copy makes no form: the selection goes out as Copy puts
@@ -27,9 +26,10 @@ public:
   QMenu* PasteMenu() const { return PasteMenu_; }
 
 private:
-  void EnablePasteForms();
-
   TFormMain& Window;
   QMenu* CopyMenu_;
   QMenu* PasteMenu_;
+  // Text on the clipboard, as it last changed: the paste forms' rule asks
+  // at every refresh, the clipboard only when it changes.
+  bool TextOffered = false;
 };

@@ -1,6 +1,7 @@
 // Comparing with another file: its commands, its scans and its drawing.
 #include "CompareController.h"
 
+#include "ActionTable.h"
 #include "Dialogs.h"
 #include "DocumentFile.h"
 #include "Editor.h"
@@ -14,11 +15,9 @@
 #include "TextPane.h"
 #include "ToolBarStatus.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -43,38 +42,32 @@ CompareController::CompareController(TFormMain& window, Editor& editor)
       CharPane(window.findChild<TextPane*>(QStringLiteral("CharTable"))) {
   Ed.Doc().AddListener(this);
   Window.installEventFilter(this);
+  // After Go to, in a group of their own; all but the first act on a
+  // comparison going on.
+  const auto comparing = [this](const ActionFacts&) { return Comparing(); };
+  // clang-format off
+  const ActionRow rows[] = {
+    {.Name = "ASearchCompare", .Caption = MsgActionCompare,
+     .Run = [this](bool) { CompareWithDialog(); }, .Menu = {"SearchMenu", 300}},
+    {.Name = "ASearchNextDifference", .Caption = MsgActionNextDifference, .Keys = {QKeySequence(Qt::Key_F6)},
+     .Run = [this](bool) { NextDifference(); }, .Enabled = comparing, .Menu = {"SearchMenu", 301}},
+    {.Name = "ASearchPreviousDifference", .Caption = MsgActionPreviousDifference,
+     .Keys = {QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+     .Run = [this](bool) { PreviousDifference(); }, .Enabled = comparing, .Menu = {"SearchMenu", 302}},
+    {.Name = "ASearchCountDifferences", .Caption = MsgActionCountDifferences,
+     .Run = [this](bool) { CountDifferences(); }, .Enabled = comparing, .Menu = {"SearchMenu", 303}},
+    {.Name = "ASearchEndComparison", .Caption = MsgActionEndComparison,
+     .Run = [this](bool) { EndComparison(); }, .Enabled = comparing, .Menu = {"SearchMenu", 304}},
+  };
+  // clang-format on
+  for (const ActionRow& row : rows)
+    Window.Actions().Add(row);
+  Label = Window.StateLine()->AddLabel(QStringLiteral("ComparisonLabel"));
+  Label->hide();
+  Window.Actions().Refresh();
 }
 
 CompareController::~CompareController() { Ed.Doc().RemoveListener(this); }
-
-void CompareController::AddActions(QMenu& searchMenu) {
-  const auto make = [this](const char* name, MessageId caption, const QKeySequence& key, auto run) {
-    auto* action = new QAction(FmtMessage(caption), &Window);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(key);
-    connect(action, &QAction::triggered, this, run);
-    return action;
-  };
-  ACompare = make("ASearchCompare", MsgActionCompare, {}, [this] { CompareWithDialog(); });
-  ANext =
-      make("ASearchNextDifference", MsgActionNextDifference, QKeySequence(Qt::Key_F6), [this] { NextDifference(); });
-  APrevious = make("ASearchPreviousDifference", MsgActionPreviousDifference, QKeySequence(Qt::SHIFT | Qt::Key_F6),
-                   [this] { PreviousDifference(); });
-  ACount = make("ASearchCountDifferences", MsgActionCountDifferences, {}, [this] { CountDifferences(); });
-  AEnd = make("ASearchEndComparison", MsgActionEndComparison, {}, [this] { EndComparison(); });
-  searchMenu.addSeparator();
-  searchMenu.addActions({ACompare, ANext, APrevious, ACount, AEnd});
-  Label = Window.StateLine()->AddLabel(QStringLiteral("ComparisonLabel"));
-  Label->hide();
-  EnableActions();
-}
-
-void CompareController::EnableActions() {
-  if (!ANext)
-    return;
-  for (QAction* action : {ANext, APrevious, ACount, AEnd})
-    action->setEnabled(Comparing());
-}
 
 bool CompareController::CompareWithDialog() {
   const std::optional<QString> chosen = CurrentDialogs().OpenFileName(&Window, DisplayName(DialogName));
@@ -116,7 +109,7 @@ bool CompareController::Load(const std::string& name, const std::string& path) {
   Label->setText(FmtMessage(MsgComparingWith, slash < 0 ? shown : shown.mid(slash + 1)));
   Label->setToolTip(DisplayName(path));
   Label->show();
-  EnableActions();
+  Window.Actions().Refresh();
   return true;
 }
 
@@ -126,9 +119,8 @@ void CompareController::EndComparison() {
   Reference.reset();
   Name.clear();
   Path.clear();
-  if (Label)
-    Label->hide();
-  EnableActions();
+  Label->hide();
+  Window.Actions().Refresh();
   ShowPage();
 }
 

@@ -18,19 +18,15 @@
 
 class Editor;
 class Navigator;
-class QAction;
 class QLabel;
-class QMenu;
 class TFormMain;
 class TextPane;
 
 class CompareController : public QObject, public DocumentListener {
 public:
+  // Its commands go to the end of the 検索 menu, its label to the state line.
   CompareController(TFormMain& window, Editor& editor);
   ~CompareController() override;
-
-  // The commands, at the end of the 検索 menu.
-  void AddActions(QMenu& searchMenu);
 
   // ファイルと比較: the open dialog, then CompareWith.
   bool CompareWithDialog();
@@ -63,7 +59,6 @@ private:
   bool Load(const std::string& name, const std::string& path);
   // The differing bytes of the page, in both panes.
   void ShowPage();
-  void EnableActions();
 
   TFormMain& Window;
   Editor& Ed;
@@ -78,11 +73,6 @@ private:
   std::string DialogName;
   std::vector<unsigned char> PageBytes;
   std::vector<std::pair<int, int>> ByteRuns;
-  QAction* ACompare = nullptr;
-  QAction* ANext = nullptr;
-  QAction* APrevious = nullptr;
-  QAction* ACount = nullptr;
-  QAction* AEnd = nullptr;
   QLabel* Label = nullptr;
 };
 

@@ -2,9 +2,9 @@
 
 #include "Strings.h"
 
-QString FmtMessage(int id, const QString& argument) { return FmtMessage(id, {argument}); }
+QString FmtMessage(MessageId id, const QString& argument) { return FmtMessage(id, {argument}); }
 
-QString FmtMessage(int id, std::initializer_list<QString> arguments) {
+QString FmtMessage(MessageId id, std::initializer_list<QString> arguments) {
   // Names are put in as text, never used as a format: the search for the
   // next %s starts after the name just put in.
   QString text = QString::fromUtf8(LoadStr(id));

@@ -1,5 +1,6 @@
 #include "InspectorController.h"
 
+#include "ActionTable.h"
 #include "Document.h"
 #include "InspectorModel.h"
 #include "Messages.h"
@@ -111,7 +112,7 @@ private:
   QRawFont Raw;
   std::array<quint32, Last - First + 1> Index{};
   std::array<qreal, Last - First + 1> Advance{};
-  QList<quint32> Glyphs;     // reused between cells
+  QList<quint32> Glyphs; // reused between cells
   QList<QPointF> Positions;
 };
 
@@ -205,20 +206,26 @@ private:
 
 InspectorController::InspectorController(QWidget* mainWindow, Document& document, const PageDrawing& drawing)
     : QObject(mainWindow), MainWindow(mainWindow), Doc(document), Drawing(drawing) {
-  Toggle = new QAction(FmtMessage(MsgInspectorAction), mainWindow);
-  Toggle->setObjectName(QStringLiteral("AViewInspector"));
-  Toggle->setCheckable(true);
-  Toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  mainWindow->addAction(Toggle);
-  connect(Toggle, &QAction::triggered, this, [this](bool checked) {
-    SetOpen(checked);
-    Settings().setValue(OpenKey, checked);
-  });
   Doc.AddListener(this);
   // Once the main window stands where it will, so that the inspector can
   // open beside it.
   if (Settings().value(OpenKey, false).toBool())
     QTimer::singleShot(0, this, [this] { SetOpen(true); });
+}
+
+// The check is the inspector's to set: it follows the window, which its own
+// title bar may close.
+void InspectorController::AddActions(ActionTable& table) {
+  Toggle = table.Add({.Name = "AViewInspector",
+                      .Caption = MsgInspectorAction,
+                      .Keys = {QKeySequence(Qt::CTRL | Qt::Key_I)},
+                      .Run =
+                          [this](bool checked) {
+                            SetOpen(checked);
+                            Settings().setValue(OpenKey, checked);
+                          },
+                      .Checkable = true,
+                      .Menu = {"ViewMenu", 200}});
 }
 
 InspectorController::~InspectorController() {
@@ -306,7 +313,8 @@ void InspectorController::StoreGeometry() const {
 }
 
 void InspectorController::SetOpen(bool open) {
-  Toggle->setChecked(open);
+  if (Toggle)
+    Toggle->setChecked(open);
   if (!open) {
     if (ToolWindow && ToolWindow->isVisible()) {
       StoreGeometry();
@@ -331,7 +339,8 @@ bool InspectorController::eventFilter(QObject* watched, QEvent* event) {
   // Closed from its own title bar: the menu item follows, and so does the next run.
   if (watched == ToolWindow && event->type() == QEvent::Close && MainWindow->isVisible()) {
     StoreGeometry();
-    Toggle->setChecked(false);
+    if (Toggle)
+      Toggle->setChecked(false);
     Settings().setValue(OpenKey, false);
   }
   // Enter on a value cell opens its editor, as F2 and a double click do;
@@ -401,8 +410,8 @@ bool InspectorController::WriteCell(InspectorRow row, ByteOrder order, const QSt
   if (!type || !Doc.HoldsMemory())
     return false;
   const ValueBytes value = ParseValue(text.toStdString(), *type, order, Drawing.DecimalSeparator);
-  const QString name = Model_ ? Model_->data(Model_->index(int(row), 0), Qt::DisplayRole).toString()
-                              : FmtMessage(MsgInspectorRowFirst + int(row));
+  const QString name =
+      Model_ ? Model_->data(Model_->index(int(row), 0), Qt::DisplayRole).toString() : FmtMessage(RowNameId(row));
   if (value.Error == ValueError::OutOfRange) {
     const ValueRange range = RangeOf(*type, Drawing.DecimalSeparator);
     ShowError(FmtMessage(MsgValueOutOfRange,

@@ -4,7 +4,7 @@
 // writable value editable in place. It follows the document as a listener
 // and edits through the document's operations; it reads the character in
 // the pane's encoding and floats with the page's decimal separator. Nothing
-// in the view or the window calls it but its construction and its menu item.
+// in the view or the window calls it but its construction and its command's row.
 
 #include "DocumentListener.h"
 #include "Inspection.h"
@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class ActionTable;
 class Document;
 class PageDrawing;
 class InspectorModel;
@@ -30,7 +31,9 @@ public:
   InspectorController(QWidget* mainWindow, Document& document, const PageDrawing& drawing);
   ~InspectorController() override;
 
-  // The View menu's command (Ctrl+I), checked while the window is open.
+  // The 表示 menu's command (Ctrl+I), checked while the window is open: its
+  // row, at the end of the menu.
+  void AddActions(ActionTable& table);
   QAction* ToggleAction() const { return Toggle; }
   void SetOpen(bool open);
   bool IsOpen() const;

@@ -36,7 +36,7 @@ QVariant InspectorModel::data(const QModelIndex& index, int role) const {
     return Text(index.row(), index.column());
   if (index.row() == int(InspectorRow::Character) && !CharacterName.isEmpty())
     return CharacterName;
-  return FmtMessage(MsgInspectorRowFirst + index.row());
+  return FmtMessage(RowNameId(InspectorRow(index.row())));
 }
 
 QVariant InspectorModel::headerData(int section, Qt::Orientation orientation, int role) const {

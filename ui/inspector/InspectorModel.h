@@ -5,10 +5,14 @@
 // repaints those and nothing else.
 
 #include "Inspection.h"
+#include "Strings.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+
+// The name of a row: the names stand in the string table in the rows' order.
+inline MessageId RowNameId(InspectorRow row) { return MessageId(MsgInspectorRowFirst + int(row)); }
 
 class InspectorModel : public QAbstractTableModel {
 public:

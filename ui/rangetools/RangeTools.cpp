@@ -1,23 +1,22 @@
 #include "RangeTools.h"
 
-#include "Navigator.h"
-
+#include "ActionTable.h"
 #include "ByteStatistics.h"
 #include "Dialogs.h"
+#include "DocumentWindow.h"
 #include "Editor.h"
 #include "HexPattern.h"
+#include "HexView.h"
 #include "HitScan.h"
 #include "Messages.h"
+#include "Navigator.h"
 #include "RangeToolWindows.h"
 #include "SlicedRun.h"
 #include "Strings.h"
 
-#include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -70,48 +69,26 @@ bool RunOnWorker(QWidget* parent, MessageId titleId, int64_t total, WorkControl&
   return !cancelled;
 }
 
-RangeTools::RangeTools(QMainWindow& window, Editor& editor, Navigator& navigator)
-    : Window(window), Ed(editor), Nav(navigator) {
-  const auto make = [this](const char* name, MessageId textId, const QKeySequence& keys, bool (RangeTools::*run)()) {
-    auto* action = new QAction(FmtMessage(textId), &Window);
-    action->setObjectName(QLatin1String(name));
-    if (!keys.isEmpty())
-      action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
-    Window.addAction(action); // its keys work wherever the window's focus is
-    return action;
+RangeTools::RangeTools(DocumentWindow& window, Editor& editor)
+    : Window(window.Widget()), Ed(editor), Nav(window.View().Nav()) {
+  const auto run = [this](bool (RangeTools::*command)()) { return [this, command](bool) { (this->*command)(); }; };
+  // Fill at the end of 編集, on a selection only; Find all after Replace.
+  // clang-format off
+  const ActionRow rows[] = {
+    {.Name = "ToolsMenu", .Caption = MsgMenuTools, .Menu = {MenuBarPlace, 140}, .Submenu = true},
+    {.Name = "AToolsHashes", .Caption = MsgActionHashes, .Keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
+     .Run = run(&RangeTools::ShowHashes), .Menu = {"ToolsMenu", 100}},
+    {.Name = "AToolsStatistics", .Caption = MsgActionStatistics,
+     .Run = run(&RangeTools::ShowStatistics), .Menu = {"ToolsMenu", 101}},
+    {.Name = "AEditFill", .Caption = MsgActionFill,
+     .Run = run(&RangeTools::FillWithDialog), .Enabled = ActionRules::Selected, .Menu = {"EditMenu", 500}},
+    {.Name = "ASearchFindAll", .Caption = MsgActionFindAll, .Keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+     .Run = run(&RangeTools::FindAllWithDialog), .Menu = {"SearchMenu", 104}},
   };
-  AToolsHashes =
-      make("AToolsHashes", MsgActionHashes, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &RangeTools::ShowHashes);
-  AEditFill = make("AEditFill", MsgActionFill, {}, &RangeTools::FillWithDialog);
-  AEditFill->setEnabled(false);
-  ASearchFindAll = make("ASearchFindAll", MsgActionFindAll, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
-                        &RangeTools::FindAllWithDialog);
-  AToolsStatistics = make("AToolsStatistics", MsgActionStatistics, {}, &RangeTools::ShowStatistics);
-
-  if (auto* edit = Window.findChild<QMenu*>(QStringLiteral("EditMenu"))) {
-    edit->addSeparator();
-    edit->addAction(AEditFill);
-  }
-  QMenu* search = Window.findChild<QMenu*>(QStringLiteral("SearchMenu"));
-  if (search) {
-    // After Replace, before the separator and Go to.
-    const QList<QAction*> actions = search->actions();
-    qsizetype after = actions.size() - 1;
-    for (qsizetype i = 0; i < actions.size(); ++i)
-      if (actions[i]->objectName() == QLatin1String("ASearchReplace"))
-        after = i;
-    search->insertAction(actions.value(after + 1), ASearchFindAll);
-  }
-  auto* tools = new QMenu(FmtMessage(MsgMenuTools), Window.menuBar());
-  tools->setObjectName(QStringLiteral("ToolsMenu"));
-  tools->addActions({AToolsHashes, AToolsStatistics});
-  QAction* before = nullptr; // the menu after Search, or the end
-  const QList<QAction*> menus = Window.menuBar()->actions();
-  for (qsizetype i = 0; search && i < menus.size(); ++i)
-    if (menus[i] == search->menuAction())
-      before = menus.value(i + 1);
-  Window.menuBar()->insertMenu(before, tools);
+  // clang-format on
+  for (const ActionRow& row : rows)
+    window.Actions().Add(row);
+  window.Actions().Refresh();
   Ed.Doc().AddListener(this);
 }
 
@@ -266,8 +243,4 @@ void RangeTools::MarkResultsStale() {
 }
 
 void RangeTools::StepTaken(const HistoryEvent&) { MarkResultsStale(); }
-void RangeTools::DocumentReplaced() {
-  MarkResultsStale();
-  CursorShown();
-}
-void RangeTools::CursorShown() { AEditFill->setEnabled(Ed.Doc().Selection().has_value()); }
+void RangeTools::DocumentReplaced() { MarkResultsStale(); }

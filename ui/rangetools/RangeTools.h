@@ -1,10 +1,10 @@
 #pragma once
 // Tools on a range: checksums and hashes, Fill, Find all and the byte
 // statistics. Each works on the selection when there is one, else on the
-// whole document. The controller owns the actions (it puts them in the
-// window's menus, with a ツール menu of its own after 検索), the windows it
-// shows, and follows the document to mark a list of hits stale after an
-// edit and to enable Fill only with a selection.
+// whole document. The controller owns its commands (rows of the window's
+// table: Fill in 編集, Find all in 検索, and a ツール menu of its own after
+// 検索 and ブックマーク) and the windows it shows, and follows the document to
+// mark a list of hits stale after an edit.
 
 #include "DocumentListener.h"
 #include "FillPattern.h"
@@ -18,9 +18,9 @@
 #include <functional>
 #include <optional>
 
+class DocumentWindow;
 class Editor;
 class Navigator;
-class QAction;
 class QMainWindow;
 class HashesDialog;
 class FindAllWindow;
@@ -40,7 +40,7 @@ struct FillRequest {
 
 class RangeTools : public QObject, public DocumentListener {
 public:
-  RangeTools(QMainWindow& window, Editor& editor, Navigator& navigator);
+  RangeTools(DocumentWindow& window, Editor& editor);
   ~RangeTools() override;
 
   // The commands, as the menus run them; each returns whether it did its work.
@@ -59,7 +59,6 @@ public:
 
   void StepTaken(const HistoryEvent& event) override;
   void DocumentReplaced() override;
-  void CursorShown() override;
 
 private:
   // The selection, or every byte.
@@ -69,10 +68,6 @@ private:
   QMainWindow& Window;
   Editor& Ed;
   Navigator& Nav;
-  QAction* AToolsHashes;
-  QAction* AEditFill;
-  QAction* ASearchFindAll;
-  QAction* AToolsStatistics;
   FindChoices Choices; // the Find all dialog's, for the rest of the run
   FillRequest LastFill;
   QPointer<HashesDialog> HashesWindow;

@@ -3,17 +3,23 @@
 // table, its keys, its tool bar picture, when it is on and what it runs, and
 // where it stands in the menus, on the tool bar and in the panes' menu. The
 // menus, the tool bar and the commands' states are all made from the rows,
-// so that a new command is one new row.
+// so that a new command is one new row. The features' controllers add their
+// own rows, after the window's, each with its handler and its rules: a row
+// goes to its place whenever it comes, so no one needs to know who came first.
 
+#include "EditorView.h"
 #include "Strings.h"
 
 #include <QKeySequence>
 #include <QList>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 class QWidget;
 
@@ -29,18 +35,21 @@ struct ActionFacts {
   bool ClipboardOffers = false; // raw bytes or text a paste can take
 };
 
-// A rule: whether a command acts (or, for one with a check, is checked).
-using ActionRule = bool (*)(const ActionFacts& facts);
+// A rule: whether a command acts (or, for one with a check, is checked). A
+// feature's rule may also read the feature's own state (a comparison going
+// on, text on the clipboard); the feature refreshes the table when it changes.
+using ActionRule = std::function<bool(const ActionFacts& facts)>;
 
 namespace ActionRules {
-// Find, Go to and Write value need bytes to act on.
-inline bool HasBytes(const ActionFacts& facts) { return facts.Length != 0; }
-// Save, Save As and Close also act on an emptied document: the user may want
-// to keep the empty file, and whatever holds unsaved edits must be saveable,
-// however the edits came (typing, deletes, undo, redo, restore). A window
-// that never held a byte and holds no edits (new, or an empty file loaded)
-// leaves them off.
-inline bool Savable(const ActionFacts& facts) { return facts.Length != 0 || facts.Modified || facts.HoldsDocument; }
+// The document's own rule (DocumentActionsFor): Find, Go to and Write value
+// need bytes to act on; Save, Save As and Close also act on an emptied
+// document or one that holds edits.
+inline bool HasBytes(const ActionFacts& facts) {
+  return DocumentActionsFor(facts.Length, facts.Modified, facts.HoldsDocument).HasBytes;
+}
+inline bool Savable(const ActionFacts& facts) {
+  return DocumentActionsFor(facts.Length, facts.Modified, facts.HoldsDocument).Savable;
+}
 inline bool Selected(const ActionFacts& facts) { return facts.Selected; }
 inline bool CanUndo(const ActionFacts& facts) { return facts.CanUndo; }
 inline bool CanRedo(const ActionFacts& facts) { return facts.CanRedo; }
@@ -55,6 +64,9 @@ struct ActionPlace {
   int Order = 0;
 };
 
+// The place of the menus on the menu bar (one group: the bar has no separators).
+inline constexpr const char* MenuBarPlace = "MenuBar";
+
 struct ActionRow {
   const char* Name;
   MessageId Caption;
@@ -62,11 +74,14 @@ struct ActionRow {
   std::function<void(bool checked)> Run = {};
   ActionRule Enabled = nullptr; // none: always on
   ActionRule Checked = nullptr; // with a rule, the command has a check that follows it
-  bool Checkable = false;       // a check that the command sets itself
+  bool Checkable = false;       // a check that the command (or its feature) sets itself
   ActionPlace Menu = {};
   int Picture = -1;       // on the tool bar with this picture, placed by ToolBarOrder
   int ToolBarOrder = -1;  // as ActionPlace::Order; -1: not on the tool bar
   int PaneMenuOrder = -1; // in the menu of a right click in the panes
+  // The row opens a menu whose object name is Name, a place for other rows;
+  // its Enabled rule enables the whole menu.
+  bool Submenu = false;
 };
 
 class ActionTable {
@@ -75,13 +90,20 @@ public:
   // document stands whenever the rules are asked.
   ActionTable(QWidget& owner, std::function<ActionFacts()> facts);
 
+  // The row's action (for a submenu row, its menu's), already in every
+  // menu, bar or submenu made so far that has a place for it.
   QAction* Add(ActionRow row);
   // Null for a name the table does not have.
   QAction* Find(const char* name) const;
-  // The rows placed in the menu of that object name, in order.
-  void FillMenu(QMenu& menu) const;
-  void FillToolBar(QToolBar& toolBar) const;
-  void FillPaneMenu(QMenu& menu) const;
+  // The menu a submenu row of that name opens; null for none.
+  QMenu* Menu(const char* name) const;
+  // The rows placed in the menu of that object name, in order, and those
+  // that are added later.
+  void FillMenu(QMenu& menu);
+  // The submenu rows placed on the menu bar.
+  void FillMenuBar(QMenuBar& bar);
+  void FillToolBar(QToolBar& toolBar);
+  void FillPaneMenu(QMenu& menu);
   // Every rule asked again; the actions follow.
   void Refresh() const;
 
@@ -90,10 +112,24 @@ private:
     ActionRow Row;
     QAction* Action;
   };
-  // The actions of the rows that have an order, in order and with separators.
-  void Fill(QWidget& target, const std::function<int(const ActionRow&)>& orderOf) const;
+  // An action in a menu or bar, with the separator the table put before it.
+  struct Placed {
+    int Order;
+    QAction* Action;
+    QAction* Separator;
+  };
+  // A menu or bar the table fills: its actions by order, with separators
+  // wherever the hundreds change.
+  struct Target {
+    QPointer<QWidget> Widget;
+    std::function<int(const ActionRow&)> OrderOf; // -1: not placed there
+    std::vector<Placed> Items;                    // by Order
+  };
+  void AddTarget(QWidget& widget, std::function<int(const ActionRow&)> orderOf);
+  void Place(Target& target, const Entry& entry);
 
   QWidget& Owner;
   std::function<ActionFacts()> Facts;
   std::vector<Entry> Entries;
+  std::vector<std::unique_ptr<Target>> Targets;
 };

@@ -34,9 +34,16 @@ void TFormMain::CreateActions() {
     return [this, handler](bool checked) { (this->*handler)(checked); };
   };
   // One row for each command: its handler, when it acts, and where it stands
-  // (the hundreds of an order are its group between separators).
+  // (the hundreds of an order are its group between separators). The
+  // features' menus and commands come with their controllers: ブックマーク
+  // and ツール between 検索 and 表示 on the menu bar.
   // clang-format off
   const ActionRow rows[] = {
+    {.Name = "FileMenu", .Caption = MsgMenuFile, .Menu = {MenuBarPlace, 100}, .Submenu = true},
+    {.Name = "EditMenu", .Caption = MsgMenuEdit, .Menu = {MenuBarPlace, 110}, .Submenu = true},
+    {.Name = "SearchMenu", .Caption = MsgMenuSearch, .Menu = {MenuBarPlace, 120}, .Submenu = true},
+    {.Name = "ViewMenu", .Caption = MsgMenuView, .Menu = {MenuBarPlace, 150}, .Submenu = true},
+    {.Name = "Help1", .Caption = MsgMenuHelp, .Menu = {MenuBarPlace, 160}, .Submenu = true},
     {.Name = "AFileNew", .Caption = MsgActionNew, .Keys = {QKeySequence(Qt::CTRL | Qt::Key_N)},
      .Run = run(&TFormMain::AFileNewExecute), .Menu = {"FileMenu", 100}, .Picture = 0, .ToolBarOrder = 100},
     {.Name = "AFileOpen", .Caption = MsgActionOpen, .Keys = {QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -90,6 +97,7 @@ void TFormMain::CreateActions() {
      .Run = run(&TFormMain::ASearchGoToExecute), .Enabled = HasBytes, .Menu = {"SearchMenu", 200}},
     {.Name = "AViewBigEndian", .Caption = MsgActionBigEndian,
      .Run = runChecked(&TFormMain::AViewBigEndianExecute), .Checkable = true, .Menu = {"ViewMenu", 100}},
+    {.Name = "EncodingMenu", .Caption = MsgCharEncodingMenu, .Menu = {"ViewMenu", 101}, .Submenu = true},
     {.Name = "AHelpAbout", .Caption = MsgActionAbout,
      .Run = run(&TFormMain::AHelpAboutExecute), .Menu = {"Help1", 100}},
   };
@@ -112,22 +120,8 @@ void TFormMain::CreateActions() {
 
 void TFormMain::CreateMenuAndToolBar() {
   IgnoreBareAlt(*menuBar()); // the keys stay with the hex pane
-  const auto addMenu = [this](QWidget* parent, MessageId caption, const char* name) {
-    auto* menu = new QMenu(FmtMessage(caption), parent);
-    menu->setObjectName(QLatin1String(name));
-    Actions_->FillMenu(*menu);
-    return menu;
-  };
-  for (const auto& [caption, name] : {std::pair{MsgMenuFile, "FileMenu"}, std::pair{MsgMenuEdit, "EditMenu"},
-                                      std::pair{MsgMenuSearch, "SearchMenu"}}) {
-    menuBar()->addMenu(addMenu(menuBar(), caption, name));
-  }
-  QMenu* viewMenu = addMenu(menuBar(), MsgMenuView, "ViewMenu");
-  menuBar()->addMenu(viewMenu);
-  viewMenu->addMenu(addMenu(viewMenu, MsgCharEncodingMenu, "EncodingMenu"));
-  viewMenu->addSeparator();
-  viewMenu->addAction(Inspector_->ToggleAction());
-  menuBar()->addMenu(addMenu(menuBar(), MsgMenuHelp, "Help1"));
+  Actions_->FillMenuBar(*menuBar());
+  Inspector_->AddActions(*Actions_);
   auto* paneMenu = new QMenu(this);
   paneMenu->setObjectName(QStringLiteral("PaneMenu"));
   Actions_->FillPaneMenu(*paneMenu);
@@ -167,14 +161,11 @@ void TFormMain::CreateControllers() {
   Values_ = std::make_unique<ValueCommands>(*this);
   Choices_ = std::make_unique<ViewChoices>(*this);
   Compare = std::make_unique<CompareController>(*this, Ed());
-  Compare->AddActions(*findChild<QMenu*>(QStringLiteral("SearchMenu")));
   BookmarksUi = std::make_unique<BookmarkController>(*this, Ed());
-  BookmarksUi->AddMenu(*menuBar(), findChild<QMenu*>(QStringLiteral("SearchMenu")));
   Choices_->Restore();
   Typing = std::make_unique<TextTypingController>(*this);
   Clipboard_->TakePasteFirst = [this](const QMimeData& mime) { return Typing->TakePaste(mime); };
-  Forms = std::make_unique<CopyFormsController>(*this, *findChild<QMenu*>(QStringLiteral("EditMenu")),
-                                                Action("AEditPaste"));
+  Forms = std::make_unique<CopyFormsController>(*this);
   Actions_->Refresh();
 }
 
