@@ -66,8 +66,8 @@ void Editor::SetScrollRange() {
 void Editor::RefreshAll() {
   DrawTables();
   UpdateStatus();
-  ScrollDirty = true;
-  RefreshDirty();
+  View.SetScrollPos(TopLine_);
+  ScrollDirty = false;
 }
 
 void Editor::RefreshDirty() {
