@@ -74,29 +74,20 @@ bool BookmarkController::ToggleAtCursor() {
 
 void BookmarkController::GoTo(int64_t offset) { Nav.MoveToByte(offset); }
 
-bool BookmarkController::NextBookmark() {
-  const std::optional<Bookmarks::Stop> stop = Marks_.Next(Ed.Doc().Cursor() / 2);
-  if (!stop) {
-    Window.statusBar()->showMessage(FmtMessage(MsgNoBookmarks), HintMs);
-    return false;
-  }
-  GoTo(stop->Offset);
-  if (stop->Wrapped)
-    Window.statusBar()->showMessage(FmtMessage(MsgBookmarkWrappedToFirst), HintMs);
-  else
-    Window.statusBar()->clearMessage();
-  return true;
-}
+bool BookmarkController::NextBookmark() { return Land(Marks_.Next(Ed.Doc().Cursor() / 2), MsgBookmarkWrappedToFirst); }
 
 bool BookmarkController::PreviousBookmark() {
-  const std::optional<Bookmarks::Stop> stop = Marks_.Previous(Ed.Doc().Cursor() / 2);
+  return Land(Marks_.Previous(Ed.Doc().Cursor() / 2), MsgBookmarkWrappedToLast);
+}
+
+bool BookmarkController::Land(const std::optional<Bookmarks::Stop>& stop, MessageId wrapped) {
   if (!stop) {
     Window.statusBar()->showMessage(FmtMessage(MsgNoBookmarks), HintMs);
     return false;
   }
   GoTo(stop->Offset);
   if (stop->Wrapped)
-    Window.statusBar()->showMessage(FmtMessage(MsgBookmarkWrappedToLast), HintMs);
+    Window.statusBar()->showMessage(FmtMessage(wrapped), HintMs);
   else
     Window.statusBar()->clearMessage();
   return true;

@@ -6,8 +6,10 @@
 
 #include "Bookmarks.h"
 #include "DocumentListener.h"
+#include "Strings.h"
 
 #include <QObject>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,8 @@ private:
   // The marks kept for the file now open, once the window has its name.
   void TakeKept();
   void GoTo(int64_t offset);
+  // To a stop Next or Previous found, saying so when it wrapped; none: no marks.
+  bool Land(const std::optional<Bookmarks::Stop>& stop, MessageId wrapped);
   void ShowPage();
   std::string Folder() const;
 

@@ -156,32 +156,25 @@ bool CompareController::eventFilter(QObject* watched, QEvent* event) {
 bool CompareController::NextDifference() {
   if (!CheckReference())
     return false;
-  const int64_t length = Ed.Doc().Bytes().Length();
-  const std::optional<ByteRange> run = Reference->NextRun(Ed.Doc().Bytes(), Ed.Doc().Cursor() / 2);
-  if (!run) {
-    ShowMessage(&Window, BoxKind::Information, FmtMessage(MsgNoDifferenceAfter));
-    return false;
-  }
-  if (run->First < length)
-    Nav.SelectBytes(run->First, std::min(run->Last, length - 1));
-  else
-    Nav.MoveToByte(length); // the reference's extra bytes: the document ends here
-  return true;
+  return ShowRun(Reference->NextRun(Ed.Doc().Bytes(), Ed.Doc().Cursor() / 2), MsgNoDifferenceAfter);
 }
 
 bool CompareController::PreviousDifference() {
   if (!CheckReference())
     return false;
-  const int64_t length = Ed.Doc().Bytes().Length();
-  const std::optional<ByteRange> run = Reference->PreviousRun(Ed.Doc().Bytes(), Ed.Doc().Cursor() / 2);
+  return ShowRun(Reference->PreviousRun(Ed.Doc().Bytes(), Ed.Doc().Cursor() / 2), MsgNoDifferenceBefore);
+}
+
+bool CompareController::ShowRun(const std::optional<ByteRange>& run, MessageId none) {
   if (!run) {
-    ShowMessage(&Window, BoxKind::Information, FmtMessage(MsgNoDifferenceBefore));
+    ShowMessage(&Window, BoxKind::Information, FmtMessage(none));
     return false;
   }
+  const int64_t length = Ed.Doc().Bytes().Length();
   if (run->First < length)
     Nav.SelectBytes(run->First, std::min(run->Last, length - 1));
   else
-    Nav.MoveToByte(length);
+    Nav.MoveToByte(length); // the reference's extra bytes: the document ends here
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Comparison.h"
 #include "DocumentListener.h"
 #include "FileIdentity.h"
+#include "Strings.h"
 
 #include <QObject>
 #include <memory>
@@ -56,6 +57,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // A differing run F6 or Shift+F6 found, selected; none: says so with none.
+  bool ShowRun(const std::optional<ByteRange>& run, MessageId none);
   bool Load(const std::string& name, const std::string& path);
   // The differing bytes of the page, in both panes.
   void ShowPage();

@@ -1,7 +1,7 @@
 #include "RangeToolWindows.h"
 
 #include "Dialogs.h"
-#include "Editor.h"
+#include "Document.h"
 #include "Messages.h"
 #include "RangeTools.h"
 #include "Strings.h"
@@ -177,8 +177,8 @@ FillRequest FillDialog::Request() const {
 
 // --- Find all --------------------------------------------------------------------
 
-HitsModel::HitsModel(QObject* parent, const Editor& editor, int64_t patternLength)
-    : QAbstractTableModel(parent), Ed(editor), Length(patternLength) {}
+HitsModel::HitsModel(QObject* parent, const Document& document, int64_t patternLength)
+    : QAbstractTableModel(parent), Doc(document), Length(patternLength) {}
 
 void HitsModel::Append(const int32_t* offsets, size_t n) {
   if (n == 0)
@@ -199,12 +199,12 @@ QVariant HitsModel::data(const QModelIndex& index, int role) const {
     return AddressText(hit);
   // The bytes around the hit, the hit's own in brackets; after an edit the
   // document may have shrunk below them.
-  const int64_t length = Ed.Doc().Bytes().Length();
+  const int64_t length = Doc.Bytes().Length();
   const int64_t from =
       std::clamp<int64_t>(hit - (AroundBytes - Length) / 2, 0, std::max<int64_t>(length - AroundBytes, 0));
   const int64_t n = std::clamp<int64_t>(length - from, 0, AroundBytes);
   unsigned char bytes[AroundBytes];
-  Ed.Doc().Bytes().Read(from, n, bytes);
+  Doc.Bytes().Read(from, n, bytes);
   QStringList tokens;
   for (int64_t i = 0; i < n; ++i) {
     const int64_t at = from + i;
@@ -225,7 +225,7 @@ QVariant HitsModel::headerData(int section, Qt::Orientation orientation, int rol
   return FmtMessage(section == 0 ? MsgResultsAddressColumn : MsgResultsBytesColumn);
 }
 
-FindAllWindow::FindAllWindow(QWidget* parent, const Editor& editor, int64_t patternLength,
+FindAllWindow::FindAllWindow(QWidget* parent, const Document& document, int64_t patternLength,
                              std::function<void(int64_t)> go)
     : QDialog(parent), OnGo(std::move(go)) {
   setObjectName(QStringLiteral("FindAllWindow"));
@@ -243,7 +243,7 @@ FindAllWindow::FindAllWindow(QWidget* parent, const Editor& editor, int64_t patt
   top->addStretch(1);
   top->addWidget(StaleLabel);
   rows->addLayout(top);
-  Hits = new HitsModel(this, editor, patternLength);
+  Hits = new HitsModel(this, document, patternLength);
   View = new QTreeView(this);
   View->setObjectName(QStringLiteral("Hits"));
   View->setRootIsDecorated(false);

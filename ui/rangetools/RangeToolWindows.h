@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-class Editor;
+class Document;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -62,7 +62,7 @@ private:
 // around a hit are read from the document when the row is shown.
 class HitsModel : public QAbstractTableModel {
 public:
-  HitsModel(QObject* parent, const Editor& editor, int64_t patternLength);
+  HitsModel(QObject* parent, const Document& document, int64_t patternLength);
   // The hits found since the last call, in order.
   void Append(const int32_t* offsets, size_t n);
   int64_t Count() const { return int64_t(Hits.size()); }
@@ -77,7 +77,7 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-  const Editor& Ed;
+  const Document& Doc;
   int64_t Length;
   std::vector<int32_t> Hits;
 };
@@ -85,7 +85,7 @@ private:
 class FindAllWindow : public QDialog {
 public:
   // go: selects the hit of a row in the document.
-  FindAllWindow(QWidget* parent, const Editor& editor, int64_t patternLength, std::function<void(int64_t)> go);
+  FindAllWindow(QWidget* parent, const Document& document, int64_t patternLength, std::function<void(int64_t)> go);
   HitsModel& Model() const { return *Hits; }
   QTreeView* List() const { return View; }
   QLabel* CountLabel() const { return Count; }

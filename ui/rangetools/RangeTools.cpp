@@ -3,8 +3,8 @@
 #include "ActionTable.h"
 #include "ByteStatistics.h"
 #include "Dialogs.h"
+#include "Document.h"
 #include "DocumentWindow.h"
-#include "Editor.h"
 #include "HexPattern.h"
 #include "HexView.h"
 #include "HitScan.h"
@@ -69,10 +69,9 @@ bool RunOnWorker(QWidget* parent, MessageId titleId, int64_t total, WorkControl&
   return !cancelled;
 }
 
-RangeTools::RangeTools(DocumentWindow& window, Editor& editor)
-    : Window(window.Widget()), Ed(editor), Nav(window.View().Nav()) {
+RangeTools::RangeTools(DocumentWindow& window) : Window(window.Widget()), Doc(window.Doc()), Nav(window.View().Nav()) {
   const auto run = [this](bool (RangeTools::*command)()) { return [this, command](bool) { (this->*command)(); }; };
-  // Fill at the end of 編集, on a selection only; Find all after Replace.
+  // Fill at the end of the Edit menu, on a selection only; Find all after Replace.
   // clang-format off
   const ActionRow rows[] = {
     {.Name = "ToolsMenu", .Caption = MsgMenuTools, .Menu = {MenuBarPlace, 140}, .Submenu = true},
@@ -89,20 +88,20 @@ RangeTools::RangeTools(DocumentWindow& window, Editor& editor)
   for (const ActionRow& row : rows)
     window.Actions().Add(row);
   window.Actions().Refresh();
-  Ed.Doc().AddListener(this);
+  Doc.AddListener(this);
 }
 
-RangeTools::~RangeTools() { Ed.Doc().RemoveListener(this); }
+RangeTools::~RangeTools() { Doc.RemoveListener(this); }
 
 std::pair<int64_t, int64_t> RangeTools::Range() const {
-  if (const std::optional<ByteRange> selection = Ed.Doc().Selection())
+  if (const std::optional<ByteRange> selection = Doc.Selection())
     return {selection->First, selection->Length()};
-  return {0, Ed.Doc().Bytes().Length()};
+  return {0, Doc.Bytes().Length()};
 }
 
 bool RangeTools::ShowHashes() {
   const auto [first, length] = Range();
-  const auto [before, after] = Ed.Doc().Bytes().Pieces(first, length);
+  const auto [before, after] = Doc.Bytes().Pieces(first, length);
   WorkControl control;
   std::optional<HashValues> values;
   QString missing;
@@ -127,7 +126,7 @@ bool RangeTools::ShowHashes() {
 }
 
 bool RangeTools::FillWithDialog() {
-  if (!Ed.Doc().Selection())
+  if (!Doc.Selection())
     return false;
   FillDialog dialog(&Window, LastFill, [this](const FillRequest& request) { return Fill(request); });
   const bool filled = dialog.exec() == QDialog::Accepted;
@@ -144,7 +143,7 @@ bool RangeTools::Fill(const FillRequest& request) {
     return false;
   }
   try {
-    return Ed.Doc().FillSelection(pattern.data(), int64_t(pattern.size()));
+    return Doc.FillSelection(pattern.data(), int64_t(pattern.size()));
   } catch (const std::bad_alloc&) {
     ShowMessage(&Window, BoxKind::Error, FmtMessage(MsgOutOfMemory));
     return false;
@@ -180,8 +179,8 @@ bool RangeTools::FindAll(const FindRequest& request) {
   if (ResultsWindow)
     ResultsWindow->close();
   const int64_t patternLength = compiled.Pattern.Length();
-  auto* results = new FindAllWindow(&Window, Ed, patternLength, [this, patternLength](int64_t hit) {
-    if (hit + patternLength > Ed.Doc().Bytes().Length())
+  auto* results = new FindAllWindow(&Window, Doc, patternLength, [this, patternLength](int64_t hit) {
+    if (hit + patternLength > Doc.Bytes().Length())
       return; // an old hit the document no longer reaches
     Nav.SelectBytes(hit, hit + patternLength - 1);
     Window.activateWindow();
@@ -190,7 +189,7 @@ bool RangeTools::FindAll(const FindRequest& request) {
   results->show();
   bool done = false;
   try {
-    HitScan scan(Ed.Doc().ContiguousBytes(), Ed.Doc().Bytes().Length(), compiled.Pattern, nullptr, HitOverlap::Keep);
+    HitScan scan(Doc.ContiguousBytes(), Doc.Bytes().Length(), compiled.Pattern, nullptr, HitOverlap::Keep);
     size_t listed = 0;
     done = RunSliced(
         &Window, MsgFindAllTitle, MsgSearching,
@@ -212,8 +211,8 @@ bool RangeTools::FindAll(const FindRequest& request) {
 
 bool RangeTools::ShowStatistics() {
   const auto [first, length] = Range();
-  const int64_t total = Ed.Doc().Bytes().Length();
-  const auto [before, after] = Ed.Doc().Bytes().Pieces(0, total);
+  const int64_t total = Doc.Bytes().Length();
+  const auto [before, after] = Doc.Bytes().Pieces(0, total);
   WorkControl control;
   std::optional<ByteStatistics> stats;
   const bool done = RunOnWorker(&Window, MsgStatisticsTitle, total, control, [&] {
@@ -226,7 +225,7 @@ bool RangeTools::ShowStatistics() {
   if (StatisticsView)
     StatisticsView->close();
   StatisticsView = new StatisticsWindow(&Window, first, length, *stats, [this](int64_t byte) {
-    if (byte <= Ed.Doc().Bytes().Length())
+    if (byte <= Doc.Bytes().Length())
       Nav.MoveToByte(byte);
   });
   StatisticsView->show();

@@ -19,7 +19,7 @@
 #include <optional>
 
 class DocumentWindow;
-class Editor;
+class Document;
 class Navigator;
 class QMainWindow;
 class HashesDialog;
@@ -40,7 +40,7 @@ struct FillRequest {
 
 class RangeTools : public QObject, public DocumentListener {
 public:
-  RangeTools(DocumentWindow& window, Editor& editor);
+  explicit RangeTools(DocumentWindow& window);
   ~RangeTools() override;
 
   // The commands, as the menus run them; each returns whether it did its work.
@@ -66,7 +66,7 @@ private:
   void MarkResultsStale();
 
   QMainWindow& Window;
-  Editor& Ed;
+  Document& Doc;
   Navigator& Nav;
   FindChoices Choices; // the Find all dialog's, for the rest of the run
   FillRequest LastFill;

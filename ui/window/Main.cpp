@@ -40,7 +40,7 @@ TFormMain::TFormMain(const std::string& commandLineFile, QWidget* parent)
   CreateActions();
   Inspector_ = std::make_unique<InspectorController>(this, Doc(), Ed().Drawing);
   CreateMenuAndToolBar();
-  RangeTools_ = std::make_unique<RangeTools>(*this, Ed());
+  RangeTools_ = std::make_unique<RangeTools>(*this);
   setCentralWidget(View_);
   CreateControllers();
   View_->FixWindowGeometry();

@@ -35,8 +35,8 @@ void TFormMain::CreateActions() {
   };
   // One row for each command: its handler, when it acts, and where it stands
   // (the hundreds of an order are its group between separators). The
-  // features' menus and commands come with their controllers: ブックマーク
-  // and ツール between 検索 and 表示 on the menu bar.
+  // features' menus and commands come with their controllers: the bookmark
+  // and tools menus between the Search and View menus on the menu bar.
   // clang-format off
   const ActionRow rows[] = {
     {.Name = "FileMenu", .Caption = MsgMenuFile, .Menu = {MenuBarPlace, 100}, .Submenu = true},
