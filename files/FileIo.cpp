@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,13 +30,8 @@ size_t ChunkOf(size_t remaining) { return remaining < Chunk ? remaining : Chunk;
 // more than the copy itself.
 class DiskStream {
 public:
-  DiskStream(int fd, bool on) : Fd(fd), On(on) {
-    if (On) {
-      const off_t start = lseek(fd, 0, SEEK_CUR);
-      On = start >= 0;
-      Start = Sent = Landed = start;
-    }
-  }
+  // Streams what is written from start on.
+  DiskStream(int fd, off_t start, bool on) : Fd(fd), On(on && start >= 0), Start(start), Sent(start), Landed(start) {}
 
   // written more bytes are written since the stream began: they go on to
   // the disk, and those sent before them are waited for and leave the page
@@ -159,7 +156,7 @@ bool WriteAll(int fd, const unsigned char* data, size_t length) {
 }
 
 bool WriteRuns(int fd, ByteRuns runs, bool toDisk) {
-  DiskStream stream(fd, toDisk);
+  DiskStream stream(fd, toDisk ? lseek(fd, 0, SEEK_CUR) : 0, toDisk);
   // Writes end where the chunks of the file end, wherever a run ends: a
   // page written again while it is on its way to the disk would wait for it.
   size_t written = 0;
@@ -173,6 +170,50 @@ bool WriteRuns(int fd, ByteRuns runs, bool toDisk) {
       if (written % Chunk == 0 && !stream.Advance(off_t(written)))
         return false;
     }
+  return stream.Advance(off_t(written));
+}
+
+bool WriteRunsAt(int fd, int64_t offset, ByteRuns runs, bool toDisk) {
+  DiskStream stream(fd, off_t(offset), toDisk);
+  std::vector<iovec> call;
+  size_t run = 0, within = 0, written = 0; // the next byte to write, and how many are
+  for (;;) {
+    while (run < runs.size() && within == runs[run].size()) {
+      ++run;
+      within = 0;
+    }
+    if (run == runs.size())
+      break;
+    // One call gathers the runs up to the end of a chunk of the file, where
+    // the bytes are sent on: a chunk that ended inside a page would have
+    // the next call write that page again while it is on its way to the
+    // disk, and wait for it.
+    call.clear();
+    size_t room = Chunk - size_t(offset + int64_t(written)) % Chunk;
+    for (size_t r = run, from = within; r < runs.size() && room > 0 && call.size() < IOV_MAX; ++r, from = 0) {
+      const size_t take = std::min(runs[r].size() - from, room);
+      if (take > 0)
+        call.push_back({const_cast<unsigned char*>(runs[r].data() + from), take});
+      room -= take;
+    }
+    const ssize_t put = pwritev(fd, call.data(), int(call.size()), off_t(offset) + off_t(written));
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      return false;
+    written += size_t(put);
+    for (size_t left = size_t(put); left > 0;) {
+      const size_t take = std::min(left, runs[run].size() - within);
+      within += take;
+      left -= take;
+      if (left > 0) {
+        ++run;
+        within = 0;
+      }
+    }
+    if (size_t(offset + int64_t(written)) % Chunk == 0 && !stream.Advance(off_t(written)))
+      return false;
+  }
   return stream.Advance(off_t(written));
 }
 

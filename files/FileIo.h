@@ -27,6 +27,9 @@ bool WriteAll(int fd, const unsigned char* data, size_t length);
 // in memory. A write error the kernel reports on the way fails the write,
 // since the sync after it would no longer see that error.
 bool WriteRuns(int fd, ByteRuns runs, bool toDisk);
+// The same at offset with gathered writes, leaving the descriptor's own
+// position alone: many small runs cost few system calls.
+bool WriteRunsAt(int fd, int64_t offset, ByteRuns runs, bool toDisk);
 // The same at offset, leaving the descriptor's own position alone.
 bool WriteAllAt(int fd, int64_t offset, const unsigned char* data, size_t length);
 

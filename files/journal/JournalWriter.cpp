@@ -5,13 +5,10 @@
 #include "PathParts.h"
 #include "StateFolder.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -136,43 +133,26 @@ void JournalWriter::AppendSaved(const BytesHash& saved) {
 }
 
 // Writes encoded[from, to) with the splices that fall in it, then syncs.
+// The bytes go on to the disk as they are written: a large step's record
+// is then mostly there when the sync comes, instead of all of it waiting
+// in the page cache for the sync to start writing.
 bool JournalWriter::WriteAndSync(const std::vector<unsigned char>& encoded, size_t from, size_t to,
                                  const std::vector<Splice>& splices, size_t& nextSplice) {
-  std::vector<iovec> pieces;
-  size_t at = from;
+  std::vector<ByteRun> runs;
+  size_t at = from, total = to - from;
   for (; nextSplice < splices.size() && splices[nextSplice].At < to; ++nextSplice) {
     const Splice& splice = splices[nextSplice];
     if (splice.At > at)
-      pieces.push_back({const_cast<unsigned char*>(encoded.data() + at), splice.At - at});
-    pieces.push_back({const_cast<unsigned char*>(splice.Bytes), splice.Size});
+      runs.emplace_back(encoded.data() + at, splice.At - at);
+    runs.emplace_back(splice.Bytes, splice.Size);
+    total += splice.Size;
     at = splice.At;
   }
   if (to > at)
-    pieces.push_back({const_cast<unsigned char*>(encoded.data() + at), to - at});
-  size_t first = 0;
-  while (first < pieces.size()) {
-    const int count = int(std::min<size_t>(pieces.size() - first, IOV_MAX));
-    const ssize_t written = pwritev(File.Get(), pieces.data() + first, count, off_t(WrittenBytes));
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    if (written == 0)
-      return false;
-    WrittenBytes += written;
-    for (size_t left = size_t(written); left > 0;) {
-      iovec& piece = pieces[first];
-      const size_t taken = std::min(left, piece.iov_len);
-      piece.iov_base = static_cast<unsigned char*>(piece.iov_base) + taken;
-      piece.iov_len -= taken;
-      left -= taken;
-      if (piece.iov_len == 0)
-        ++first;
-    }
-    while (first < pieces.size() && pieces[first].iov_len == 0)
-      ++first;
-  }
+    runs.emplace_back(encoded.data() + at, to - at);
+  if (!WriteRunsAt(File.Get(), WrittenBytes, runs, true))
+    return false;
+  WrittenBytes += int64_t(total);
   return SyncData(File.Get());
 }
 

@@ -1,6 +1,7 @@
 // Journals that hold the steps of a selection: digits inserted, ranges
 // replaced, changes at many places; read back whole, torn anywhere in a
 // record of any length, and damaged in a record's head or payload.
+#include "FileIo.h"
 #include "HistoryMirror.h"
 #include "HitScan.h"
 #include "JournalFormat.h"
@@ -9,6 +10,8 @@
 #include "TempFolder.h"
 #include "WrittenJournal.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
 #include <xxhash.h>
@@ -294,6 +297,48 @@ TEST(JournalRanges, AnUndoThatTakesItsMemoryBackKeepsItsBytesForTheRecord) {
   EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
   EXPECT_EQ(r.Result.Records, 2);
   EXPECT_TRUE(r.Bytes() == expected);
+}
+
+// A paste of more than a chunk of the disk's writes, between small steps in
+// one flush: its bytes go out in pieces straight from the document and
+// replay whole. An error the kernel reports while they are on their way to
+// the disk switches the journal off: the sync after it would not see it.
+int WritebackErrno = 0;
+int FailingWait(int fd, off_t offset, off_t length, unsigned flags) {
+  if (WritebackErrno != 0 && (flags & SYNC_FILE_RANGE_WAIT_AFTER)) {
+    errno = WritebackErrno;
+    return -1;
+  }
+  return sync_file_range(fd, offset, length, flags);
+}
+
+TEST(JournalRanges, AStepLargerThanAChunkGoesOutWholeOrSwitchesTheJournalOff) {
+  const std::vector<unsigned char> pasted = Pattern((size_t{20} << 20) + 5); // a chunk and a part
+  for (const int error : {0, EIO}) {
+    SCOPED_TRACE(error);
+    TempFolder dir;
+    JournaledSession j(dir / "doc.journal");
+    j.Load(Pattern(64));
+    j.S.MoveTo(6);
+    ASSERT_TRUE(j.S.Type(0xA));
+    ASSERT_TRUE(j.S.Replace(9, 3, pasted));
+    ASSERT_TRUE(j.S.Replace(1, 2, {7, 8, 9}));
+    j.Journal();
+    WritebackErrno = error;
+    SetWritebackFunction(FailingWait);
+    const bool flushed = j.Writer->Flush();
+    SetWritebackFunction(nullptr);
+    EXPECT_EQ(flushed, error == 0);
+    EXPECT_EQ(j.Writer->IsOn(), error == 0);
+    if (error != 0)
+      continue;
+    Replayed r;
+    JournaledSession::Replay(j.JournalPath, j.S.JournalBase, r);
+    ASSERT_EQ(r.Opened, JournalOpen::Opened);
+    EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+    EXPECT_EQ(r.Result.Records, int64_t(j.S.Events.size()));
+    EXPECT_TRUE(r.Bytes() == j.S.Bytes());
+  }
 }
 
 } // namespace

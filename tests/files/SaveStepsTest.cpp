@@ -291,4 +291,34 @@ TEST_F(SaveStepsTest, AnErrorReportedOnTheWayToTheDiskFailsTheSave) {
   }
 }
 
+// Runs written at an offset with gathered writes: more runs than one call
+// takes, empty ones, and runs that cross the chunks in which the bytes are
+// sent to the disk; the bytes before the offset and the descriptor's
+// position stay as they were.
+TEST_F(SaveStepsTest, RunsWrittenAtAnOffsetLandInOrder) {
+  std::string bytes(33 * MiB + 3, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = char((i * 2654435761u) >> 24);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::vector<ByteRun> tiny;
+  for (size_t at = 0; at < 3000 * 7; at += 7) {
+    tiny.emplace_back(data + at, 7);
+    tiny.emplace_back(data + at, 0);
+  }
+  const std::vector<ByteRun> large{{data, 20 * MiB}, {data + 20 * MiB, 0}, {data + 20 * MiB, bytes.size() - 20 * MiB}};
+  for (const auto& runs : {tiny, large}) {
+    std::string expected = "head";
+    for (const ByteRun run : runs)
+      expected.append(reinterpret_cast<const char*>(run.data()), run.size());
+    const std::string path = Write("runs.bin", "head");
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(lseek(fd, 1, SEEK_SET), 1);
+    EXPECT_TRUE(WriteRunsAt(fd, 4, runs, true));
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 1);
+    close(fd);
+    EXPECT_TRUE(Read(path) == expected);
+  }
+}
+
 } // namespace
