@@ -39,6 +39,10 @@
 namespace {
 
 constexpr size_t GiB = size_t{1} << 30;
+// The disk's speed swings by half between two writes of a gigabyte on a
+// shared machine, both ways: seven rounds a side keep one slow write from
+// deciding a median.
+constexpr int SaveRounds = 7;
 
 bool MakeFile(const std::string& path) {
   std::vector<unsigned char> chunk(size_t{8} << 20);
@@ -196,8 +200,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc > 2 && std::string(argv[2]) == "save") { // the save rows alone
-    SaveRows(folder, path, false, 5);
-    SaveRows(folder, path, true, 5);
+    SaveRows(folder, path, false, SaveRounds);
+    SaveRows(folder, path, true, SaveRounds);
     std::filesystem::remove_all(folder);
     return 0;
   }
@@ -237,8 +241,8 @@ int main(int argc, char** argv) {
   }
   PrintTimeRow("50 digits, every sync 0.5 s, journal on", Median(slowOn), "journal off", Median(slowOff), 1.2);
 
-  SaveRows(folder, path, false, 5);
-  SaveRows(folder, path, true, 5);
+  SaveRows(folder, path, false, SaveRounds);
+  SaveRows(folder, path, true, SaveRounds);
   std::filesystem::remove_all(folder);
   return 0;
 }

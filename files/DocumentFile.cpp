@@ -7,6 +7,7 @@
 #include "SaveTarget.h"
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
@@ -44,6 +45,7 @@ bool TakeOwnerAndMode(int file, const struct stat& old) {
 // file is only freed when this handle closes, which it does on a thread of
 // its own.
 constexpr off_t FreeLaterFrom = off_t{16} << 20;
+constexpr std::chrono::milliseconds FreeAfter{1000};
 
 FileHandle HoldOldFile(int folder, const std::string& name, const struct stat* old) {
   if (!old || old->st_size < FreeLaterFrom)
@@ -71,6 +73,11 @@ void FreeLater(FileHandle old) {
   std::lock_guard guard(files.Lock);
   try {
     std::thread([&files, held = std::move(old)]() mutable {
+      // Freeing a large file's blocks holds the file system's own journal
+      // for most of a second, and any file the window removes or creates
+      // meanwhile (its journal of unsaved edits, the settings) waits
+      // behind it: the window's work after the save comes first.
+      std::this_thread::sleep_for(FreeAfter);
       held.Close();
       std::lock_guard done(files.Lock);
       --files.Freeing;

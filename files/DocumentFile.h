@@ -59,8 +59,8 @@ struct SaveOutcome {
 // written in place has its copy of the old bytes on the disk, and nothing of
 // it has changed yet. It is not called when the save stops before that.
 SaveOutcome SaveDocument(const std::string& path, ByteRuns runs, const std::function<void()>& beforeShown = {});
-// A large file that a save replaced is freed on a thread of its own, after
-// the save returns. Waits until every such file is freed: for benchmarks,
+// A large file that a save replaced is freed on a thread of its own, a second
+// after the save returns. Waits until every such file is freed: for benchmarks,
 // which must not time that work as part of what comes next.
 void WaitForReplacedFiles();
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 class RecentFilesTest : public QObject {
   Q_OBJECT
@@ -81,7 +82,16 @@ private slots:
     QCOMPARE(RecentFiles().front(), saved);
     QCOMPARE(RecentFiles()[1], paths[0]);
     QTest::keyClicks(form.View().LaidOutPane(Pane::Data), QStringLiteral("1"));
+    // The settings file is left alone when the list stays: its write syncs,
+    // and would wait behind the save's own blocks.
+    const std::string conf = Settings->path().toStdString() + "/kelvane/kelvane.conf";
+    struct stat before {
+    }, after{};
+    QCOMPARE(stat(conf.c_str(), &before), 0);
     QVERIFY(form.Files().SaveFile());
+    QCOMPARE(stat(conf.c_str(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     QCOMPARE(RecentFiles().front(), saved);
     QCOMPARE(RecentFiles().size(), RecentFileCount);
   }

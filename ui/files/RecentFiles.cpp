@@ -29,12 +29,17 @@ std::vector<std::string> Load(QSettings& settings) {
 }
 
 // Each change is read, made and written at once: another window may have
-// changed the list since this one last looked.
+// changed the list since this one last looked. A list that stays as it was
+// is not written: writing the settings file syncs it, which right after a
+// large save waits behind that save's blocks, and every Ctrl+S of a file
+// already first in the list would pay for it.
 template <typename Change> void Update(Change change) {
   QSettings settings(QStringLiteral("kelvane"), QStringLiteral("kelvane"));
-  std::vector<std::string> names = Load(settings);
+  const std::vector<std::string> before = Load(settings);
+  std::vector<std::string> names = before;
   change(names);
-  Store(settings, names);
+  if (names != before)
+    Store(settings, names);
 }
 
 } // namespace
