@@ -68,6 +68,12 @@ inline void PrintTimeRow(const std::string& figure, double ns, const std::string
   PrintRow(figure, Duration(ns), baselineName + " " + Duration(baselineNs), Ratio(ratio), target, ratio <= limit);
 }
 
+// The least of the times: for work that does the same steps every round on
+// both sides, where what varies is only what else the machine does meanwhile.
+inline double Least(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 inline double Median(std::vector<double> values) {
   if (values.empty())
     return 0;

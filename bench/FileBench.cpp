@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
     int LoadRounds, SaveRounds;
   };
   bool ok = true;
-  for (const Case c : {Case{64 * MiB, 7, 5}, Case{1024 * MiB, 5, 3}}) {
+  for (const Case c : {Case{64 * MiB, 11, 5}, Case{1024 * MiB, 5, 3}}) {
     const std::string path = folder + "/doc-" + std::to_string(c.Size / MiB) + ".bin";
     ok = ok && MakeFile(path, c.Size);
     if (!ok)

@@ -6,10 +6,15 @@
 // same gigabyte with one hit, and the memory each hit takes; Fill against a
 // memset plus the copy of the old bytes an undo needs; the histogram and
 // entropy strip against a plain counting loop. Times are medians of
-// alternating rounds (the hashes: 5 rounds unless the first argument says).
+// alternating rounds (the hashes: least times of 5 rounds unless the first
+// argument says).
 // The hashes are timed in the CPU time of the thread that runs them: both
 // sides run on this thread, and on a shared machine their wall times swing
 // by half between neighbouring rounds, more than the limit they are held to.
+// Even so, one library routine's CPU time over the same gigabyte differed
+// by a tenth between the two sides' medians, a different row each run (the
+// neighbours on the host's cores): each side's least time is compared, the
+// time the same work takes when nothing gets in its way.
 #include "ByteStatistics.h"
 #include "Compare.h"
 #include "HitScan.h"
@@ -92,8 +97,7 @@ double ToolHash(unsigned kinds, const unsigned char* data, int64_t n) {
 
 void Hashes(const unsigned char* data, int rounds) {
   // Rounds alternate the contenders, and which of them goes first, so that
-  // a busy moment of the machine falls on both alike; the medians are
-  // compared.
+  // a busy moment of the machine falls on both alike.
   std::vector<double> plains[HashKindCount], tools[HashKindCount], alls;
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < HashKindCount; ++k) {
@@ -107,12 +111,12 @@ void Hashes(const unsigned char* data, int rounds) {
   }
   double alone = 0;
   for (int k = 0; k < HashKindCount; ++k) {
-    alone += Median(tools[k]);
+    alone += Least(tools[k]);
     // At least 0.9 of the library's speed: at most 1/0.9 of its time.
-    PrintTimeRow(std::string(HashName(HashKind(k))) + " of 1 GiB", Median(tools[k]), "the library alone",
-                 Median(plains[k]), 1 / 0.9);
+    PrintTimeRow(std::string(HashName(HashKind(k))) + " of 1 GiB", Least(tools[k]), "the library alone",
+                 Least(plains[k]), 1 / 0.9);
   }
-  PrintTimeRow("All eight in one pass, 1 GiB", Median(alls), "the eight alone, summed", alone, 1.0);
+  PrintTimeRow("All eight in one pass, 1 GiB", Least(alls), "the eight alone, summed", alone, 1.0);
 }
 
 // A 4-byte pattern at every 1,024th byte of random bytes, none elsewhere;
@@ -165,7 +169,7 @@ void FindAll(unsigned char* data) {
 void Fill() {
   std::vector<double> fills, plains;
   const unsigned char pattern[] = {0xDE, 0xAD, 0xBE};
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     {
       BenchEditor b;
       b.Fill(int32_t(GiB));
@@ -213,9 +217,14 @@ int main(int argc, char** argv) {
   const int hashRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   auto data = std::make_unique_for_overwrite<unsigned char[]>(size_t(GiB));
   FillRandom(data.get(), GiB);
-  // "kelvane_tools_bench ROUNDS hashes": the hashes' rows alone.
+  // "kelvane_tools_bench ROUNDS hashes" or "... fill": those rows alone.
   if (argc > 2 && std::strcmp(argv[2], "hashes") == 0) {
     Hashes(data.get(), hashRounds);
+    return 0;
+  }
+  if (argc > 2 && std::strcmp(argv[2], "fill") == 0) {
+    data.reset();
+    Fill();
     return 0;
   }
   Statistics(data.get());
