@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -206,6 +207,32 @@ private slots:
     QCOMPARE(painted.Region,
              QRegion(view->visualRect(model->index(guid, LE))) | QRegion(view->visualRect(model->index(guid, BE))));
     QVERIFY(Cell(form.Inspector(), InspectorRow::Guid, LE).endsWith(QStringLiteral("01}")));
+  }
+
+  // A value wider than its column is cut at the cell's edge, not drawn
+  // past it, and still fills the cell up to its end.
+  void aValueWiderThanItsCellStaysInIt() {
+    TFormMain form(Make("d.bin", "\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xFF\x01"));
+    form.Inspector().SetOpen(true);
+    QTableView* view = form.Inspector().Table();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setStretchLastSection(false);
+    view->setColumnWidth(LE, 90);
+    view->setColumnHidden(BE, true); // bare room after the cell
+    QCoreApplication::processEvents();
+    const QModelIndex guid = form.Inspector().Model()->index(int(InspectorRow::Guid), LE);
+    const QRect cell = view->visualRect(guid);
+    const QImage shot = view->viewport()->grab().toImage();
+    const QColor text = view->palette().color(QPalette::Text);
+    auto inkIn = [&](int left, int right) {
+      int dark = 0;
+      for (int x = left; x < right; ++x)
+        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+          dark += qGray(shot.pixel(x, y)) < (qGray(text.rgb()) + 255) / 2;
+      return dark;
+    };
+    QVERIFY(inkIn(cell.right() - 20, cell.right() - 2) > 0); // drawn up to the cut
+    QCOMPARE(inkIn(cell.right() + 2, cell.right() + 60), 0); // nothing beyond it
   }
 
   // Enter writes each writable type at the cursor in the cell's byte

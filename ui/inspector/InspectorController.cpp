@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGlyphRun>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,30 +54,37 @@ QColor ErrorColour(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() > 128 ? QColor(0xB0, 0x00, 0x00) : QColor(0xFF, 0x70, 0x70);
 }
 
-// The glyphs of the printable ASCII characters in the cells' font, looked up
-// once. A value's text is ASCII but for a few readings, and laying it out
-// anew on every cursor move (itemizing, the characters' attributes,
-// shaping) was most of what the open inspector added to a move. The values
-// need no kerning or ligatures: they are digits, signs and a few letters.
-class AsciiGlyphs {
+// The glyphs of the cells' characters in the cells' font, each looked up
+// once: the printable ASCII ones at first, any other at its first sight. A
+// value's text is new on nearly every cursor move, and laying it out anew
+// every time (itemizing, the characters' attributes, shaping) was most of
+// what the open inspector added to a move. A character that needs shaping
+// (a mark, right to left) or that the font lacks sends its whole text the
+// layout's way; digits, signs, letters and the kana and kanji of the
+// texts around values need no kerning or ligatures.
+class CellGlyphs {
 public:
-  // Draws text on the line's baseline centred in room; false, drawing
-  // nothing, for a text with another character or wider than room.
-  bool Draw(QPainter& painter, const QFont& font, const QString& text, const QRect& room) {
+  // Draws text on the line's baseline centred in room, cut with an
+  // ellipsis at its end when it is wider (elideRight) as the style's item
+  // drawing cuts it; false, drawing nothing, for a text with a character
+  // that goes the layout's way or one too wide to be cut so.
+  bool Draw(QPainter& painter, const QFont& font, const QString& text, const QRect& room, bool elideRight) {
     if (!Ready || font != Font)
       Load(font);
+    if (!Ready)
+      return false;
     Glyphs.resize(text.size());
     Positions.resize(text.size());
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-      const char16_t c = text[i].unicode();
-      if (c < First || c > Last || Index[c - First] == 0)
+      const Glyph glyph = Find(text[i].unicode());
+      if (glyph.Index == 0)
         return false;
-      Glyphs[i] = Index[c - First];
+      Glyphs[i] = glyph.Index;
       Positions[i] = QPointF(x, 0);
-      x += Advance[c - First];
+      x += glyph.Advance;
     }
-    if (x > room.width())
+    if (x > room.width() && !Elide(text.size(), x, room.width(), elideRight))
       return false;
     QGlyphRun run;
     run.setRawFont(Raw);
@@ -88,30 +96,75 @@ public:
   }
 
 private:
+  struct Glyph {
+    quint32 Index = 0; // none: the text goes the layout's way
+    qreal Advance = 0;
+  };
   static constexpr char16_t First = 0x20, Last = 0x7E;
+
+  // Keeps the most glyphs of the count laid out (width wide) that fit in
+  // room with an ellipsis after them, and puts the ellipsis there.
+  bool Elide(qsizetype count, qreal width, int room, bool elideRight) {
+    const Glyph dots = Find(u'\u2026');
+    if (!elideRight || dots.Index == 0)
+      return false;
+    qsizetype keep = count;
+    qreal end = width; // where the glyph at keep would start
+    while (keep > 0 && end + dots.Advance > room)
+      end = Positions[--keep].x();
+    if (end + dots.Advance > room)
+      return false;
+    Glyphs.resize(keep + 1);
+    Positions.resize(keep + 1);
+    Glyphs[keep] = dots.Index;
+    Positions[keep] = QPointF(end, 0);
+    return true;
+  }
 
   void Load(const QFont& font) {
     Font = font;
     Raw = QRawFont::fromFont(font);
+    Others.clear();
+    Ascii.fill({});
+    Ready = Raw.isValid();
+    if (!Ready)
+      return;
     QString all;
     for (char16_t c = First; c <= Last; ++c)
       all.append(QChar(c));
     const QList<quint32> indexes = Raw.glyphIndexesForString(all);
     const QList<QPointF> advances = Raw.advancesForGlyphIndexes(indexes);
-    for (qsizetype i = 0; i < qsizetype(Index.size()); ++i) {
-      Index[size_t(i)] = i < indexes.size() ? indexes[i] : 0;
-      Advance[size_t(i)] = i < advances.size() ? advances[i].x() : 0;
+    for (qsizetype i = 0; i < qsizetype(Ascii.size()) && i < indexes.size() && i < advances.size(); ++i)
+      Ascii[size_t(i)] = {indexes[i], advances[i].x()};
+  }
+
+  Glyph Find(char16_t c) {
+    if (c >= First && c <= Last)
+      return Ascii[size_t(c - First)];
+    const auto known = Others.constFind(c);
+    if (known != Others.constEnd())
+      return *known;
+    Glyph glyph;
+    const QChar ch(c);
+    const QChar::Category category = ch.category();
+    const QChar::Direction direction = ch.direction();
+    const bool plain = !ch.isSurrogate() && !ch.isMark() && category != QChar::Other_Format &&
+                       category != QChar::Other_Control && direction != QChar::DirR && direction != QChar::DirAL &&
+                       direction != QChar::DirAN && direction != QChar::DirNSM;
+    if (plain) {
+      const QList<quint32> index = Raw.glyphIndexesForString(QString(ch));
+      if (index.size() == 1 && index[0] != 0)
+        glyph = {index[0], Raw.advancesForGlyphIndexes(index).value(0).x()};
     }
-    Ready = Raw.isValid();
-    if (!Ready)
-      Index.fill(0); // every text goes the layout's way
+    Others.insert(c, glyph);
+    return glyph;
   }
 
   bool Ready = false;
   QFont Font;
   QRawFont Raw;
-  std::array<quint32, Last - First + 1> Index{};
-  std::array<qreal, Last - First + 1> Advance{};
+  std::array<Glyph, Last - First + 1> Ascii{};
+  QHash<char16_t, Glyph> Others;
   QList<quint32> Glyphs; // reused between cells
   QList<QPointF> Positions;
 };
@@ -141,8 +194,8 @@ public:
   // A value cell's text is new on nearly every cursor move, and the
   // style's item drawing lays each text out three times (to size it, to
   // elide it, to draw it): that was most of what the inspector added to a
-  // cursor move. Here an ASCII text is drawn from glyphs looked up once,
-  // any other laid out once and drawn as it stands, elided
+  // cursor move. Here a text is drawn from glyphs looked up once where it
+  // can be, else laid out once and drawn as it stands, elided
   // only when it overflows, on the style's own item panel, with its margins
   // and colours. Names and the cell with the focus frame go the style's way.
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -165,7 +218,7 @@ public:
     const QPen pen = painter->pen();
     painter->setPen(
         item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    if (Glyphs.Draw(*painter, item.font, item.text, room)) {
+    if (Glyphs.Draw(*painter, item.font, item.text, room, item.textElideMode == Qt::ElideRight)) {
       painter->setPen(pen);
       return;
     }
@@ -199,7 +252,7 @@ protected:
 
 private:
   InspectorController& Controller;
-  mutable AsciiGlyphs Glyphs;
+  mutable CellGlyphs Glyphs;
 };
 
 } // namespace
