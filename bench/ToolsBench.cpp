@@ -116,7 +116,12 @@ void Hashes(const unsigned char* data, int rounds) {
     PrintTimeRow(std::string(HashName(HashKind(k))) + " of 1 GiB", Least(tools[k]), "the library alone",
                  Least(plains[k]), 1 / 0.9);
   }
-  PrintTimeRow("All eight in one pass, 1 GiB", Least(alls), "the eight alone, summed", alone, 1.0);
+  // One pass does the eight algorithms' work and reads the bytes once; the
+  // eight alone do the same work and read them eight times, which costs
+  // nothing the hashing's own pace does not hide. The two are equal, and a
+  // limit of exactly the sum would fail on half the runs: two identical
+  // library calls measured up to 1.05x apart (least times) in one run.
+  PrintTimeRow("All eight in one pass, 1 GiB", Least(alls), "the eight alone, summed", alone, 1.05);
 }
 
 // A 4-byte pattern at every 1,024th byte of random bytes, none elsewhere;

@@ -3,9 +3,11 @@
 // in ASCII, in the same run. The document is Japanese text with ASCII
 // between, in each encoding; a round shows two pages in turn 200 times,
 // each time laying out the new texts and painting the whole window. Rounds
-// alternate between the encodings; the figures are medians of nine, in CPU
-// time of the window's thread, which other work on a shared machine
-// disturbs least.
+// alternate between the encodings; the figures are the least of nine, in
+// CPU time of the window's thread, which other work on a shared machine
+// disturbs least (the ASCII pages' own time differed by a tenth between
+// two sets of rounds of one run: the least is what the pages cost when
+// nothing gets in their way).
 #include "Application.h"
 #include "Compare.h"
 #include "Main.h"
@@ -67,8 +69,8 @@ int main(int argc, char** argv) {
           decoded.push_back(Round(form, e.Index));
       }
     }
-    PrintTimeRow(std::string("200 pages drawn, window, character pane in ") + e.Name, Median(decoded), "in ASCII",
-                 Median(ascii), 1.2);
+    PrintTimeRow(std::string("200 pages drawn, window, character pane in ") + e.Name, Least(decoded), "in ASCII",
+                 Least(ascii), 1.2);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -3,7 +3,8 @@
 // bookmark on every fifth, against the same pages with neither, in the same
 // run. A round shows two pages in turn 200 times, each time laying out the
 // new texts and painting the whole window; rounds alternate, and the
-// figures are medians of nine, in CPU time of the window's thread.
+// figures are the least of nine, in CPU time of the window's thread (the
+// same pages' median swung from 1.06 to 1.33 s between runs).
 #include "Application.h"
 #include "BookmarkController.h"
 #include "Compare.h"
@@ -55,8 +56,7 @@ int main(int argc, char** argv) {
     }
     on(false);
   }
-  PrintTimeRow("200 pages drawn, window, comparing, with bookmarks", Median(marked), "with neither", Median(plain),
-               1.2);
+  PrintTimeRow("200 pages drawn, window, comparing, with bookmarks", Least(marked), "with neither", Least(plain), 1.2);
   std::filesystem::remove_all(folder);
   return 0;
 }

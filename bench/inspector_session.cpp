@@ -3,8 +3,10 @@
 // open, against the same session with it closed, in the same run. A round
 // is 200 times nine Downs, a Page Down and a digit, each key a key event
 // followed by the events it causes (the inspector's repaint among them).
-// Rounds alternate; the figures are medians of nine, in CPU time of the
-// window's thread, which other work on a shared machine disturbs least.
+// Rounds alternate; the figures are the least of nine, in CPU time of the
+// window's thread, which other work on a shared machine disturbs least
+// (the same session's CPU time still swung by a tenth between runs: the
+// least is what it costs when nothing gets in its way).
 // The 1 GiB file lives in a new folder under FOLDER.
 #include "Application.h"
 #include "Compare.h"
@@ -91,6 +93,6 @@ int main(int argc, char** argv) {
     PrintRow(figure, "FAILED", "-", "-", "<= 1.20x", false);
     return 1;
   }
-  PrintTimeRow(figure, Median(open), "inspector closed", Median(closed), 1.2);
+  PrintTimeRow(figure, Least(open), "inspector closed", Least(closed), 1.2);
   return 0;
 }
