@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 // A new folder named for the benchmark under FOLDER (the first argument) or
 // /tmp, with the state and settings folders and Qt's platform pointed at
@@ -29,14 +32,32 @@ inline std::string OffscreenScratch(int argc, char** argv, const char* name) {
   return folder;
 }
 
-// Two pages shown in turn 200 times, each time laying out the new texts and
-// painting the whole window; the CPU time it took.
-inline double DrawPages(TFormMain& form) {
+// Two pages shown in turn (pages times in all), each time laying out the
+// new texts and painting the whole window; the CPU time it took.
+inline double DrawPages(TFormMain& form, int pages = 200) {
   form.repaint();
   const double start = ThreadCpuNs();
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < pages; ++i) {
     form.Ed().ScrollTo(i % 2 ? 40 : 0);
     form.repaint();
   }
   return ThreadCpuNs() - start;
+}
+
+// The same pages drawn two ways (set(true) and set(false) choose which, and
+// are not timed), in blocks of 20 pages taken in turn, each side first in
+// every other pair: a busy spell of a shared machine, which can last many
+// seconds, falls on both alike. Each side's least block, as the time of
+// 200 pages.
+template <typename Set> std::pair<double, double> DrawPagesBothWays(TFormMain& form, Set set, int blocks = 90) {
+  constexpr int Pages = 20;
+  std::vector<double> on, off;
+  for (int block = 0; block < blocks; ++block)
+    for (const bool first : {true, false}) {
+      const bool side = first == (block % 2 == 0);
+      set(side);
+      (side ? on : off).push_back(DrawPages(form, Pages));
+    }
+  set(false);
+  return {Least(on) * (200 / Pages), Least(off) * (200 / Pages)};
 }

@@ -1,13 +1,12 @@
 // kelvane_char_pane_bench: drawing a page of the real window (offscreen)
 // with the character pane in Shift_JIS and in UTF-8, against the same page
 // in ASCII, in the same run. The document is Japanese text with ASCII
-// between, in each encoding; a round shows two pages in turn 200 times,
-// each time laying out the new texts and painting the whole window. Rounds
-// alternate between the encodings; the figures are the least of nine, in
-// CPU time of the window's thread, which other work on a shared machine
-// disturbs least (the ASCII pages' own time differed by a tenth between
-// two sets of rounds of one run: the least is what the pages cost when
-// nothing gets in their way).
+// between, in each encoding; two pages are shown in turn, each time laying
+// out the new texts and painting the whole window, in short blocks that
+// alternate between the encodings; the figures are each side's least
+// block, in CPU time of the window's thread, as the time of 200 pages (the
+// ASCII pages' own median differed by a fifth between two sets of long
+// rounds in one run: a busy spell of the machine lasts many seconds).
 #include "Application.h"
 #include "Compare.h"
 #include "Main.h"
@@ -34,9 +33,8 @@ std::string Text(const char* encoding) {
   return bytes.toStdString();
 }
 
-double Round(TFormMain& form, int encodingIndex) {
+void ShowIn(TFormMain& form, int encodingIndex) {
   form.Action(("AViewEncoding" + std::to_string(encodingIndex)).c_str())->trigger();
-  return DrawPages(form); // the same two pages in every encoding
 }
 
 } // namespace
@@ -56,21 +54,16 @@ int main(int argc, char** argv) {
   for (const auto& e : encodings) {
     const std::string path = folder + "/" + e.Name + ".txt";
     std::ofstream(path, std::ios::binary) << Text(e.Codec);
-    std::vector<double> decoded, ascii;
+    double decoded = 0, ascii = 0;
     {
       TFormMain form(path);
       if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-      for (int round = 0; round < 9; ++round) {
-        if (round % 2 == 0)
-          decoded.push_back(Round(form, e.Index));
-        ascii.push_back(Round(form, 0));
-        if (round % 2 != 0)
-          decoded.push_back(Round(form, e.Index));
-      }
+      // The same two pages in either encoding.
+      std::tie(decoded, ascii) =
+          DrawPagesBothWays(form, [&](bool inEncoding) { ShowIn(form, inEncoding ? e.Index : 0); });
     }
-    PrintTimeRow(std::string("200 pages drawn, window, character pane in ") + e.Name, Least(decoded), "in ASCII",
-                 Least(ascii), 1.2);
+    PrintTimeRow(std::string("200 pages drawn, window, character pane in ") + e.Name, decoded, "in ASCII", ascii, 1.2);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -1,10 +1,11 @@
 // kelvane_compare_page_bench: drawing a page of the real window (offscreen)
 // while comparing, with differing bytes all over it (every third byte) and a
 // bookmark on every fifth, against the same pages with neither, in the same
-// run. A round shows two pages in turn 200 times, each time laying out the
-// new texts and painting the whole window; rounds alternate, and the
-// figures are the least of nine, in CPU time of the window's thread (the
-// same pages' median swung from 1.06 to 1.33 s between runs).
+// run: two pages shown in turn, each time laying out the new texts and
+// painting the whole window, in short blocks taken in turn; the figures
+// are each side's least block, in CPU time of the window's thread, as the
+// time of 200 pages (the medians of nine rounds of 200 swung from 1.06 to
+// 1.33 s between runs).
 #include "Application.h"
 #include "BookmarkController.h"
 #include "Compare.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   const std::string path = folder + "/doc.bin", reference = folder + "/ref.bin";
   std::ofstream(path, std::ios::binary) << bytes;
   std::ofstream(reference, std::ios::binary) << other;
-  std::vector<double> marked, plain;
+  double marked = 0, plain = 0;
   {
     TFormMain form(path);
     if (!QTest::qWaitForWindowExposed(&form))
@@ -48,15 +49,9 @@ int main(int argc, char** argv) {
         form.BookmarkKeeper().Marks().Clear();
       }
     };
-    for (int round = 0; round < 9; ++round) {
-      on(round % 2 == 0);
-      (round % 2 == 0 ? marked : plain).push_back(DrawPages(form));
-      on(round % 2 != 0);
-      (round % 2 != 0 ? marked : plain).push_back(DrawPages(form));
-    }
-    on(false);
+    std::tie(marked, plain) = DrawPagesBothWays(form, on);
   }
-  PrintTimeRow("200 pages drawn, window, comparing, with bookmarks", Least(marked), "with neither", Least(plain), 1.2);
+  PrintTimeRow("200 pages drawn, window, comparing, with bookmarks", marked, "with neither", plain, 1.2);
   std::filesystem::remove_all(folder);
   return 0;
 }
