@@ -92,12 +92,12 @@ void Editor::ApplyLayout() {
 void Editor::DrawTables() {
   if (!View.IsBuilt())
     return; // TablesDirty stays set: the first draw after showing does the work
-  Drawing_.DrawPage({TopLine_, VisibleRows});
+  Drawing_.DrawPage(Page());
   TablesDirty = false;
 }
 
 void Editor::UpdateStatus() {
-  Drawing_.ShowCursor({TopLine_, VisibleRows});
+  Drawing_.ShowCursor(Page());
   StatusDirty = false;
   Doc_.AnnounceCursorShown();
 }

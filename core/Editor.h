@@ -28,6 +28,8 @@ public:
 
   // --- state ---------------------------------------------------------------
   const int32_t& TopLine = TopLine_;
+  // The lines on screen as the view stands.
+  PageSpan Page() const { return {TopLine_, VisibleRows}; }
   int CharHeight = 0; // pixel height of a text row
   int CharWidth = 0;  // pixel width of a character cell
   int VisibleRows = 0;

@@ -21,8 +21,8 @@ bool PageDrawing::SetCharEncoding(CharEncoding encoding) {
 void PageDrawing::DrawPage(PageSpan page) {
   // Only the page's bytes are copied out, so drawing never moves the gap.
   const GapBuffer& bytes = Doc.Bytes();
-  const int64_t first = int64_t{page.TopLine} * BytesPerLine;
-  const int64_t count = std::clamp<int64_t>(bytes.Length() - first, 0, int64_t{std::max(page.Rows, 0)} * BytesPerLine);
+  const int64_t first = page.FirstByte();
+  const int64_t count = page.ByteCount(bytes.Length());
   PageBytes.resize(size_t(count));
   bytes.Read(first, count, PageBytes.data());
   RenderPage(PageBytes.data(), count, page.TopLine, page.Rows, Texts, Decoder.get());
@@ -90,7 +90,7 @@ void PageDrawing::ShowCursor(PageSpan page) {
 // line beside the panes.
 void PageDrawing::ShowSelection(PageSpan page) {
   const std::optional<ByteRange> selection = Doc.Selection();
-  const int64_t pageFirst = int64_t{page.TopLine} * BytesPerLine;
+  const int64_t pageFirst = page.FirstByte();
   const int64_t pageEnd = pageFirst + int64_t{std::max(page.Rows, 0)} * BytesPerLine;
   int first = 0, count = 0;
   if (selection && selection->First < pageEnd && selection->Last >= pageFirst) {

@@ -9,9 +9,11 @@
 #include "CharDecoding.h"
 #include "Document.h"
 #include "EditorView.h"
+#include "Positions.h"
 #include "RowFormat.h"
 #include "ValueReadings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -21,6 +23,12 @@
 struct PageSpan {
   int32_t TopLine = 0;
   int Rows = 0;
+
+  // The page's first byte, and how many bytes of a document length long it shows.
+  int64_t FirstByte() const { return int64_t{TopLine} * BytesPerLine; }
+  int64_t ByteCount(int64_t length) const {
+    return std::clamp<int64_t>(length - FirstByte(), 0, int64_t{std::max(Rows, 0)} * BytesPerLine);
+  }
 };
 
 class PageDrawing {

@@ -42,7 +42,7 @@ void Editor::StepTaken(const HistoryEvent& event) {
   // redraws the page.
   const StepKind kind = event.Step.Kind;
   const bool inPlace = event.Action == HistoryAction::Edit && (kind == StepKind::Overwrite || kind == StepKind::Append);
-  if (!inPlace || !Drawing_.PatchCells(event.Step, TypingDigit, {TopLine_, VisibleRows}))
+  if (!inPlace || !Drawing_.PatchCells(event.Step, TypingDigit, Page()))
     TablesDirty = true;
   FollowCursor(CursorBeforeStep, target);
 }

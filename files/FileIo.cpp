@@ -81,6 +81,50 @@ private:
   off_t Landed = 0; // on the disk up to here
 };
 
+// Writes the runs one after the other from start in the file through write,
+// which takes the pieces of one chunk of the file (at most IOV_MAX) and
+// their offset and returns how many bytes it wrote, or 0 or less on an
+// error. Writes end where the file's chunks end, wherever a run ends, and a
+// finished chunk is sent on to the disk: a chunk ending inside a page would
+// have the next write wait for that page's writeback.
+template <typename Write> bool StreamRuns(int fd, off_t start, ByteRuns runs, bool toDisk, Write write) {
+  DiskStream stream(fd, start, toDisk);
+  std::vector<iovec> call;
+  size_t run = 0, within = 0, written = 0; // the next byte to write, and how many are
+  for (;;) {
+    while (run < runs.size() && within == runs[run].size()) {
+      ++run;
+      within = 0;
+    }
+    if (run == runs.size())
+      break;
+    call.clear();
+    size_t room = Chunk - size_t(start + off_t(written)) % Chunk;
+    for (size_t r = run, from = within; r < runs.size() && room > 0 && call.size() < IOV_MAX; ++r, from = 0) {
+      const size_t take = std::min(runs[r].size() - from, room);
+      if (take > 0)
+        call.push_back({const_cast<unsigned char*>(runs[r].data() + from), take});
+      room -= take;
+    }
+    const ssize_t put = write(call.data(), int(call.size()), start + off_t(written));
+    if (put <= 0)
+      return false;
+    written += size_t(put);
+    for (size_t left = size_t(put); left > 0;) {
+      const size_t take = std::min(left, runs[run].size() - within);
+      within += take;
+      left -= take;
+      if (left > 0) {
+        ++run;
+        within = 0;
+      }
+    }
+    if (size_t(start + off_t(written)) % Chunk == 0 && !stream.Advance(off_t(written)))
+      return false;
+  }
+  return stream.Advance(off_t(written));
+}
+
 } // namespace
 
 void SetWriteFunction(WriteFunction write) { WriteCall = write; }
@@ -156,65 +200,28 @@ bool WriteAll(int fd, const unsigned char* data, size_t length) {
 }
 
 bool WriteRuns(int fd, ByteRuns runs, bool toDisk) {
-  DiskStream stream(fd, toDisk ? lseek(fd, 0, SEEK_CUR) : 0, toDisk);
-  // Writes end where the chunks of the file end, wherever a run ends: a
-  // page written again while it is on its way to the disk would wait for it.
-  size_t written = 0;
-  for (const ByteRun run : runs)
-    for (size_t done = 0; done < run.size();) {
-      const size_t piece = std::min(run.size() - done, Chunk - written % Chunk);
-      if (!WriteAll(fd, run.data() + done, piece))
-        return false;
-      done += piece;
-      written += piece;
-      if (written % Chunk == 0 && !stream.Advance(off_t(written)))
-        return false;
+  // Through WriteAll, where tests make writes fail; a pipe or a device has
+  // no position and is not streamed.
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  return StreamRuns(fd, at < 0 ? 0 : at, runs, toDisk && at >= 0, [fd](const iovec* pieces, int count, off_t) {
+    ssize_t put = 0;
+    for (int i = 0; i < count; ++i) {
+      if (!WriteAll(fd, static_cast<const unsigned char*>(pieces[i].iov_base), pieces[i].iov_len))
+        return ssize_t{-1};
+      put += ssize_t(pieces[i].iov_len);
     }
-  return stream.Advance(off_t(written));
+    return put;
+  });
 }
 
 bool WriteRunsAt(int fd, int64_t offset, ByteRuns runs, bool toDisk) {
-  DiskStream stream(fd, off_t(offset), toDisk);
-  std::vector<iovec> call;
-  size_t run = 0, within = 0, written = 0; // the next byte to write, and how many are
-  for (;;) {
-    while (run < runs.size() && within == runs[run].size()) {
-      ++run;
-      within = 0;
-    }
-    if (run == runs.size())
-      break;
-    // One call gathers the runs up to the end of a chunk of the file, where
-    // the bytes are sent on: a chunk that ended inside a page would have
-    // the next call write that page again while it is on its way to the
-    // disk, and wait for it.
-    call.clear();
-    size_t room = Chunk - size_t(offset + int64_t(written)) % Chunk;
-    for (size_t r = run, from = within; r < runs.size() && room > 0 && call.size() < IOV_MAX; ++r, from = 0) {
-      const size_t take = std::min(runs[r].size() - from, room);
-      if (take > 0)
-        call.push_back({const_cast<unsigned char*>(runs[r].data() + from), take});
-      room -= take;
-    }
-    const ssize_t put = pwritev(fd, call.data(), int(call.size()), off_t(offset) + off_t(written));
-    if (put < 0 && errno == EINTR)
-      continue;
-    if (put <= 0)
-      return false;
-    written += size_t(put);
-    for (size_t left = size_t(put); left > 0;) {
-      const size_t take = std::min(left, runs[run].size() - within);
-      within += take;
-      left -= take;
-      if (left > 0) {
-        ++run;
-        within = 0;
-      }
-    }
-    if (size_t(offset + int64_t(written)) % Chunk == 0 && !stream.Advance(off_t(written)))
-      return false;
-  }
-  return stream.Advance(off_t(written));
+  return StreamRuns(fd, off_t(offset), runs, toDisk, [fd](const iovec* pieces, int count, off_t at) {
+    ssize_t put;
+    do
+      put = pwritev(fd, pieces, count, at);
+    while (put < 0 && errno == EINTR);
+    return put;
+  });
 }
 
 bool CopyContents(int from, int to, size_t length) {

@@ -151,10 +151,8 @@ void BookmarkController::TakeKept() {
 void BookmarkController::ShowPage() {
   if (!HexPane || !CharPane)
     return;
-  const int64_t first = int64_t{Ed.TopLine} * BytesPerLine;
-  const int64_t count =
-      std::clamp<int64_t>(Ed.Doc().Bytes().Length() - first, 0, int64_t{std::max(Ed.VisibleRows, 0)} * BytesPerLine);
-  Marks_.OnPage(first, count, OnPage);
+  const PageSpan page = Ed.Page();
+  Marks_.OnPage(page.FirstByte(), page.ByteCount(Ed.Doc().Length()), OnPage);
   std::vector<std::pair<int, int>> byteRuns;
   byteRuns.reserve(OnPage.size());
   for (int at : OnPage)

@@ -197,9 +197,8 @@ void CompareController::ShowPage() {
     return;
   CharRuns hex, chars;
   if (Reference) {
-    const int64_t first = int64_t{Ed.TopLine} * BytesPerLine;
-    const int64_t count =
-        std::clamp<int64_t>(Ed.Doc().Bytes().Length() - first, 0, int64_t{std::max(Ed.VisibleRows, 0)} * BytesPerLine);
+    const PageSpan page = Ed.Page();
+    const int64_t first = page.FirstByte(), count = page.ByteCount(Ed.Doc().Length());
     PageBytes.resize(size_t(count));
     Ed.Doc().Bytes().Read(first, count, PageBytes.data());
     Reference->PageRuns(PageBytes.data(), first, count, ByteRuns);
