@@ -1,6 +1,5 @@
 #include "Document.h"
 
-#include "FillPattern.h"
 #include "RangeChange.h"
 #include "UndoRedo.h"
 
@@ -132,9 +131,8 @@ bool Document::FillSelection(const unsigned char* pattern, int64_t length) {
   const std::optional<ByteRange> selection = Selection();
   if (!selection || length <= 0)
     return false;
-  ByteBlock bytes(size_t(selection->Length())); // throws with nothing changed
-  RepeatPattern(bytes.data(), selection->Length(), pattern, length);
-  ReplaceBytes(selection->First, selection->Length(), std::move(bytes), Cursor_);
+  // throws with nothing changed
+  MakeRangeStep(FillChange(Buffer_, selection->First, selection->Length(), pattern, length), Cursor_);
   return true;
 }
 

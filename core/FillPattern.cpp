@@ -46,7 +46,7 @@ std::vector<unsigned char> ParseFillPattern(std::string_view text, FillPatternKi
   return {static_cast<unsigned char>(value)};
 }
 
-void RepeatPattern(unsigned char* out, int64_t n, const unsigned char* pattern, int64_t length) {
+void RepeatPattern(unsigned char* out, int64_t n, const unsigned char* pattern, int64_t length, int64_t phase) {
   if (n <= 0)
     return;
   if (length == 1) {
@@ -56,7 +56,9 @@ void RepeatPattern(unsigned char* out, int64_t n, const unsigned char* pattern, 
   // The first copy, then what is filled so far copied after itself, doubling
   // up to a few megabytes, then those megabytes over and over: memcpy speed.
   const int64_t first = std::min(n, length);
-  std::memcpy(out, pattern, size_t(first));
+  const int64_t rest = std::min(first, length - phase);
+  std::memcpy(out, pattern + phase, size_t(rest));
+  std::memcpy(out + rest, pattern, size_t(first - rest));
   int64_t filled = first;
   const int64_t block = std::max(length, int64_t{1} << 20) / length * length; // whole patterns
   while (filled < n) {

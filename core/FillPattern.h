@@ -14,5 +14,6 @@ enum class FillPatternKind { HexPairs, ByteValue };
 // byte value is a decimal number 0 ... 255 or 0x00 ... 0xFF, blanks around it.
 std::vector<unsigned char> ParseFillPattern(std::string_view text, FillPatternKind kind);
 
-// out[0, n) filled with pattern[0, length) over and over (length >= 1).
-void RepeatPattern(unsigned char* out, int64_t n, const unsigned char* pattern, int64_t length);
+// out[0, n) filled with pattern[0, length) over and over (length >= 1),
+// starting at pattern[phase] (0 <= phase < length).
+void RepeatPattern(unsigned char* out, int64_t n, const unsigned char* pattern, int64_t length, int64_t phase = 0);

@@ -1,5 +1,7 @@
 #include "GapBuffer.h"
 
+#include "FillPattern.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,15 @@ void GapBuffer::Write(int64_t offset, const unsigned char* bytes, int64_t n) {
   const int64_t front = std::clamp<int64_t>(GapStart - offset, 0, n);
   std::memcpy(Store.Data + offset, bytes, size_t(front));
   std::memcpy(Store.Data + offset + front + GapLength, bytes + front, size_t(n - front));
+}
+
+void GapBuffer::WriteRepeated(int64_t offset, const unsigned char* pattern, int64_t period, int64_t n) {
+  if (n <= 0)
+    return;
+  const int64_t front = std::clamp<int64_t>(GapStart - offset, 0, n);
+  RepeatPattern(Store.Data + offset, front, pattern, period);
+  // After the gap the pattern goes on where it stopped before it.
+  RepeatPattern(Store.Data + offset + front + GapLength, n - front, pattern, period, front % period);
 }
 
 const unsigned char* GapBuffer::Contiguous() {

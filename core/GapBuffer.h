@@ -68,6 +68,8 @@ public:
   void Set(int64_t offset, unsigned char value) { Store.Data[offset < GapStart ? offset : offset + GapLength] = value; }
   // Overwrites n bytes from offset on (all inside the document); nothing moves.
   void Write(int64_t offset, const unsigned char* bytes, int64_t n);
+  // The same with pattern[0, period) repeated from offset on, cut at n bytes.
+  void WriteRepeated(int64_t offset, const unsigned char* pattern, int64_t period, int64_t n);
   // Replaces removeCount bytes at offset by the n bytes at bytes (which must
   // not point into this buffer). Throws std::bad_alloc, unchanged, only when
   // it grows the document and Reserve was not called for it.

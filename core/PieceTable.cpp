@@ -1,5 +1,7 @@
 #include "PieceTable.h"
 
+#include "FillPattern.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -227,6 +229,13 @@ void PieceTable::Erase(int64_t offset, int64_t n) {
 uint32_t PieceTable::AddBytes(const unsigned char* bytes, int64_t n) {
   const uint32_t start = uint32_t(Added.size());
   Added.insert(Added.end(), bytes, bytes + n); // Reserve has made room
+  return start;
+}
+
+uint32_t PieceTable::AddRepeated(const unsigned char* pattern, int64_t period, int64_t n) {
+  const uint32_t start = uint32_t(Added.size());
+  Added.resize(Added.size() + size_t(n)); // Reserve has made room
+  RepeatPattern(Added.data() + start, n, pattern, period);
   return start;
 }
 

@@ -36,6 +36,8 @@ public:
   void Erase(int64_t offset, int64_t n);
   // Keeps n inserted bytes, for InsertRun; returns where they are kept.
   uint32_t AddBytes(const unsigned char* bytes, int64_t n);
+  // The same for pattern[0, period) repeated and cut at n bytes.
+  uint32_t AddRepeated(const unsigned char* pattern, int64_t period, int64_t n);
   // Puts the n bytes kept at start (by AddBytes) in before offset. A run
   // goes in at one place only: overwriting a byte changes it where it is kept.
   void InsertRun(int64_t offset, uint32_t start, int64_t n);

@@ -10,8 +10,21 @@ size_t RangeChange::MemoryUsed() const {
 }
 
 bool RangeChange::operator==(const RangeChange& other) const {
-  return Offsets == other.Offsets && RemovedLength == other.RemovedLength && Removed == other.Removed &&
-         Inserted == other.Inserted;
+  if (Offsets != other.Offsets || RemovedLength != other.RemovedLength || !(Removed == other.Removed))
+    return false;
+  if (RepeatedTo == other.RepeatedTo)
+    return Inserted == other.Inserted;
+  if (InsertedLength() != other.InsertedLength())
+    return false;
+  // A fill's pattern, and its bytes written out (as a journal's undo of it
+  // gives them): the same change when the bytes repeat the pattern.
+  const ByteBlock& pattern = RepeatedTo ? Inserted : other.Inserted;
+  const ByteBlock& whole = RepeatedTo ? other.Inserted : Inserted;
+  for (size_t at = 0; at < whole.size(); at += pattern.size()) {
+    if (std::memcmp(whole.data() + at, pattern.data(), std::min(pattern.size(), whole.size() - at)) != 0)
+      return false;
+  }
+  return true;
 }
 
 std::shared_ptr<RangeChange> OnePlaceChange(const GapBuffer& document, int64_t offset, int64_t removeCount,
@@ -29,6 +42,17 @@ std::shared_ptr<RangeChange> OnePlaceChange(const GapBuffer& document, int64_t o
   return change;
 }
 
+std::shared_ptr<RangeChange> FillChange(const GapBuffer& document, int64_t offset, int64_t length,
+                                        const unsigned char* pattern, int64_t patternLength) {
+  auto change = std::make_shared<RangeChange>();
+  change->Offsets = {int32_t(offset)};
+  change->RemovedLength = change->RepeatedTo = int32_t(length);
+  change->Inserted.assign(pattern, pattern + std::min(patternLength, length));
+  change->Removed.resize(size_t(length));
+  document.Read(offset, length, change->Removed.data());
+  return change;
+}
+
 std::shared_ptr<const RangeChange> Lasting(const std::shared_ptr<const RangeChange>& change) {
   if (!change || !change->HandsOver)
     return change;
@@ -40,6 +64,7 @@ std::shared_ptr<const RangeChange> Lasting(const std::shared_ptr<const RangeChan
   else
     kept->Removed = ByteBlock::Borrowed(change->Removed.data(), change->Removed.size(), change->Store);
   kept->Inserted = ByteBlock::Borrowed(change->Inserted.data(), change->Inserted.size(), change);
+  kept->RepeatedTo = change->RepeatedTo;
   return kept;
 }
 
@@ -67,8 +92,12 @@ void ApplyRange(GapBuffer& document, const RangeChange& change) {
   }
   if (inserted == change.RemovedLength) {
     // Same length: written where they stand, nothing moves.
-    for (int32_t offset : change.Offsets)
-      document.Write(offset, change.Inserted.data(), inserted);
+    for (int32_t offset : change.Offsets) {
+      if (change.RepeatedTo)
+        document.WriteRepeated(offset, change.Inserted.data(), change.Inserted.size(), inserted);
+      else
+        document.Write(offset, change.Inserted.data(), inserted);
+    }
     return;
   }
   document.Reserve(change.Growth()); // the only step that can fail

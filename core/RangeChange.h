@@ -1,8 +1,11 @@
 #pragma once
-// What a paste, a cut, a range delete or a Replace All did to the bytes:
-// one or more places, each of which lost the same number of bytes and got
-// the same bytes instead. The history keeps exactly this: the places, the
-// bytes removed and the bytes inserted, never a copy of the document.
+// What a paste, a cut, a range delete, a Replace All or a fill did to the
+// bytes: one or more places, each of which lost the same number of bytes
+// and got the same bytes instead. The history keeps exactly this: the
+// places, the bytes removed and the bytes inserted, never a copy of the
+// document. A fill keeps its pattern, not the bytes it wrote: filling a
+// gigabyte then costs the history (and the journal) one copy, the old
+// bytes, and the fill writes the pattern straight into the document.
 //
 // A change at one place that removes most of a large document does not
 // copy what it removes: it takes the memory those bytes lie in from the
@@ -27,7 +30,10 @@ struct RangeChange {
   // document's bytes, valid only until the document next changes (or
   // empty, before the change is first applied).
   ByteBlock Removed;
-  ByteBlock Inserted; // what each place got instead
+  ByteBlock Inserted; // what each place got instead, or one period of it:
+  // When not 0, each place got Inserted repeated from its first byte and cut
+  // at this many bytes, as many as it lost (a fill never changes the length).
+  int32_t RepeatedTo = 0;
   // For a change that hands memory over: the memory taken from the
   // document, Removed's bytes from StoreAt on, while the change is done.
   // Such a change is made by OnePlaceChange, never const itself, and its
@@ -39,7 +45,7 @@ struct RangeChange {
   bool HandsOver = false;
 
   int64_t Places() const { return int64_t(Offsets.size()); }
-  int64_t InsertedLength() const { return int64_t(Inserted.size()); }
+  int64_t InsertedLength() const { return RepeatedTo ? RepeatedTo : int64_t(Inserted.size()); }
   // How much longer the document is after the change (negative: shorter).
   int64_t Growth() const { return Places() * (InsertedLength() - RemovedLength); }
   // Where place i starts in the bytes after the change.
@@ -55,6 +61,12 @@ struct RangeChange {
 // document copies nothing: it takes the bytes when it is applied.
 std::shared_ptr<RangeChange> OnePlaceChange(const GapBuffer& document, int64_t offset, int64_t removeCount,
                                             ByteBlock bytes);
+
+// The change a fill of length bytes at offset with pattern[0, patternLength)
+// makes: the old bytes copied, the pattern kept once (cut at length).
+// Throws std::bad_alloc when the copy finds no memory.
+std::shared_ptr<RangeChange> FillChange(const GapBuffer& document, int64_t offset, int64_t length,
+                                        const unsigned char* pattern, int64_t patternLength);
 
 // Changes the bytes as the change did, or back, going from the last place
 // to the first so that the gap sweeps the document at most once. Throws

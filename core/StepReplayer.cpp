@@ -77,10 +77,11 @@ std::shared_ptr<const RangeChange> StepReplayer::Completed(const RangeChange& gi
   change->RemovedLength = given.RemovedLength;
   if (revert) {
     change->Removed = given.Removed;
-    change->Inserted.resize(given.Inserted.size());
+    change->Inserted.resize(size_t(given.InsertedLength()));
     Pieces.Read(given.OffsetAfter(0), given.InsertedLength(), change->Inserted.data());
   } else {
     change->Inserted = given.Inserted;
+    change->RepeatedTo = given.RepeatedTo;
     change->Removed.resize(given.Removed.size());
     for (int64_t i = 0; i < given.Places(); ++i)
       Pieces.Read(given.Offsets[size_t(i)], given.RemovedLength, change->Removed.data() + i * given.RemovedLength);
@@ -131,7 +132,10 @@ void StepReplayer::Change(const EditStep& step, const RangeChange* range, bool r
     if (!revert) {
       for (int64_t i = change.Places() - 1; i >= 0; --i) {
         Pieces.Erase(change.Offsets[size_t(i)], removed);
-        Pieces.InsertRun(change.Offsets[size_t(i)], Pieces.AddBytes(change.Inserted.data(), inserted), inserted);
+        const uint32_t kept = change.RepeatedTo
+                                  ? Pieces.AddRepeated(change.Inserted.data(), change.Inserted.size(), inserted)
+                                  : Pieces.AddBytes(change.Inserted.data(), inserted);
+        Pieces.InsertRun(change.Offsets[size_t(i)], kept, inserted);
       }
       return;
     }

@@ -8,9 +8,10 @@
 namespace {
 
 constexpr char Magic[8] = {'K', 'E', 'L', 'V', 'J', 'R', 'N', 'L'};
-constexpr uint32_t Version = 2;
-constexpr uint32_t FirstVersion = 1; // its records are those of 2 that keep all their bytes
-constexpr size_t RecordBody = 24;    // the bytes the record's checksum covers
+constexpr uint32_t Version = 3;
+// 1's records are those of 3 that keep all their bytes; 2's never keep a pattern.
+constexpr uint32_t FirstVersion = 1;
+constexpr size_t RecordBody = 24; // the bytes the record's checksum covers
 constexpr unsigned char SavedAction = 4;
 
 template <class T> void Put(unsigned char* out, T value) {
@@ -73,7 +74,8 @@ namespace {
 
 constexpr size_t RangeHeadBody = 40;
 
-constexpr unsigned char LeftOut = 1; // the head's flag: the incoming bytes are the history's
+constexpr unsigned char LeftOut = 1;  // the head's flag: the incoming bytes are the history's
+constexpr unsigned char Repeated = 1; // the head's fourth byte: the payload holds a fill's pattern
 
 const ByteBlock& Incoming(const HistoryEvent& event) {
   const RangeChange& change = *event.Range;
@@ -96,10 +98,11 @@ const unsigned char* EncodeRangeRecord(const HistoryEvent& event, uint64_t seed,
   head[0] = static_cast<unsigned char>(event.Action);
   head[1] = static_cast<unsigned char>(StepKind::Range);
   head[2] = bytesFromHistory ? LeftOut : 0;
-  head[3] = 0;
+  // An undo puts the old bytes back, whole; a fill's edit or redo puts in its pattern.
+  head[3] = change.RepeatedTo && event.Action != HistoryAction::Undo ? Repeated : 0;
   Put<uint32_t>(head + 4, uint32_t(places));
   Put<int32_t>(head + 8, change.RemovedLength);
-  Put<int32_t>(head + 12, int32_t(change.Inserted.size()));
+  Put<int32_t>(head + 12, int32_t(change.InsertedLength()));
   Put<int64_t>(head + 16, event.Step.CursorBefore);
   Put<int64_t>(head + 24, event.Step.CursorAfter);
   Put<uint64_t>(head + 32, payload);
@@ -194,14 +197,26 @@ bool DecodeJournalRecord(const unsigned char* in, uint64_t seed, uint64_t index,
     const uint64_t places = Get<uint32_t>(in + 4);
     const int64_t removed = Get<int32_t>(in + 8);
     const int64_t inserted = Get<int32_t>(in + 12);
-    if (places < 1 || places > uint64_t(MaxCapacity) || removed < 0 || inserted < 0 || (in[2] & ~LeftOut) || in[3])
+    if (places < 1 || places > uint64_t(MaxCapacity) || removed < 0 || inserted < 0 || (in[2] & ~LeftOut) ||
+        (in[3] & ~Repeated))
+      return false;
+    const bool repeated = in[3] == Repeated;
+    // A fill changes no length and its undo is recorded as any undo.
+    if (repeated && (removed != inserted || inserted == 0 || event.Action == HistoryAction::Undo))
       return false;
     const uint64_t incoming = in[2] == LeftOut                      ? 0
                               : event.Action == HistoryAction::Undo ? places * uint64_t(removed)
                                                                     : uint64_t(inserted);
     payloadBytes = Get<uint64_t>(in + 32);
-    if (incoming > uint64_t(MaxCapacity) || payloadBytes != 4 * places + incoming + 8)
+    if (incoming > uint64_t(MaxCapacity))
       return false;
+    if (repeated && in[2] != LeftOut) {
+      // One period of the pattern, at least a byte and at most the place's length.
+      if (payloadBytes < 4 * places + 1 + 8 || payloadBytes > 4 * places + incoming + 8)
+        return false;
+    } else if (payloadBytes != 4 * places + incoming + 8) {
+      return false;
+    }
     step.Kind = StepKind::Range;
     step.CursorBefore = Get<int64_t>(in + 16);
     step.CursorAfter = Get<int64_t>(in + 24);
@@ -245,6 +260,10 @@ bool DecodeJournalPayload(const unsigned char* head, const unsigned char* payloa
   } else if (event.Action == HistoryAction::Undo) {
     change->Removed.assign(incoming, incoming + removedBytes);
     change->Inserted.resize(inserted);
+  } else if (head[3] == Repeated) {
+    change->Inserted.assign(incoming, payload + covered);
+    change->RepeatedTo = int32_t(inserted);
+    change->Removed.resize(removedBytes);
   } else {
     change->Inserted.assign(incoming, incoming + inserted);
     change->Removed.resize(removedBytes);

@@ -2,8 +2,8 @@
 // The journal's bytes on disk, all integers little-endian:
 //
 //   header   8  magic "KELVJRNL"
-//            4  format version, 2 (1 is read too: its records never leave
-//               bytes to the history)
+//            4  format version, 3 (1 and 2 are read too: 1's records never
+//               leave bytes to the history, 2's never hold a pattern)
 //            4  length N of the document's path
 //            8  device       the file's identity when it was loaded:
 //            8  inode
@@ -27,14 +27,17 @@
 //            1  step kind: 5 range
 //            1  1 when the payload leaves out the bytes the event puts in,
 //               which the replayed history holds (see ReplayedHistory), else 0
-//            1  zero
+//            1  1 when the bytes the event puts in are a fill's pattern,
+//               repeated from each place's start and cut at I (= R): the
+//               payload then holds one period of Q bytes, 1 <= Q <= I, in
+//               place of the I bytes; else 0. Never for an undo.
 //            4  places P, at least 1
 //            4  bytes each place removes, R
 //            4  bytes each place inserts, I
 //            8  cursor before
 //            8  cursor after
-//            8  payload bytes: 4 P + (I, or P R for an undo, or 0 when
-//               left out) + 8
+//            8  payload bytes: 4 P + (I, or Q for a pattern, or P R for an
+//               undo, or 0 when left out) + 8
 //            8  XXH3-64 of the 40 bytes above, seeded as a one-byte record's
 //      payload  P offsets (4 bytes each), where the places start before the
 //               step; then the bytes the event puts in: the I inserted

@@ -83,15 +83,31 @@ struct DocumentLog {
   // A value's bytes written at the cursor: one Range step over the bytes
   // from the cursor's on, growing the document at its end, the cursor staying.
   bool Write(const std::vector<unsigned char>& bytes) { return Doc.WriteBytes(bytes.data(), int(bytes.size())); }
+  // bytes first ... last filled with the pattern, as Fill makes it.
+  bool Fill(int64_t first, int64_t last, const std::vector<unsigned char>& pattern) {
+    MoveTo(last * 2);
+    Doc.SetAnchor(first);
+    return Doc.FillSelection(pattern.data(), int64_t(pattern.size()));
+  }
   bool Undo() { return Doc.Undo(); }
   bool Redo() { return Doc.Redo(); }
 
   // One random edit of the kinds a selection makes: a digit inserted, a
-  // range replaced by more, fewer or no bytes, or a change at many places.
+  // range replaced by more, fewer or no bytes, a change at many places, or
+  // a fill.
   bool RandomRangeEdit(std::mt19937& rng) {
     auto pick = [&](int64_t n) { return int64_t(rng() % uint64_t(n)); };
     const int64_t length = Doc.Length();
-    const int kind = int(pick(10));
+    const int kind = int(pick(11));
+    if (kind == 10) {
+      if (length == 0)
+        return false;
+      const int64_t first = pick(length);
+      std::vector<unsigned char> pattern(size_t(1 + pick(5)));
+      for (unsigned char& b : pattern)
+        b = static_cast<unsigned char>(rng());
+      return Fill(first, first + pick(length - first), pattern);
+    }
     if (kind < 3) {
       MoveTo(pick(length * 2 + 2));
       return Insert(int(pick(16)));

@@ -50,7 +50,10 @@ TEST(Fill, RepeatsFromTheFirstByteAsOneStep) {
     f.Ed.Doc().ToggleInsertMode();
     const Bytes before = f.Bytes();
     f.Nav.SelectBytes(first, last);
+    const size_t memoryBefore = f.Ed.Doc().Steps().MemoryUsed();
     ASSERT_TRUE(f.Ed.Doc().FillSelection(pattern.data(), int64_t(pattern.size())));
+    // The history keeps the old bytes and the pattern, not the bytes written.
+    EXPECT_LT(f.Ed.Doc().Steps().MemoryUsed() - memoryBefore, size_t(last - first + 1 + 1024));
     Bytes expected = before;
     for (int64_t i = first; i <= last; ++i)
       expected[size_t(i)] = pattern[size_t(i - first) % pattern.size()];

@@ -117,6 +117,9 @@ struct RangeJournal {
     J.S.Redo();
     J.S.Replace(0, 0, std::vector<unsigned char>(70000, 0x5A)); // more than the reader reads ahead
     J.S.Replace(5, 2, {0x11});
+    J.S.Fill(3, 60, {0xC0, 0xDE, 0x42}); // its record holds the pattern, not the 58 bytes
+    J.S.Undo();
+    J.S.Redo();
     J.Journal();
     EXPECT_TRUE(J.Writer->Flush());
     File = ReadWhole(J.JournalPath);
@@ -190,6 +193,20 @@ TEST(JournalRanges, ADamagedHeadOrPayloadEndsTheReplayBeforeIt) {
       ASSERT_EQ(r.Bytes(), w.BytesAfter(record));
     }
   }
+}
+
+// A fill's record holds its pattern and replays to the bytes it wrote; its
+// redo, which the replayed history holds, holds nothing more.
+TEST(JournalRanges, AFillsRecordHoldsItsPatternNotItsBytes) {
+  RangeJournal w;
+  const size_t fill = w.Starts.size() - 4; // then its undo and its redo
+  EXPECT_EQ(w.Starts[fill + 1] - w.Starts[fill], JournalRangeHeadBytes + 4 + 3 + 8);
+  EXPECT_EQ(w.Starts[fill + 3] - w.Starts[fill + 2], JournalRangeHeadBytes + 4 + 8);
+  Replayed r;
+  w.ReplayAltered(w.File, r);
+  EXPECT_EQ(r.Result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(r.Bytes(), w.J.S.Bytes());
+  ExpectMirrors(w.J.S.History(), r.History);
 }
 
 // A journal of the first format, whose records carry the bytes of every

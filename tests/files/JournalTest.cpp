@@ -104,7 +104,7 @@ TEST(Journal, ADamagedRecordEndsTheReplayBeforeIt) {
     EXPECT_EQ(r.Result.Records, 30);
     EXPECT_EQ(r.Bytes(), w.J.S.Bytes());
   }
-  for (const char version : {0, 3}) {
+  for (const char version : {0, 4}) {
     SCOPED_TRACE("a whole header of another format version: " + std::to_string(int(version)));
     std::string bytes = w.File;
     bytes[8] = version;
