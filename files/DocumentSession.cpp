@@ -1,6 +1,7 @@
 #include "DocumentSession.h"
 
 #include "Document.h"
+#include "EarlyLoad.h"
 #include "JournalFiles.h"
 #include "PathParts.h"
 
@@ -24,7 +25,8 @@ LoadResult DocumentSession::Reload() { return LoadFrom(FilePath); }
 LoadResult DocumentSession::LoadFrom(const std::string& path) {
   FileIdentity identity;
   ByteArray bytes;
-  const LoadResult result = LoadDocument(path, bytes, &identity);
+  const std::optional<LoadResult> early = TakeEarlyLoad(path, bytes, identity);
+  const LoadResult result = early ? *early : LoadDocument(path, bytes, &identity);
   if (result != LoadResult::Loaded)
     return result;
   Journal_.BeforeEdit();

@@ -1,6 +1,7 @@
 // The document session without a window: loading, saving, Save As and
 // closing in their order with the journal, and the real editor's events
 // going through the journal's writer, reader and replay.
+#include "EarlyLoad.h"
 #include "FileFixture.h"
 #include "JournalFiles.h"
 #include "KeyMap.h"
@@ -14,6 +15,7 @@
 #include <deque>
 #include <random>
 #include <sys/file.h>
+#include <thread>
 
 namespace {
 
@@ -468,6 +470,32 @@ TEST_F(DocumentSessionTest, TheFileIsTheProgramsOwnAfterAFailedSave) {
   EXPECT_FALSE(w.Session.ChangeOnDisk().has_value());
   WriteWhole(path, "another program's bytes");
   EXPECT_TRUE(w.Session.ChangeOnDisk().has_value());
+}
+
+// The file named on the command line is read before the window asks for
+// it. A load of another file does not take it; the window's load of that
+// file does, and a change made to the file after the early read is seen as
+// a change on disk, as after any load. (Once a process: the only test here
+// that starts one.)
+TEST_F(DocumentSessionTest, AnEarlyLoadIsTheLoadOfItsFileAlone) {
+  const std::string early = Write("early.bin", "read early");
+  const std::string other = Write("other.bin", "another file");
+  const auto threads = [] { return Entries("/proc/self/task").size(); };
+  const size_t before = threads();
+  StartEarlyLoad(early);
+  for (int i = 0; i < 1000 && threads() > before; ++i) // until the early read has ended
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WriteWhole(early, "changed since");
+  Window first;
+  ASSERT_EQ(first.Session.Load("other.bin", other), LoadResult::Loaded);
+  EXPECT_EQ(first.Bytes(), "another file");
+  Window second;
+  ASSERT_EQ(second.Session.Load("early.bin", early), LoadResult::Loaded);
+  EXPECT_EQ(second.Bytes(), "read early");
+  EXPECT_TRUE(second.Session.ChangeOnDisk().has_value());
+  ASSERT_EQ(second.Session.Reload(), LoadResult::Loaded);
+  EXPECT_EQ(second.Bytes(), "changed since");
+  EXPECT_FALSE(second.Session.ChangeOnDisk().has_value());
 }
 
 // A save that found the disk full leaves the edits unsaved, and their

@@ -2,7 +2,9 @@
 #include "Main.h"
 #include "Application.h"
 #include "CommandLine.h"
+#include "EarlyLoad.h"
 #include "EndSignals.h"
+#include "FileNames.h"
 #include "Launch.h"
 #include "Messages.h"
 #include "Strings.h"
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
   case CommandLine::Action::Open: break;
   }
 
+  // The file is read while the toolkit starts and the window is made.
+  if (!line.File.empty())
+    StartEarlyLoad(AbsolutePath(line.File));
   OwnExecutablePath(); // as it is now: the file may be replaced or removed while the program runs
   // Qt sees only the program's name, so that no file name is ever taken as
   // one of its options: a file called -platform opens as a file.
