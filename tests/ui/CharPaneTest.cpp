@@ -76,6 +76,53 @@ private slots:
     QCOMPARE(again.View().LaidOutPane(Pane::Char)->toPlainText().left(7), QStringLiteral(" ...{ab"));
   }
 
+  // Kanji two cells wide and half-width kana one cell wide, each drawn in
+  // its own cells, and nothing drawn in the rows of blanks between them.
+  void eachCharacterIsDrawnInItsOwnCells() {
+    std::string bytes = "\x93\xFA\x96\x7B\x8C\xEA\x95\xB6\x8E\x9A\x95\x5C\x8E\xA6\x8E\x8E"; // 日本語文字表示試
+    bytes += std::string(16, ' ');
+    for (int kana = 0xB1; kana < 0xC1; ++kana)
+      bytes += char(kana);
+    bytes += std::string(16, ' ');
+    TFormMain form(Make("cells.bin", bytes));
+    Encoding(form, 1)->trigger();
+    TextPane* chars = form.View().LaidOutPane(Pane::Char);
+    QVERIFY(chars->InCellMode());
+    const int cw = form.Ed().CharWidth, ch = form.Ed().CharHeight;
+    const QImage shot = chars->viewport()->grab().toImage();
+    const int threshold = (qGray(chars->palette().color(QPalette::Text).rgb()) + 255) / 2;
+    auto ink = [&](const QRect& cells) {
+      int dark = 0;
+      for (int x = cells.left(); x <= cells.right(); ++x)
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+          dark += qGray(shot.pixel(x, y)) < threshold;
+      return dark;
+    };
+    const QString cells = chars->Cells();
+    int row = 0, column = 0, drawn = 0;
+    for (qsizetype i = 0; i < cells.size() && row < 4; ++i) {
+      if (cells[i] == QLatin1Char('\n')) {
+        ++row;
+        column = 0;
+        continue;
+      }
+      int span = 1;
+      while (i + span < cells.size() && cells[i + span] == QLatin1Char('\x01'))
+        ++span;
+      const QRect rect(1 + column * cw, 1 + row * ch, span * cw, ch);
+      if (row % 2 == 1) {
+        QCOMPARE(ink(rect), 0);
+      } else if (cells[i] != QLatin1Char(' ') &&
+                 !(row == 0 && column == 1)) { // the cursor's character is light on dark
+        QVERIFY2(ink(rect) > 0, qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+        ++drawn;
+      }
+      column += span;
+      i += span - 1;
+    }
+    QCOMPARE(drawn, 7 + 16);
+  }
+
   // A click on a character's second cell puts the cursor on that byte and
   // gives the character pane the typing: a 7 is the character; after Tab
   // the hex pane's 7 is a nibble again.

@@ -291,17 +291,26 @@ void TextPane::PaintCells() {
       }
     }
     if (unit != QLatin1Char(' ') && unit != filler) {
-      const QString glyph = CellText.mid(i, units);
+      const QStringView text = QStringView(CellText).mid(i, units);
+      const char32_t code = units == 2 ? QChar::surrogateToUcs4(unit, CellText.at(i + 1)) : unit.unicode();
+      const CellGlyphs::Glyph& glyph = Glyphs.Find(font(), code, text);
       // One cell: as the document would place it; more: centred in them.
-      const int x = span == 1 ? cells.x() : cells.x() + (cells.width() - metrics.horizontalAdvance(glyph)) / 2;
-      painter.setPen(selected ? CursorTextColour : colours.color(QPalette::Text));
-      painter.setClipRect(cells);
-      painter.drawText(QPoint(x, cells.y() + metrics.ascent()), glyph);
-      painter.setClipping(false);
+      const int x = span == 1 ? cells.x() : cells.x() + (cells.width() - glyph.Advance) / 2;
+      const QPoint pen(x, cells.y() + metrics.ascent());
+      const QColor& colour = selected ? CursorTextColour : colours.color(QPalette::Text);
+      if (glyph.Plain && QRectF(cells).contains(glyph.Ink.translated(pen))) {
+        Glyphs.Put(glyph, pen, colour); // no ink outside its cells: nothing to cut
+      } else {
+        painter.setPen(colour);
+        painter.setClipRect(cells);
+        painter.drawText(pen, text.toString());
+        painter.setClipping(false);
+      }
     }
     i += span;
     column += int(span);
   }
+  Glyphs.DrawAll(painter);
 }
 
 void TextPane::Select(int start, int length) {

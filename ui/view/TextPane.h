@@ -4,6 +4,8 @@
 // The pane only shows text. It never moves its own caret, scrolls or takes a
 // drop; keys, mouse and wheel events go to whoever set the handlers.
 
+#include "CellGlyphs.h"
+
 #include <QColor>
 #include <QList>
 #include <QPlainTextEdit>
@@ -105,6 +107,7 @@ private:
   bool TextPending = false;
   bool CellMode = false;
   QString CellText;
+  CellGlyphs Glyphs;
   int SelectionStart = 0;
   int SelectionLength = 0;
   std::vector<std::pair<int, int>> Marks;
