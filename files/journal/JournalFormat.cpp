@@ -8,7 +8,7 @@
 namespace {
 
 constexpr char Magic[8] = {'K', 'E', 'L', 'V', 'J', 'R', 'N', 'L'};
-constexpr uint32_t Version = 3;
+constexpr uint32_t Version = JournalFormatVersion;
 // 1's records are those of 3 that keep all their bytes; 2's never keep a pattern.
 constexpr uint32_t FirstVersion = 1;
 constexpr size_t RecordBody = 24; // the bytes the record's checksum covers
@@ -34,7 +34,7 @@ std::vector<unsigned char> EncodeJournalHeader(const JournalHeader& header) {
   std::vector<unsigned char> bytes(JournalHeaderBytes(pathBytes));
   unsigned char* out = bytes.data();
   std::memcpy(out, Magic, sizeof Magic);
-  Put<uint32_t>(out + 8, Version);
+  Put<uint32_t>(out + 8, header.Version);
   Put<uint32_t>(out + 12, uint32_t(pathBytes));
   Put<uint64_t>(out + 16, header.Identity.Device);
   Put<uint64_t>(out + 24, header.Identity.Inode);
@@ -66,6 +66,7 @@ bool DecodeJournalHeader(const unsigned char* bytes, size_t length, JournalHeade
   header.Identity = {Get<uint64_t>(bytes + 16), Get<uint64_t>(bytes + 24), Get<int64_t>(bytes + 32),
                      Get<int64_t>(bytes + 40)};
   header.LoadedHash = {Get<uint64_t>(bytes + 48), Get<uint64_t>(bytes + 56)};
+  header.Version = Get<uint32_t>(bytes + 8);
   header.DocumentPath.assign(bytes + JournalFixedHeaderBytes, bytes + covered);
   return true;
 }
@@ -98,8 +99,9 @@ const unsigned char* EncodeRangeRecord(const HistoryEvent& event, uint64_t seed,
   head[0] = static_cast<unsigned char>(event.Action);
   head[1] = static_cast<unsigned char>(StepKind::Range);
   head[2] = bytesFromHistory ? LeftOut : 0;
-  // An undo puts the old bytes back, whole; a fill's edit or redo puts in its pattern.
-  head[3] = change.RepeatedTo && event.Action != HistoryAction::Undo ? Repeated : 0;
+  // An undo puts the old bytes back, whole; a fill's edit or redo puts in
+  // its pattern, when the payload holds the bytes put in at all.
+  head[3] = change.RepeatedTo && event.Action != HistoryAction::Undo && !bytesFromHistory ? Repeated : 0;
   Put<uint32_t>(head + 4, uint32_t(places));
   Put<int32_t>(head + 8, change.RemovedLength);
   Put<int32_t>(head + 12, int32_t(change.InsertedLength()));

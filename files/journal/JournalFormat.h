@@ -3,7 +3,9 @@
 //
 //   header   8  magic "KELVJRNL"
 //            4  format version, 3 (1 and 2 are read too: 1's records never
-//               leave bytes to the history, 2's never hold a pattern)
+//               leave bytes to the history, 2's never hold a pattern; a
+//               journal of 1 or 2 resumed after a replay goes on in its
+//               format, which the version that began it still reads)
 //            4  length N of the document's path
 //            8  device       the file's identity when it was loaded:
 //            8  inode
@@ -30,7 +32,8 @@
 //            1  1 when the bytes the event puts in are a fill's pattern,
 //               repeated from each place's start and cut at I (= R): the
 //               payload then holds one period of Q bytes, 1 <= Q <= I, in
-//               place of the I bytes; else 0. Never for an undo.
+//               place of the I bytes; else 0. Never for an undo, nor
+//               when the bytes are left out.
 //            4  places P, at least 1
 //            4  bytes each place removes, R
 //            4  bytes each place inserts, I
@@ -70,10 +73,16 @@
 #include <string>
 #include <vector>
 
+// The format version a journal is written in; a reader takes 1 up to it.
+inline constexpr uint32_t JournalFormatVersion = 3;
+
 struct JournalHeader {
   std::string DocumentPath;
   FileIdentity Identity;
   BytesHash LoadedHash;
+  // A journal an earlier version began is resumed in its own format, which
+  // that version still reads (see JournalWriter::Resume).
+  uint32_t Version = JournalFormatVersion;
   bool operator==(const JournalHeader&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "JournalWriter.h"
 
 #include "FileIo.h"
+#include "FillPattern.h"
 #include "JournalFiles.h"
 #include "PathParts.h"
 #include "StateFolder.h"
@@ -55,6 +56,7 @@ bool JournalWriter::OpenLocked(const std::string& journalPath, bool create) {
   HeaderWritten = FolderSynced = false;
   WrittenBytes = 0;
   NextRecord = 0;
+  Format = JournalFormatVersion;
   std::lock_guard pending(PendingLock);
   Pending.clear();
   Header.clear();
@@ -97,6 +99,7 @@ bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& 
   HeaderWritten = FolderSynced = true;
   WrittenBytes = keep;
   NextRecord = uint64_t(records);
+  Format = header.Version;
   {
     std::lock_guard pending(PendingLock);
     Header = std::move(encoded);
@@ -106,11 +109,35 @@ bool JournalWriter::Resume(const std::string& journalPath, const JournalHeader& 
   return true;
 }
 
+namespace {
+
+// A fill's change with the bytes it wrote in place of its pattern, for a
+// record of its edit or redo (which holds no removed bytes).
+std::shared_ptr<const RangeChange> WrittenOut(const RangeChange& fill) {
+  auto change = std::make_shared<RangeChange>();
+  change->Offsets = fill.Offsets;
+  change->RemovedLength = fill.RemovedLength;
+  change->Inserted.resize(size_t(fill.InsertedLength()));
+  RepeatPattern(change->Inserted.data(), fill.InsertedLength(), fill.Inserted.data(), int64_t(fill.Inserted.size()));
+  return change;
+}
+
+} // namespace
+
 void JournalWriter::Append(const HistoryEvent& event) {
   if (!On)
     return;
   std::unique_lock pending(PendingLock);
-  const bool fromHistory = Replayed.Follow(event.Action) && event.Step.Kind == StepKind::Range;
+  // Format 1 has every record carry its bytes.
+  const bool fromHistory = Replayed.Follow(event.Action) && event.Step.Kind == StepKind::Range && Format >= 2;
+  if (event.Range && event.Range->RepeatedTo && event.Action != HistoryAction::Undo && !fromHistory && Format < 3) {
+    // Formats 1 and 2 hold no pattern: the fill's bytes, written out.
+    pending.unlock();
+    PendingEvent kept{{event.Action, event.Step, WrittenOut(*event.Range)}, false};
+    pending.lock();
+    Pending.push_back(std::move(kept));
+    return;
+  }
   if (event.Action == HistoryAction::Undo && event.Range && !fromHistory) {
     // The record is written later, on the flusher's thread, from the bytes
     // the undo put back: those of a change that gave its memory back to the

@@ -50,11 +50,12 @@ public:
   // or unreplayable tail) is cut off. replayed: the history the replay
   // rebuilt, which the records that follow build on. False, with the writer
   // off, when the file cannot be opened, another window holds it, or its
-  // header is not this one.
+  // header is not this one. A journal of an earlier format goes on in it.
   bool Resume(const std::string& journalPath, const JournalHeader& header, int64_t records, int64_t recordBytes,
               ReplayedHistory replayed = ReplayedHistory());
 
-  // Throws std::bad_alloc (an undo whose bytes must be kept, see Lasting).
+  // Throws std::bad_alloc (an undo whose bytes must be kept, see Lasting, or
+  // a fill's bytes written out for a journal of an earlier format).
   void Append(const HistoryEvent& event);
   // Notes that a save is about to name a file holding bytes with this hash.
   void AppendSaved(const BytesHash& saved);
@@ -90,7 +91,11 @@ private:
   };
   using PendingRecord = std::variant<PendingEvent, BytesHash>;
   std::vector<PendingRecord> Pending;
-  ReplayedHistory Replayed;          // as a replay of the records appended so far rebuilds it
+  ReplayedHistory Replayed; // as a replay of the records appended so far rebuilds it
+  // The format of the journal's header, whose records are written as that
+  // format has them: an earlier version's journal, resumed, stays readable
+  // by that version. Set and read on the editor's thread only.
+  uint32_t Format = JournalFormatVersion;
   std::vector<unsigned char> Header; // encoded, once the hash is known
   std::atomic<bool> On{false};
 

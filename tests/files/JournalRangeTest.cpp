@@ -358,4 +358,66 @@ TEST(JournalRanges, AStepLargerThanAChunkGoesOutWholeOrSwitchesTheJournalOff) {
   }
 }
 
+// Fill records as a damaged journal could hold them, checksums whole: a
+// pattern of no bytes or longer than the place, or the pattern's flag on an
+// undo, is refused; a pattern as long as the place, or at many places,
+// replays to the bytes it repeats.
+TEST(JournalRanges, AFillRecordReplaysExactlyOrIsRefused) {
+  RangeJournal w;
+  const std::vector<unsigned char>& base = w.J.S.JournalBase;
+  const std::vector<unsigned char> header =
+      EncodeJournalHeader({w.J.DocumentPath, w.J.Identity, HashBytes(base.data(), base.size())});
+  const uint64_t seed = JournalSeed(header);
+  const struct {
+    const char* Name;
+    std::vector<int32_t> Offsets;
+    int32_t To;
+    std::vector<unsigned char> Pattern;
+    HistoryAction Action;
+    bool Applied;
+  } cases[] = {
+      {"no pattern", {2}, 5, {}, HistoryAction::Edit, false},
+      {"a pattern as long as the place", {2}, 5, {1, 2, 3, 4, 5}, HistoryAction::Edit, true},
+      {"a pattern longer than the place", {2}, 5, {1, 2, 3, 4, 5, 6}, HistoryAction::Edit, false},
+      {"the last byte", {int32_t(base.size()) - 1}, 1, {9}, HistoryAction::Edit, true},
+      {"many places", {0, 5, 10}, 3, {7, 8}, HistoryAction::Edit, true},
+      {"a redo done anew", {0}, 3, {7, 8}, HistoryAction::Redo, true},
+      {"an undo", {0}, 3, {7, 8, 1}, HistoryAction::Undo, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto change = std::make_shared<RangeChange>();
+    change->Offsets = c.Offsets;
+    change->RemovedLength = change->RepeatedTo = c.To;
+    change->Inserted.assign(c.Pattern.data(), c.Pattern.data() + c.Pattern.size());
+    change->Removed.resize(size_t(c.To) * c.Offsets.size());
+    EditStep step;
+    step.Kind = StepKind::Range;
+    step.ByteOffset = c.Offsets[0];
+    std::vector<unsigned char> bytes = header;
+    const size_t start = bytes.size();
+    EncodeJournalRecord({c.Action, step, change}, seed, 0, bytes);
+    if (c.Action == HistoryAction::Undo) { // the encoder never flags an undo
+      unsigned char* head = bytes.data() + start;
+      head[3] = 1;
+      const uint64_t headCheck = XXH3_64bits_withSeed(head, 40, seed);
+      const size_t payload = bytes.size() - start - JournalRangeHeadBytes;
+      const uint64_t check = XXH3_64bits_withSeed(head + JournalRangeHeadBytes, payload - 8, headCheck);
+      for (size_t i = 0; i < 8; ++i) {
+        head[40 + i] = static_cast<unsigned char>(headCheck >> (8 * i));
+        head[JournalRangeHeadBytes + payload - 8 + i] = static_cast<unsigned char>(check >> (8 * i));
+      }
+    }
+    Replayed r;
+    w.ReplayAltered(std::string(bytes.begin(), bytes.end()), r);
+    std::vector<unsigned char> expected = base;
+    if (c.Applied)
+      for (int32_t offset : c.Offsets)
+        for (int32_t i = 0; i < c.To; ++i)
+          expected[size_t(offset + i)] = c.Pattern[size_t(i) % c.Pattern.size()];
+    EXPECT_EQ(r.Result.Records, c.Applied ? 1 : 0);
+    EXPECT_EQ(r.Bytes(), expected);
+  }
+}
+
 } // namespace

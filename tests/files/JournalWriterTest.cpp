@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <xxhash.h>
 
 namespace {
 
@@ -162,6 +163,47 @@ TEST(Journal, AResumeAfterDamageCutsTheOldTail) {
   std::vector<unsigned char> expected = r.Bytes();
   expected[0] = 0x5A;
   EXPECT_EQ(again.Bytes(), expected);
+}
+
+// A journal the previous version left (format 2, which holds no fill's
+// pattern) is taken up again after its replay, and goes on in records that
+// version reads: a fill's bytes written out.
+TEST(Journal, AJournalOfTheLastFormatIsResumedInThatFormat) {
+  WrittenJournal w(20);
+  w.J.Writer.reset();
+  std::vector<unsigned char> bytes = EncodeJournalHeader(
+      {w.J.DocumentPath, w.J.Identity, HashBytes(w.J.S.JournalBase.data(), w.J.S.JournalBase.size())});
+  bytes[8] = 2;
+  const size_t covered = bytes.size() - 8;
+  const uint64_t seed = XXH3_64bits(bytes.data(), covered);
+  for (size_t i = 0; i < 8; ++i)
+    bytes[covered + i] = static_cast<unsigned char>(seed >> (8 * i));
+  for (size_t i = 0; i < w.J.S.Events.size(); ++i)
+    EncodeJournalRecord(w.J.S.Events[i], seed, i, bytes);
+  WriteWhole(w.J.JournalPath, std::string(bytes.begin(), bytes.end()));
+  Replayed r;
+  JournaledSession::Replay(w.J.JournalPath, w.J.S.JournalBase, r);
+  ASSERT_EQ(r.Result.Stop, ReplayStop::Complete);
+
+  JournalWriter resumed;
+  ASSERT_TRUE(resumed.Resume(w.J.JournalPath, r.Header, r.Result.Records, r.Result.RecordBytes));
+  const size_t before = w.J.S.Events.size();
+  ASSERT_TRUE(w.J.S.Fill(3, 30, {0xC0, 0xDE}));
+  w.J.S.Undo();
+  w.J.S.Redo(); // these two leave their bytes to the replayed history
+  for (size_t i = before; i < w.J.S.Events.size(); ++i)
+    resumed.Append(w.J.S.Events[i]);
+  ASSERT_TRUE(resumed.Flush());
+  const std::string file = ReadWhole(w.J.JournalPath);
+  const size_t fill = JournalRangeHeadBytes + 4 + 28 + 8, fromHistory = JournalRangeHeadBytes + 4 + 8;
+  ASSERT_EQ(file.size(), bytes.size() + fill + 2 * fromHistory);
+  for (size_t at : {bytes.size(), bytes.size() + fill, bytes.size() + fill + fromHistory})
+    EXPECT_EQ(file[at + 3], 0) << at; // format 2 knows no pattern
+
+  Replayed again;
+  JournaledSession::Replay(w.J.JournalPath, w.J.S.JournalBase, again);
+  EXPECT_EQ(again.Result.Stop, ReplayStop::Complete);
+  EXPECT_EQ(again.Bytes(), w.J.S.Bytes());
 }
 
 TEST(Journal, SetAsideKeepsEveryStaleJournal) {
