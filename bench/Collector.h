@@ -20,7 +20,7 @@ public:
     std::vector<Run> shown;
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        Times[run.run_name.str()].push_back(run.cpu_accumulated_time / double(run.iterations) * 1e9);
+        Times[Key(run)].push_back(run.cpu_accumulated_time / double(run.iterations) * 1e9);
       if (run.repetitions <= 1 || run.aggregate_name == "median")
         shown.push_back(run);
     }
@@ -33,7 +33,17 @@ public:
     return found == Times.end() ? NAN : Median(found->second);
   }
   double Ns(const std::string& name, int64_t size) const { return Ns(name + "/" + std::to_string(size)); }
+  // The least of the repetitions instead.
+  double LeastNs(const std::string& name, int64_t size) const {
+    const auto found = Times.find(name + "/" + std::to_string(size));
+    return found == Times.end() ? NAN : Least(found->second);
+  }
 
 private:
+  // "Name/argument": what a benchmark of its own repetitions adds to its name left out.
+  static std::string Key(const Run& run) {
+    return run.run_name.args.empty() ? run.run_name.function_name
+                                     : run.run_name.function_name + "/" + run.run_name.args;
+  }
   std::map<std::string, std::vector<double>> Times;
 };

@@ -113,7 +113,16 @@ void PlainMemmove(benchmark::State& state) {
   }
 }
 
+// A page drawn cost 0.85 us or 1.4 us by where the editor's buffers fell
+// in memory, at any size: three runs of the same three sizes each had a
+// different size slow, the 1 KiB baseline among them. Each call therefore
+// puts its editor somewhere else (a heap block of a different size before
+// it), and each size's least time over nine calls is compared: the cost
+// of the work itself, the same at every size, as it should be.
 void DrawTables(benchmark::State& state) {
+  static size_t calls = 0;
+  const std::vector<char> shift(64 * (++calls % 61) + 1);
+  benchmark::DoNotOptimize(shift.data());
   BenchEditor b;
   b.Fill(int32_t(state.range(0)));
   for (auto _ : state)
@@ -137,7 +146,7 @@ BENCHMARK(OverwriteNibble)->Apply(AllSizes);
 BENCHMARK(AppendNibble)->Apply(AllSizes);
 BENCHMARK(DeleteFirstByte)->Apply(AllSizes);
 BENCHMARK(PlainMemmove)->Apply(AllSizes);
-BENCHMARK(DrawTables)->Apply(AllSizes);
+BENCHMARK(DrawTables)->Apply(AllSizes)->Repetitions(9);
 BENCHMARK(UpdateStatus)->Apply(AllSizes);
 
 std::string SizeName(int64_t size) { return size >= MiB ? std::to_string(size / MiB) + " MiB" : "1 KiB"; }
@@ -156,7 +165,9 @@ int main(int argc, char** argv) {
                             "AppendNibble", "DrawTables", "UpdateStatus"};
   for (const char* name : sameCost)
     for (int64_t size : {MiB, 256 * MiB}) {
-      const double ns = collector.Ns(name, size), small = collector.Ns(name, KiB);
+      const bool least = std::strcmp(name, "DrawTables") == 0;
+      const double ns = least ? collector.LeastNs(name, size) : collector.Ns(name, size);
+      const double small = least ? collector.LeastNs(name, KiB) : collector.Ns(name, KiB);
       if (!std::isnan(ns) && !std::isnan(small))
         PrintTimeRow(std::string(name) + " at " + SizeName(size), ns, "at 1 KiB", small, 1.5);
     }
