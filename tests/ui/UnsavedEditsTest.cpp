@@ -403,6 +403,7 @@ private slots:
     QTRY_VERIFY(form.Notices().IsShown()); // once the edit under way has finished
     QVERIFY(dialogs.Boxes.isEmpty());      // a box would take the keys typed next
     QCOMPARE(form.Notices().text(), QStringLiteral("変更を記録できません"));
+    QVERIFY(!form.Notices().icon().isNull()); // the warning's picture, found when first shown
     QVERIFY(form.Notices().WholeText().startsWith(QStringLiteral("保存されていない変更を ")));
     QVERIFY(form.Journal().IsOff());
     QCOMPARE(DocumentBytes(form.Ed()).substr(0, 2), std::string("\x12\x34"));

@@ -10,13 +10,16 @@ WindowNotice::WindowNotice(QToolBar* toolBar) : QToolButton(toolBar) {
   setFocusPolicy(Qt::NoFocus); // never the keyboard's
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   setAutoRaise(true);
-  setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
   connect(this, &QToolButton::clicked, this, &WindowNotice::Open);
   Place = toolBar->addWidget(this);
   Place->setVisible(false);
 }
 
 void WindowNotice::Show(const QString& shortText, const QString& wholeText) {
+  // Found when first needed: the style looks the picture up in the icon
+  // theme's folders, about a twelfth of an empty window's start.
+  if (icon().isNull())
+    setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
   Whole = wholeText;
   setText(shortText);
   setToolTip(wholeText);
