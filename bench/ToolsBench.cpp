@@ -7,7 +7,7 @@
 // memset plus the copy of the old bytes an undo needs; the histogram and
 // entropy strip against a plain counting loop. Times are medians of
 // alternating rounds (the hashes: least times of 5 rounds unless the first
-// argument says).
+// argument says; Find all: least times of 5).
 // The hashes are timed in the CPU time of the thread that runs them: both
 // sides run on this thread, and on a shared machine their wall times swing
 // by half between neighbouring rounds, more than the limit they are held to.
@@ -140,10 +140,13 @@ void FindAll(unsigned char* data) {
   for (int64_t i = 0; i < Hits; ++i)
     std::memcpy(data + i * 1024 + 100, many.Values.data(), 4);
   std::memcpy(data + GiB - 4, one.Values.data(), 4);
+  // CPU time of the thread, least of 5 rounds a side, as for the hashes:
+  // both sides are one scan of the same gigabyte, yet Find's own median of
+  // three swung from 125 ms to 201 ms between runs of this bench.
   std::vector<double> alls, finds;
   size_t memory = 0, count = 0;
-  for (int round = 0; round < 3; ++round) {
-    alls.push_back(Timed([&] {
+  for (int round = 0; round < 5; ++round) {
+    alls.push_back(CpuTimed([&] {
       // As the window runs it: slices of 16 MiB, the list taking each
       // slice's new hits as they come.
       HitScan scan(data, GiB, many, nullptr, HitOverlap::Keep);
@@ -154,7 +157,7 @@ void FindAll(unsigned char* data) {
       count = listed.size();
       memory = (scan.Hits().capacity() + listed.capacity()) * sizeof(int32_t);
     }));
-    finds.push_back(Timed([&] {
+    finds.push_back(CpuTimed([&] {
       SearchRun run(data, GiB, one, {0, SearchDirection::Forward});
       while (run.Step(int64_t{16} << 20) == SearchState::Running) {}
       if (run.FoundAt() != GiB - 4)
@@ -163,7 +166,7 @@ void FindAll(unsigned char* data) {
   }
   if (count != size_t(Hits))
     std::abort();
-  PrintTimeRow("Find all, 1 GiB, 1,000,000 hits", Median(alls), "Find, 1 GiB, one hit", Median(finds), 1.5);
+  PrintTimeRow("Find all, 1 GiB, 1,000,000 hits", Least(alls), "Find, 1 GiB, one hit", Least(finds), 1.5);
   char perHit[32];
   std::snprintf(perHit, sizeof perHit, "%.1f B", double(memory) / double(count));
   PrintRow("Find all: memory a hit, at its peak (the scan's list and the window's)", perHit, "-", "-", "<= 64 B",
@@ -222,9 +225,13 @@ int main(int argc, char** argv) {
   const int hashRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   auto data = std::make_unique_for_overwrite<unsigned char[]>(size_t(GiB));
   FillRandom(data.get(), GiB);
-  // "kelvane_tools_bench ROUNDS hashes" or "... fill": those rows alone.
+  // "kelvane_tools_bench ROUNDS hashes", "... findall" or "... fill": those rows alone.
   if (argc > 2 && std::strcmp(argv[2], "hashes") == 0) {
     Hashes(data.get(), hashRounds);
+    return 0;
+  }
+  if (argc > 2 && std::strcmp(argv[2], "findall") == 0) {
+    FindAll(data.get());
     return 0;
   }
   if (argc > 2 && std::strcmp(argv[2], "fill") == 0) {
