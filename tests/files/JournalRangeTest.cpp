@@ -213,14 +213,7 @@ TEST(JournalRanges, AFillsRecordHoldsItsPatternNotItsBytes) {
 // undo and redo, still replays to the live bytes and history.
 TEST(JournalRanges, AJournalOfTheFirstFormatStillReplays) {
   RangeJournal w;
-  std::vector<unsigned char> bytes = EncodeJournalHeader({w.J.DocumentPath, w.J.Identity, {}});
-  bytes[8] = 1;
-  const size_t covered = bytes.size() - 8;
-  const uint64_t check = XXH3_64bits(bytes.data(), covered);
-  for (size_t i = 0; i < 8; ++i)
-    bytes[covered + i] = static_cast<unsigned char>(check >> (8 * i));
-  for (size_t i = 0; i < w.J.S.Events.size(); ++i)
-    EncodeJournalRecord(w.J.S.Events[i], check, i, bytes);
+  const std::vector<unsigned char> bytes = JournalOfVersion({w.J.DocumentPath, w.J.Identity, {}}, 1, w.J.S.Events);
   Replayed r;
   w.ReplayAltered(std::string(bytes.begin(), bytes.end()), r);
   ASSERT_EQ(r.Opened, JournalOpen::Opened);

@@ -13,7 +13,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
-#include <xxhash.h>
 
 namespace {
 
@@ -171,15 +170,8 @@ TEST(Journal, AResumeAfterDamageCutsTheOldTail) {
 TEST(Journal, AJournalOfTheLastFormatIsResumedInThatFormat) {
   WrittenJournal w(20);
   w.J.Writer.reset();
-  std::vector<unsigned char> bytes = EncodeJournalHeader(
-      {w.J.DocumentPath, w.J.Identity, HashBytes(w.J.S.JournalBase.data(), w.J.S.JournalBase.size())});
-  bytes[8] = 2;
-  const size_t covered = bytes.size() - 8;
-  const uint64_t seed = XXH3_64bits(bytes.data(), covered);
-  for (size_t i = 0; i < 8; ++i)
-    bytes[covered + i] = static_cast<unsigned char>(seed >> (8 * i));
-  for (size_t i = 0; i < w.J.S.Events.size(); ++i)
-    EncodeJournalRecord(w.J.S.Events[i], seed, i, bytes);
+  const std::vector<unsigned char> bytes = JournalOfVersion(
+      {w.J.DocumentPath, w.J.Identity, HashBytes(w.J.S.JournalBase.data(), w.J.S.JournalBase.size())}, 2, w.J.S.Events);
   WriteWhole(w.J.JournalPath, std::string(bytes.begin(), bytes.end()));
   Replayed r;
   JournaledSession::Replay(w.J.JournalPath, w.J.S.JournalBase, r);

@@ -11,6 +11,19 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
+
+// A journal of an earlier format version holding events, every record with
+// all its bytes, as that version's writer could have left it.
+inline std::vector<unsigned char> JournalOfVersion(JournalHeader header, uint32_t version,
+                                                   const std::vector<HistoryEvent>& events) {
+  header.Version = version;
+  std::vector<unsigned char> bytes = EncodeJournalHeader(header);
+  const uint64_t seed = JournalSeed(bytes);
+  for (size_t i = 0; i < events.size(); ++i)
+    EncodeJournalRecord(events[i], seed, i, bytes);
+  return bytes;
+}
 
 struct JournaledSession {
   DocumentLog S;
