@@ -187,6 +187,14 @@ void LoadRows(const std::string& folder, const std::string& path, size_t size, i
                              : which == 1 ? TimedPlainRead(path, Pages::Ordinary)
                                           : TimedPlainRead(path, Pages::Huge));
     }
+  // Every round, for a row that misses: which side swung, and how.
+  const char* names[3] = {"LoadDocument", "ordinary pages", "huge pages"};
+  for (int k = 0; k < 3; ++k) {
+    std::printf("load %s rounds, %s:", Bytes(double(size)).c_str(), names[k]);
+    for (double t : times[k])
+      std::printf(" %s", Duration(t).c_str());
+    std::printf("\n");
+  }
   const double load = Median(times[0]), o = Median(times[1]), h = Median(times[2]);
   std::printf("load %s: LoadDocument %s, plain read ordinary pages %s, huge pages %s\n", Bytes(double(size)).c_str(),
               Duration(load).c_str(), Duration(o).c_str(), Duration(h).c_str());
