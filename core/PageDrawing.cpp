@@ -91,7 +91,7 @@ void PageDrawing::ShowCursor(PageSpan page) {
 void PageDrawing::ShowSelection(PageSpan page) {
   const std::optional<ByteRange> selection = Doc.Selection();
   const int64_t pageFirst = page.FirstByte();
-  const int64_t pageEnd = pageFirst + int64_t{std::max(page.Rows, 0)} * BytesPerLine;
+  const int64_t pageEnd = page.EndByte();
   int first = 0, count = 0;
   if (selection && selection->First < pageEnd && selection->Last >= pageFirst) {
     const int64_t from = std::max(selection->First, pageFirst);

@@ -24,11 +24,11 @@ struct PageSpan {
   int32_t TopLine = 0;
   int Rows = 0;
 
-  // The page's first byte, and how many bytes of a document length long it shows.
+  // The page's first byte; the byte after its last line, which may lie past
+  // the document's end; how many bytes of a document length long it shows.
   int64_t FirstByte() const { return int64_t{TopLine} * BytesPerLine; }
-  int64_t ByteCount(int64_t length) const {
-    return std::clamp<int64_t>(length - FirstByte(), 0, int64_t{std::max(Rows, 0)} * BytesPerLine);
-  }
+  int64_t EndByte() const { return FirstByte() + int64_t{std::max(Rows, 0)} * BytesPerLine; }
+  int64_t ByteCount(int64_t length) const { return std::clamp<int64_t>(length, FirstByte(), EndByte()) - FirstByte(); }
 };
 
 class PageDrawing {

@@ -253,6 +253,7 @@ void TextPane::PaintCells() {
   const QPalette& colours = palette();
   painter.fillRect(viewport()->rect(), colours.color(QPalette::Base));
   painter.setFont(font());
+  Glyphs.Use(font());
   const QFontMetrics metrics(font());
   const int cellWidth = metrics.horizontalAdvance(QLatin1Char('0'));
   const int rowHeight = metrics.height();
@@ -293,7 +294,7 @@ void TextPane::PaintCells() {
     if (unit != QLatin1Char(' ') && unit != filler) {
       const QStringView text = QStringView(CellText).mid(i, units);
       const char32_t code = units == 2 ? QChar::surrogateToUcs4(unit, CellText.at(i + 1)) : unit.unicode();
-      const CellGlyphs::Glyph& glyph = Glyphs.Find(font(), code, text);
+      const CharPaneGlyphs::Glyph& glyph = Glyphs.Find(code, text);
       // One cell: as the document would place it; more: centred in them.
       const int x = span == 1 ? cells.x() : cells.x() + (cells.width() - glyph.Advance) / 2;
       const QPoint pen(x, cells.y() + metrics.ascent());

@@ -4,7 +4,7 @@
 // The pane only shows text. It never moves its own caret, scrolls or takes a
 // drop; keys, mouse and wheel events go to whoever set the handlers.
 
-#include "CellGlyphs.h"
+#include "CharPaneGlyphs.h"
 
 #include <QColor>
 #include <QList>
@@ -107,7 +107,7 @@ private:
   bool TextPending = false;
   bool CellMode = false;
   QString CellText;
-  CellGlyphs Glyphs;
+  CharPaneGlyphs Glyphs;
   int SelectionStart = 0;
   int SelectionLength = 0;
   std::vector<std::pair<int, int>> Marks;

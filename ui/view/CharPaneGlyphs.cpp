@@ -1,24 +1,27 @@
-#include "CellGlyphs.h"
+#include "CharPaneGlyphs.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 
-const CellGlyphs::Glyph& CellGlyphs::Find(const QFont& font, char32_t code, QStringView text) {
-  if (font != Shown) {
-    Shown = font;
-    Known.clear();
-    Batches.clear();
-  }
+void CharPaneGlyphs::Use(const QFont& font) {
+  if (font == Font)
+    return;
+  Font = font;
+  Known.clear();
+  Batches.clear();
+}
+
+const CharPaneGlyphs::Glyph& CharPaneGlyphs::Find(char32_t code, QStringView text) {
   const auto known = Known.constFind(code);
   if (known != Known.constEnd())
     return *known;
   Glyph glyph;
   const QString alone = text.toString();
-  glyph.Advance = QFontMetrics(font).horizontalAdvance(alone);
+  glyph.Advance = QFontMetrics(Font).horizontalAdvance(alone);
   // Laid out as drawing the text alone would lay it out.
-  QTextLayout layout(alone, font);
+  QTextLayout layout(alone, Font);
   layout.beginLayout();
   const QTextLine line = layout.createLine();
   layout.endLayout();
@@ -33,7 +36,7 @@ const CellGlyphs::Glyph& CellGlyphs::Find(const QFont& font, char32_t code, QStr
   return *Known.insert(code, glyph);
 }
 
-void CellGlyphs::Put(const Glyph& glyph, QPointF at, const QColor& pen) {
+void CharPaneGlyphs::Put(const Glyph& glyph, QPointF at, const QColor& pen) {
   Batch* batch = nullptr;
   for (Batch& b : Batches) {
     if (b.Pen == pen && b.Font == glyph.Font) {
@@ -47,7 +50,7 @@ void CellGlyphs::Put(const Glyph& glyph, QPointF at, const QColor& pen) {
   batch->Positions.append(at + glyph.Offset);
 }
 
-void CellGlyphs::DrawAll(QPainter& painter) {
+void CharPaneGlyphs::DrawAll(QPainter& painter) {
   for (Batch& batch : Batches) {
     if (batch.Indexes.isEmpty())
       continue;

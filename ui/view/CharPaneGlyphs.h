@@ -19,7 +19,7 @@
 
 class QPainter;
 
-class CellGlyphs {
+class CharPaneGlyphs {
 public:
   struct Glyph {
     bool Plain = false; // one glyph of one font; else drawn through the layout
@@ -30,8 +30,10 @@ public:
     int Advance = 0; // as QFontMetrics::horizontalAdvance gives it
   };
 
-  // The glyph of the character code, whose UTF-16 units are text, in font.
-  const Glyph& Find(const QFont& font, char32_t code, QStringView text);
+  // The font the next glyphs are in; another than the last forgets them.
+  void Use(const QFont& font);
+  // The glyph of the character code, whose UTF-16 units are text.
+  const Glyph& Find(char32_t code, QStringView text);
   // Puts the glyph down to be drawn in pen with its pen position at at.
   void Put(const Glyph& glyph, QPointF at, const QColor& pen);
   // Draws what was put down, and forgets it.
@@ -44,7 +46,7 @@ private:
     QList<quint32> Indexes;
     QList<QPointF> Positions;
   };
-  QFont Shown;
+  QFont Font;
   QHash<char32_t, Glyph> Known;
   std::vector<Batch> Batches; // kept between pages, with their room
 };
