@@ -291,6 +291,41 @@ private slots:
     QCOMPARE(hex->Framed(), (CharRuns{{HexColumnOfByte(5), 2}}));
   }
 
+  // The tints and frames land on their cells in the window's own painting:
+  // a differing byte's first cell takes the tint and the blank before it
+  // keeps the pane's colour; a bookmark's cells are outlined, with nothing
+  // outside the outline. In both panes.
+  void marksAreDrawnOnTheirCells() {
+    ScriptedDialogs dialogs;
+    TFormMain form(Make("drawn.bin", Flipped(Base(), {20})));
+    QVERIFY(form.Comparer().CompareWith(Make("drawn-ref.bin", Base())));
+    form.View().Nav().MoveToByte(37);
+    form.BookmarkKeeper().ToggleAtCursor();
+    form.View().Nav().MoveToByte(0);
+    const int cw = form.Ed().CharWidth, ch = form.Ed().CharHeight;
+    const struct {
+      Pane Which;
+      int Column20, Column37, Stride;
+    } panes[] = {{Pane::Data, HexColumnOfByte(4), HexColumnOfByte(5), HexRowStride},
+                 {Pane::Char, CharColumnOfByte(4), CharColumnOfByte(5), CharRowStride}};
+    for (const auto& pane : panes) {
+      TextPane* view = form.View().LaidOutPane(pane.Which);
+      const QImage shot = view->viewport()->grab().toImage();
+      const QColor base = view->palette().color(QPalette::Base);
+      const auto at = [&](int column, int row, int dx, int dy) {
+        const qreal scale = shot.devicePixelRatio();
+        return shot.pixelColor(int((TextMarginPx + column * cw + dx) * scale),
+                               int((TextMarginPx + row * ch + dy) * scale));
+      };
+      QCOMPARE(at(pane.Column20, 1, 0, 0), TextPane::TintColour());
+      QCOMPARE(at(pane.Column20 - 1, 1, 0, 0), base);
+      QCOMPARE(at(pane.Column37, 2, 1, 0), TextPane::FrameColour());      // the top edge
+      QCOMPARE(at(pane.Column37, 2, 0, ch / 2), TextPane::FrameColour()); // the left edge
+      QCOMPARE(at(pane.Column37, 2, -1, 0), base);
+      QCOMPARE(at(pane.Column37, 2, 1, -1), base);
+    }
+  }
+
   // Kept for the file between windows; a file that shrank loses the marks
   // past its end, with a notice; a damaged kept file starts afresh.
   void keptBetweenWindows() {

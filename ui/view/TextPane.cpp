@@ -1,5 +1,6 @@
 #include "TextPane.h"
 
+#include "CellFill.h"
 #include "CharDecoding.h"
 #include "KeyMap.h"
 #include "Positions.h"
@@ -215,25 +216,16 @@ QList<QRect> TextPane::CellsOf(const std::vector<std::pair<int, int>>& runs, int
 void TextPane::PaintTints() {
   if (Tints.empty())
     return;
-  // One call for all the rectangles: the page may hold hundreds of runs.
-  const QList<QRect> cells = CellsOf(Tints, TintStride);
   QPainter painter(viewport());
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(TintColour());
-  painter.drawRects(cells.constData(), int(cells.size()));
+  FillCells(painter, CellsOf(Tints, TintStride), TintColour());
 }
 
 // A frame round each run's cells, on the same cells as the text's.
 void TextPane::PaintFrames() {
   if (Frames.empty())
     return;
-  QList<QRect> cells = CellsOf(Frames, FrameStride);
-  for (QRect& cell : cells)
-    cell.adjust(0, 0, -1, -1);
   QPainter painter(viewport());
-  painter.setPen(QPen(FrameColour(), 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRects(cells.constData(), int(cells.size()));
+  FillCells(painter, OutlinesOf(CellsOf(Frames, FrameStride)), FrameColour());
 }
 
 void TextPane::SetCellMode(bool on) {
