@@ -1,9 +1,24 @@
 // kelvane_bare_window CAPTION: the least a Qt Widgets program shows, a main
 // window with a menu and a status bar, to compare the editor's start with.
+// Its texts are the editor's own (its first menu, that menu's last command,
+// a status panel's word): Japanese text brings a font of its own to load
+// and fall back to, a fifth of such a window's start, which any window in
+// that language pays and a window captioned in ASCII did not.
+#include "Strings.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+
+namespace {
+
+QString Text(int id) {
+  const std::string_view text = LoadStr(id);
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   int qtArgc = 1;
@@ -11,9 +26,9 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, qtArgv);
   QMainWindow window;
   window.setWindowTitle(QString::fromLocal8Bit(argc > 1 ? argv[1] : "Bare"));
-  QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("E&xit"), &window, &QMainWindow::close);
-  window.statusBar()->showMessage(QStringLiteral("Ready"));
+  QMenu* file = window.menuBar()->addMenu(Text(MsgMenuFile));
+  file->addAction(Text(MsgActionExit), &window, &QMainWindow::close);
+  window.statusBar()->showMessage(Text(MsgStateOverwrite));
   window.resize(660, 560);
   window.show();
   return app.exec();
