@@ -2,7 +2,7 @@
 // written by hand into the image (moved by the painter's translation, within
 // the system's clip, cells overlapping and reaching outside), and through
 // the painter where that cannot be done (a scaled painter, a translucent
-// colour); and the outlines are those of a one-pixel pen.
+// colour, a painter's opacity); and the outlines are those of a one-pixel pen.
 #include "CellFill.h"
 
 #include <QPaintEngine>
@@ -27,10 +27,12 @@ private slots:
       const char* Name;
       QColor Colour;
       QTransform Transform;
+      qreal Opacity;
     } cases[] = {
-        {"translated", QColor(0xFF, 0xB4, 0xB4), QTransform::fromTranslate(7, -3)},
-        {"scaled", QColor(0x00, 0x80, 0x00), QTransform::fromScale(2, 2)},
-        {"translucent", QColor(0x00, 0x80, 0x00, 0x80), QTransform()},
+        {"translated", QColor(0xFF, 0xB4, 0xB4), QTransform::fromTranslate(7, -3), 1},
+        {"scaled", QColor(0x00, 0x80, 0x00), QTransform::fromScale(2, 2), 1},
+        {"translucent", QColor(0x00, 0x80, 0x00, 0x80), QTransform(), 1},
+        {"faded", QColor(0x00, 0x80, 0x00), QTransform(), 0.5},
     };
     for (const auto& c : cases) {
       QImage filled = Blank(), expected = Blank();
@@ -38,12 +40,14 @@ private slots:
       {
         QPainter painter(&filled);
         painter.setTransform(c.Transform);
+        painter.setOpacity(c.Opacity);
         FillCells(painter, cells, c.Colour);
       }
       {
         QPainter painter(&expected);
         painter.setClipRegion(systemClip);
         painter.setTransform(c.Transform);
+        painter.setOpacity(c.Opacity);
         for (const QRect& cell : cells)
           painter.fillRect(cell, c.Colour);
       }

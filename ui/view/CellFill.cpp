@@ -12,11 +12,12 @@ namespace {
 
 // The image the painter writes to and where its logical origin lies in it,
 // when the cells can be written there by hand: a raster engine on a 32-bit
-// image, an opaque colour, no painter clip, a whole-pixel translation.
+// image, an opaque colour drawn at full opacity over what is there, no
+// painter clip, a whole-pixel translation.
 QImage* DirectTarget(QPainter& painter, const QColor& colour, QPoint& offset) {
   QPaintEngine* engine = painter.paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster || colour.alpha() != 255 || painter.hasClipping() ||
-      painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+  if (!engine || engine->type() != QPaintEngine::Raster || colour.alpha() != 255 || painter.opacity() != 1.0 ||
+      painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
     return nullptr;
   auto* image = dynamic_cast<QImage*>(engine->paintDevice());
   if (!image || (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
