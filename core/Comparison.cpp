@@ -12,10 +12,6 @@
 
 namespace {
 
-// Large enough that memcmp's own call costs nothing beside the bytes, small
-// enough that looking into a differing block is cheap.
-constexpr int64_t BlockBytes = 16 * 1024;
-
 inline uint64_t Load(const unsigned char* bytes) {
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
@@ -80,8 +76,8 @@ inline uint64_t DifferenceMask(const unsigned char* a, const unsigned char* b) {
 } // namespace
 
 int64_t FirstDifferingByte(const unsigned char* a, const unsigned char* b, int64_t n) {
-  for (int64_t i = 0; i < n; i += BlockBytes) {
-    const int64_t length = std::min(BlockBytes, n - i);
+  for (int64_t i = 0; i < n; i += Comparison::BlockBytes) {
+    const int64_t length = std::min(Comparison::BlockBytes, n - i);
     if (std::memcmp(a + i, b + i, size_t(length)) != 0)
       return i + FirstDifferingInBlock(a + i, b + i, length);
   }
@@ -89,8 +85,8 @@ int64_t FirstDifferingByte(const unsigned char* a, const unsigned char* b, int64
 }
 
 int64_t LastDifferingByte(const unsigned char* a, const unsigned char* b, int64_t n) {
-  for (int64_t end = n; end > 0; end -= BlockBytes) {
-    const int64_t start = std::max<int64_t>(0, end - BlockBytes);
+  for (int64_t end = n; end > 0; end -= Comparison::BlockBytes) {
+    const int64_t start = std::max<int64_t>(0, end - Comparison::BlockBytes);
     if (std::memcmp(a + start, b + start, size_t(end - start)) != 0)
       return start + LastDifferingInBlock(a + start, b + start, end - start);
   }

@@ -42,6 +42,14 @@ public:
   // Whether byte differs, for tests and the page's edges.
   bool Differs(const GapBuffer& document, int64_t byte) const;
 
+  // The blocks memcmp compares at a time. Large enough that each block's
+  // call and the prefetcher's start on a new stretch cost nothing beside the
+  // bytes: a walk backward, block after block toward the start, ran 1.2x
+  // memcmp's time with blocks of 16 KiB and runs at its speed with these.
+  // Small enough that looking into a differing block with words is cheap
+  // (tens of microseconds).
+  static constexpr int64_t BlockBytes = 256 * 1024;
+
 private:
   friend class DifferenceCount;
   // In [from, document and reference's longer end): the first differing

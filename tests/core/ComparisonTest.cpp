@@ -126,15 +126,16 @@ TEST(Comparison, TableOfPairsAgreesWithTheModelWithTheGapAnywhere) {
       ExpectAgreesWithModel(c.Doc, c.Ref, gap, c.What);
 }
 
-// Runs across the 16 KiB memcmp blocks, the 64-byte count blocks and the
-// gap, and differences in one byte of a word only, on random documents.
+// Runs across the memcmp blocks, the 64-byte count blocks and the gap, and
+// differences in one byte of a word only, on random documents.
 TEST(Comparison, RunsAcrossBlockEdgesAndTheGap) {
   std::mt19937 rng(28);
-  const size_t n = 3 * 16384 + 100;
+  constexpr size_t Block = Comparison::BlockBytes;
+  const size_t n = 3 * Block + 100;
   const Bytes ref = Pattern(n);
   for (int round = 0; round < 6; ++round) {
     Bytes doc = ref;
-    for (size_t edge : {size_t{16384}, size_t{32768}, size_t{64}, size_t{128}}) {
+    for (size_t edge : {Block, 2 * Block, size_t{64}, size_t{128}}) {
       const size_t from = edge - 1 - rng() % 3, to = edge + rng() % 3;
       for (size_t i = from; i <= to; ++i)
         doc[i] ^= 0x01;
@@ -254,7 +255,7 @@ void Fill(SparseSide& side, int64_t first, int64_t last, unsigned char value) {
 }
 
 TEST(Comparison, RunsAndCountsAtTheTwoGibLimit) {
-  constexpr int64_t Block = 16 * 1024; // the memcmp blocks' size
+  constexpr int64_t Block = Comparison::BlockBytes;
   struct Case {
     const char* What = "";
     SparseSide Doc, Ref;
