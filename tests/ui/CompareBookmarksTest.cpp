@@ -309,13 +309,14 @@ private slots:
     } panes[] = {{Pane::Data, HexColumnOfByte(4), HexColumnOfByte(5), HexRowStride},
                  {Pane::Char, CharColumnOfByte(4), CharColumnOfByte(5), CharRowStride}};
     for (const auto& pane : panes) {
+      // The whole window, so that the pane paints at its place in it.
       TextPane* view = form.View().LaidOutPane(pane.Which);
-      const QImage shot = view->viewport()->grab().toImage();
+      const QImage shot = form.grab().toImage();
       const QColor base = view->palette().color(QPalette::Base);
       const auto at = [&](int column, int row, int dx, int dy) {
-        const qreal scale = shot.devicePixelRatio();
-        return shot.pixelColor(int((TextMarginPx + column * cw + dx) * scale),
-                               int((TextMarginPx + row * ch + dy) * scale));
+        const QPoint point =
+            view->viewport()->mapTo(&form, QPoint(TextMarginPx + column * cw + dx, TextMarginPx + row * ch + dy));
+        return shot.pixelColor(point * shot.devicePixelRatio());
       };
       QCOMPARE(at(pane.Column20, 1, 0, 0), TextPane::TintColour());
       QCOMPARE(at(pane.Column20 - 1, 1, 0, 0), base);
