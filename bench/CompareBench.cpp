@@ -6,7 +6,10 @@
 // both of its pieces. Then bookmarks: 2,000 digits typed in insert mode at
 // offset 0 of a 1 MiB document with 10,000 marks after them, against the
 // same keys with no marks; and F2 among a million marks against a scan. Times
-// are medians of alternating rounds.
+// are of alternating rounds: the scans' each side's least (the same bytes
+// read every round, at memory speed, which other tenants of a shared host
+// slowed by up to half: memcmp itself from 116 to 148 ms between runs, F6
+// 1.12x and 1.45x), the rest medians.
 #include "Bookmarks.h"
 #include "Compare.h"
 #include "Comparison.h"
@@ -103,8 +106,8 @@ int main() {
       return 1;
     }
   }
-  PrintTimeRow("F6 from 0, 1 GiB, only the last byte differs", Median(next), "memcmp of 1 GiB", Median(plain), 1.25);
-  PrintTimeRow("Shift+F6 from the last byte, 1 GiB", Median(previous), "memcmp of 1 GiB", Median(plain), 1.25);
+  PrintTimeRow("F6 from 0, 1 GiB, only the last byte differs", Least(next), "memcmp of 1 GiB", Least(plain), 1.25);
+  PrintTimeRow("Shift+F6 from the last byte, 1 GiB", Least(previous), "memcmp of 1 GiB", Least(plain), 1.25);
 
   // Every 1,000th byte differs for the count; memcmp reads equal bytes.
   const auto flip = [&] {
@@ -128,7 +131,7 @@ int main() {
       return 1;
     }
   }
-  PrintTimeRow("Count, 1 GiB, every 1,000th byte differs", Median(counts), "memcmp of 1 GiB", Median(equal), 2.0);
+  PrintTimeRow("Count, 1 GiB, every 1,000th byte differs", Least(counts), "memcmp of 1 GiB", Least(equal), 2.0);
 
   std::vector<double> marked, bare;
   for (int round = 0; round < 9; ++round) {

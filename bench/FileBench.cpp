@@ -2,7 +2,7 @@
 // first append after loading 256 MiB, each against the plain system calls
 // that do the same work, timed in the same run. Rounds alternate between the
 // routine and its baseline so that a busy machine slows both alike; the
-// figures are medians. The test files live in a new folder under FOLDER
+// figures are medians, the loads' each side's least round. The test files live in a new folder under FOLDER
 // (default /tmp) and are deleted at the end.
 //
 // kelvane_file_bench --peak load|read FILE: run as a child, loads FILE with
@@ -195,9 +195,14 @@ void LoadRows(const std::string& folder, const std::string& path, size_t size, i
       std::printf(" %s", Duration(t).c_str());
     std::printf("\n");
   }
-  const double load = Median(times[0]), o = Median(times[1]), h = Median(times[2]);
-  std::printf("load %s: LoadDocument %s, plain read ordinary pages %s, huge pages %s\n", Bytes(double(size)).c_str(),
-              Duration(load).c_str(), Duration(o).c_str(), Duration(h).c_str());
+  // Each side's least round: from a warm page cache into fresh memory the
+  // rounds do the same work, yet on a shared host both sides swung from 18
+  // to 48 ms at 64 MiB within one run and a median of eleven still landed
+  // wherever the host's busy spells fell. The least is what the load costs
+  // when nothing gets in its way, on both sides alike.
+  const double load = Least(times[0]), o = Least(times[1]), h = Least(times[2]);
+  std::printf("load %s, least: LoadDocument %s, plain read ordinary pages %s, huge pages %s\n",
+              Bytes(double(size)).c_str(), Duration(load).c_str(), Duration(o).c_str(), Duration(h).c_str());
   PrintTimeRow("LoadDocument " + Bytes(double(size)), load, h < o ? "read() huge pages" : "read() ordinary pages",
                std::min(o, h), 1.2);
 

@@ -10,7 +10,8 @@
 # gets for the journal of unsaved edits runs on a thread of its own at idle
 # priority and holds up no page.
 # Against, in the same run: the window started without a file, a plain read
-# of the same file into fresh memory, and a bare Qt main window.
+# of the same file into fresh memory, and a bare Qt main window in the
+# program's own language (and, for a figure beside it, in ASCII).
 # Keystrokes: 200 Page Down and 200 digits at 1 GiB until the program is idle
 # again, against the same at 1 MiB, where every one of those Page Downs still
 # finds a page to draw (at 1 KiB all but the first found the end and drew
@@ -191,6 +192,7 @@ watch_maps
 for round in $(seq 1 "$rounds"); do
   echo "first-page round $round of $rounds" >&2
   launch "Bare window" $((64 << 20)) "$bare" "Bare window" && note bare "$MS" && close_app
+  launch "Bare window" $((64 << 20)) "$bare" "Bare window" ascii && note bare_ascii "$MS" && close_app
   launch "Kelvane" $((64 << 20)) "$app" && note window "$MS" && note window_hwm "$HWM_KB" && close_app
   for name in "${names[@]}"; do
     file=$work/$name.bin prime=$((bytes[$name] > (32 << 20) ? 2 * bytes[$name] : 64 << 20))
@@ -216,6 +218,8 @@ ok() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
 window=$(median window) barems=$(median bare) window_hwm=$(median window_hwm)
 row "Empty window start" "$window ms" "bare Qt window $barems ms" \
   "$(awk "BEGIN { printf \"%.2fx\", $window / $barems }")" "<= 1.50x" "$(ok "$window <= 1.5 * $barems")"
+row "Empty window start, against the bare window in ASCII" "$window ms" "bare Qt window, ASCII $(median bare_ascii) ms" \
+  "$(awk "BEGIN { printf \"%.2fx\", $window / $(median bare_ascii) }")" - -
 for name in "${names[@]}"; do
   ms=$(median "$name") read_us=$(median "${name}_read") hwm=$(median "${name}_hwm")
   limit=$(awk "BEGIN { printf \"%.0f\", $window + 1.2 * $read_us / 1000 }")
