@@ -109,6 +109,29 @@ private slots:
     QCOMPARE(form.View().StatusPanel(0)->text(), QStringLiteral(" 65  65"));
   }
 
+  // Each pane paints the first page once: the texts are laid out before
+  // the window paints, where a layout during the pane's own paint asked
+  // for a second one.
+  void theFirstPageIsPaintedOnce() {
+    struct PaintCount : QObject {
+      int Paints = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+      }
+    };
+    TFormMain form(MakeFile(QStringLiteral("painted.bin"), QByteArray(100, 'x')).toStdString());
+    PaintCount counts[4];
+    const Pane panes[] = {Pane::Ruler, Pane::Addr, Pane::Data, Pane::Char};
+    for (int i = 0; i < 4; ++i)
+      form.View().PaneOf(panes[i])->viewport()->installEventFilter(&counts[i]);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(50);
+    for (const PaintCount& count : counts)
+      QCOMPARE(count.Paints, 1);
+  }
+
   void captionShowsTheNameAsWritten() {
     ScriptedDialogs dialogs;
     TFormMain form(MakeFile(QStringLiteral("a[*]b.bin"), QByteArray("z")).toStdString());

@@ -376,6 +376,12 @@ void HexView::FixClientWidth(int widthPx) {
 bool HexView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DataTable && event->type() == QEvent::Resize)
     FormResize();
+  // The panes take their new texts just before the window paints, not in
+  // their own paint: a document whose size changes there asks for its pane
+  // to be painted again, and the window's first page was painted twice.
+  if (watched == &Window && event->type() == QEvent::UpdateRequest)
+    for (TextPane* pane : {TopTable, AddrTable, DataTable, CharTable})
+      pane->Flush();
   if ((watched == ScrollBarV || watched == &Window) && event->type() == QEvent::Wheel) {
     FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
     event->accept();
