@@ -2,8 +2,8 @@
 // first append after loading 256 MiB, each against the plain system calls
 // that do the same work, timed in the same run. Rounds alternate between the
 // routine and its baseline so that a busy machine slows both alike; the
-// figures are medians, the loads' each side's least round. The test files live in a new folder under FOLDER
-// (default /tmp) and are deleted at the end.
+// figures are medians, the loads' each side's least round. The test files
+// live in a new folder under FOLDER (default /tmp) and are deleted at the end.
 //
 // kelvane_file_bench --peak load|read FILE: run as a child, loads FILE with
 // LoadDocument or a plain read and prints the peak resident bytes.

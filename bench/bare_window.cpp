@@ -14,15 +14,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-namespace {
-
-QString Text(int id) {
-  const std::string_view text = LoadStr(id);
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
@@ -30,9 +21,10 @@ int main(int argc, char** argv) {
   QMainWindow window;
   window.setWindowTitle(QString::fromLocal8Bit(argc > 1 ? argv[1] : "Bare"));
   const bool ascii = argc > 2 && QByteArray(argv[2]) == "ascii";
-  QMenu* file = window.menuBar()->addMenu(ascii ? QStringLiteral("&File") : Text(MsgMenuFile));
-  file->addAction(ascii ? QStringLiteral("E&xit") : Text(MsgActionExit), &window, &QMainWindow::close);
-  window.statusBar()->showMessage(ascii ? QStringLiteral("Ready") : Text(MsgStateOverwrite));
+  QMenu* file = window.menuBar()->addMenu(ascii ? QStringLiteral("&File") : QString::fromUtf8(LoadStr(MsgMenuFile)));
+  file->addAction(ascii ? QStringLiteral("E&xit") : QString::fromUtf8(LoadStr(MsgActionExit)), &window,
+                  &QMainWindow::close);
+  window.statusBar()->showMessage(ascii ? QStringLiteral("Ready") : QString::fromUtf8(LoadStr(MsgStateOverwrite)));
   window.resize(660, 560);
   window.show();
   return app.exec();

@@ -196,13 +196,14 @@ void HexView::ConnectPanes() {
     if (buttons.testFlag(Qt::LeftButton))
       Nav_.PointToCursor(x, y, Pane::Char);
   };
-  for (TextPane* pane : {TopTable, AddrTable, DataTable, CharTable})
+  for (TextPane* pane : AllPanes())
     pane->OnWheel = [this](int angleDelta) { FormMouseWheel(angleDelta); };
   connect(ScrollBarV, &QScrollBar::actionTriggered, this, &HexView::ScrollBarVAction);
   connect(ScrollBarV, &QScrollBar::valueChanged, this, &HexView::ScrollBarVChange);
   DataTable->installEventFilter(this);
   ScrollBarV->installEventFilter(this); // its wheel moves the cursor like everywhere else
-  Window.installEventFilter(this);      // and so does the wheel over the rest of the window
+  Window.installEventFilter(this);      // and so does the wheel over the rest of the window;
+                                        // its update requests lay the panes' texts out
 }
 
 void HexView::FixWindowGeometry() {
@@ -380,7 +381,7 @@ bool HexView::eventFilter(QObject* watched, QEvent* event) {
   // their own paint: a document whose size changes there asks for its pane
   // to be painted again, and the window's first page was painted twice.
   if (watched == &Window && event->type() == QEvent::UpdateRequest)
-    for (TextPane* pane : {TopTable, AddrTable, DataTable, CharTable})
+    for (TextPane* pane : AllPanes())
       pane->Flush();
   if ((watched == ScrollBarV || watched == &Window) && event->type() == QEvent::Wheel) {
     FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());

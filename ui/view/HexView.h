@@ -107,6 +107,7 @@ private:
   TextPane* AddrTable = nullptr;
   TextPane* DataTable = nullptr;
   TextPane* CharTable = nullptr;
+  std::array<TextPane*, 4> AllPanes() const { return {TopTable, AddrTable, DataTable, CharTable}; }
   QScrollBar* ScrollBarV = nullptr;
   std::array<QLabel*, 6> Panels{};
   QMenu* PaneMenu = nullptr;
