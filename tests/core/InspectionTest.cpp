@@ -126,7 +126,7 @@ TEST(Inspection, FloatsInTheShortestTextThatReadsBack) {
   });
 }
 
-TEST(Inspection, TenByteFloatsExactlyWithoutLongDouble) {
+TEST(Inspection, TenByteFloatsExactly) {
   using enum InspectorRow;
   // Written big-endian, as the bits read; the little-endian column reads them reversed.
   const struct {
@@ -188,6 +188,38 @@ TEST(Inspection, ExactShortestSearchAgreesWithToChars) {
                        std::endian::native == std::endian::little ? ByteOrder::LittleEndian : ByteOrder::BigEndian);
     ASSERT_TRUE(digits);
     ASSERT_EQ(ShortestNotation(*digits), expected) << std::hex << bits;
+  }
+}
+
+// The 10-byte reading, which takes the library's shortest digits where long
+// double is that format, against the exact search the value writing uses:
+// normal numbers near 1 and anywhere, denormals and pseudo-denormals, few
+// and many significant bits, with a decimal comma.
+TEST(Inspection, TenByteReadingsAgreeWithTheExactSearch) {
+  std::mt19937_64 random(80);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t significand = random();
+    uint16_t top = uint16_t(random());
+    if (i % 4 == 1)
+      top = uint16_t((top & 0x8000) | (16383 - 80 + int(random() % 160)));
+    if (i % 7 == 0)
+      top &= 0x8000; // denormal, or pseudo-denormal with the integer bit set
+    if (i % 11 == 0)
+      significand &= 0xFFFF;
+    if (i % 13 == 0)
+      significand |= uint64_t{1} << 63;
+    unsigned char little[10];
+    for (int b = 0; b < 8; ++b)
+      little[b] = static_cast<unsigned char>(significand >> (8 * b));
+    little[8] = static_cast<unsigned char>(top);
+    little[9] = static_cast<unsigned char>(top >> 8);
+    const auto digits = ShortestDigits(little, ValueType::Float80, ByteOrder::LittleEndian);
+    if (!digits || (top & 0x7FFF) == 0x7FFF)
+      continue; // unnormals, infinities and NaNs have texts of their own
+    const std::vector<unsigned char> bytes(little, little + 10);
+    const ReadingChoices choices{',', CharEncoding::Ascii, nullptr};
+    const Reading reading = ReadRow(InspectorRow::Float80, bytes.data(), 10, ByteOrder::LittleEndian, choices);
+    ASSERT_EQ(reading.Text, ShortestNotation(*digits, ',')) << std::hex << top << " " << significand;
   }
 }
 
