@@ -154,7 +154,7 @@ LoadResult LoadDocument(const std::string& path, ByteArray& buffer, FileIdentity
   } catch (const std::bad_alloc&) {
     return LoadResult::OutOfMemory;
   }
-  if (!ReadAll(file.Get(), buffer.Data, size_t(size))) {
+  if (!ReadWhole(file.Get(), buffer.Data, size_t(size))) {
     buffer.Release();
     return LoadResult::CannotOpen;
   }

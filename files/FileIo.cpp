@@ -6,6 +6,8 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/uio.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace {
 constexpr size_t Chunk = size_t{16} << 20;
 
 WriteFunction WriteCall = nullptr;
-ReadFunction ReadCall = nullptr;
+std::atomic<ReadFunction> ReadCall{nullptr};
 std::atomic<SyncFunction> SyncCall{nullptr};
 WritebackFunction WritebackCall = nullptr;
 
@@ -149,7 +151,7 @@ bool ReadAll(int fd, unsigned char* data, size_t length) {
   size_t done = 0;
   while (done < length) {
     const size_t want = ChunkOf(length - done);
-    const ssize_t got = ReadCall ? ReadCall(fd, data + done, want) : read(fd, data + done, want);
+    const ssize_t got = read(fd, data + done, want);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
@@ -170,6 +172,49 @@ bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length) {
     done += size_t(got);
   }
   return true;
+}
+
+bool ReadWhole(int fd, unsigned char* data, size_t length) {
+  const ReadFunction call = ReadCall;
+  const auto readPart = [fd, data, call](size_t from, size_t to) {
+    size_t done = from;
+    while (done < to) {
+      const size_t want = ChunkOf(to - done);
+      const ssize_t got = call ? call(fd, data + done, want, off_t(done)) : pread(fd, data + done, want, off_t(done));
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got <= 0)
+        return false; // an error, or the file shrank since its size was read
+      done += size_t(got);
+    }
+    return true;
+  };
+  // Parts of whole huge pages, so that no two readers fault in the same
+  // one, and of at least WholePart bytes, so that a thread's start is small
+  // beside its part.
+  constexpr size_t HugePage = size_t{2} << 20, WholePart = size_t{32} << 20;
+  const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const size_t parts = std::clamp<size_t>(length / WholePart, 1, cores);
+  const size_t part = (length / parts + HugePage - 1) / HugePage * HugePage;
+  std::vector<std::thread> others;
+  std::vector<char> othersRead(parts, 0); // not vector<bool>: each thread writes its own
+  size_t mine = parts;                    // parts no thread could be had for are read here
+  for (size_t i = 1; i < parts; ++i) {
+    try {
+      others.emplace_back([&, i] { othersRead[i] = readPart(i * part, std::min(length, (i + 1) * part)); });
+    } catch (const std::system_error&) {
+      mine = i;
+      break;
+    }
+  }
+  bool read = readPart(0, std::min(length, part));
+  for (size_t i = mine; i < parts; ++i)
+    read = readPart(i * part, std::min(length, (i + 1) * part)) && read;
+  for (size_t i = 0; i < others.size(); ++i) {
+    others[i].join();
+    read = read && othersRead[i + 1];
+  }
+  return read;
 }
 
 bool WriteAllAt(int fd, int64_t offset, const unsigned char* data, size_t length) {

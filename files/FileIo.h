@@ -16,6 +16,13 @@ using ByteRuns = std::span<const ByteRun>;
 bool ReadAll(int fd, unsigned char* data, size_t length);
 // The same from offset, leaving the descriptor's own position alone.
 bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length);
+// The first length bytes of a regular file, as ReadAllAt reads them, a large
+// file in parts side by side on threads of their own, one a core up to
+// four: the kernel's copy into fresh memory (and its zeroing of that
+// memory first) is work for a processor, not a wait for the disk, and one
+// reader left the other cores idle while a gigabyte took a third of a
+// second. False when any part fails.
+bool ReadWhole(int fd, unsigned char* data, size_t length);
 
 // Writes exactly length bytes from the descriptor's current position.
 bool WriteAll(int fd, const unsigned char* data, size_t length);
@@ -46,9 +53,10 @@ bool WriteFrom(int from, off_t offset, int to, size_t length);
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t count);
 void SetWriteFunction(WriteFunction write);
 
-// Tests replace read(2), which a load reads the file through, to load a
-// file of any size without reading it; nullptr restores it.
-using ReadFunction = ssize_t (*)(int fd, void* data, size_t count);
+// Tests replace pread(2), which ReadWhole reads a file through, to load a
+// file of any size without reading it or to fail one part; nullptr
+// restores it. Called from several threads at once.
+using ReadFunction = ssize_t (*)(int fd, void* data, size_t count, off_t offset);
 void SetReadFunction(ReadFunction read);
 
 // Tests replace sync_file_range(2), through which WriteRuns sends bytes on

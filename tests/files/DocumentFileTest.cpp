@@ -2,8 +2,10 @@
 #include "DocumentFile.h"
 #include "FileFixture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -30,6 +32,42 @@ TEST_F(DocumentFileTest, LoadsEveryByte) {
   EXPECT_EQ(buffer.Length, 100000);
   EXPECT_EQ(buffer.Capacity, 100000);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.Data), size_t(buffer.Length)), bytes);
+}
+
+// A large file is read in parts side by side: every byte lands where it
+// belongs though each read returns less than asked, and one part's error
+// fails the whole load, which keeps no memory.
+TEST_F(DocumentFileTest, ALargeFileIsReadInPartsExactlyOrNotAtAll) {
+  const size_t size = (size_t{96} << 20) + 12345; // three parts of 32 MiB and a bit
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; i += 4) {
+    const uint32_t at = uint32_t(i / 4 * 2654435761u);
+    std::memcpy(bytes.data() + i, &at, std::min<size_t>(4, size - i));
+  }
+  const std::string path = Write("large.bin", bytes);
+  SetReadFunction([](int fd, void* data, size_t count, off_t offset) -> ssize_t {
+    return pread(fd, data, std::max<size_t>(1, count / 3), offset);
+  });
+  ByteArray buffer;
+  ASSERT_EQ(LoadDocument(path, buffer), LoadResult::Loaded);
+  ASSERT_EQ(size_t(buffer.Length), size);
+  EXPECT_EQ(std::memcmp(buffer.Data, bytes.data(), size), 0);
+  for (const off_t failing : {off_t{0}, off_t{50} << 20, off_t(size) - 1}) {
+    SCOPED_TRACE(failing);
+    static off_t failAt;
+    failAt = failing;
+    SetReadFunction([](int fd, void* data, size_t count, off_t offset) -> ssize_t {
+      if (offset <= failAt && failAt < offset + off_t(count)) {
+        errno = EIO;
+        return -1;
+      }
+      return pread(fd, data, count, offset);
+    });
+    ByteArray failed;
+    EXPECT_EQ(LoadDocument(path, failed), LoadResult::CannotOpen);
+    EXPECT_EQ(failed.Data, nullptr);
+  }
+  SetReadFunction(nullptr);
 }
 
 TEST_F(DocumentFileTest, ZeroBytesLoadWithoutAllocating) {
@@ -64,7 +102,7 @@ TEST_F(DocumentFileTest, RefusesWhatIsNotAReadableRegularFile) {
 TEST_F(DocumentFileTest, TheLargestFileLoadsAndOneByteMoreDoesNot) {
   static_assert(MaxCapacity == (int64_t{1} << 31) - 1);
   const std::string path = Write("edge.bin", "");
-  SetReadFunction([](int, void*, size_t count) -> ssize_t { return ssize_t(count); });
+  SetReadFunction([](int, void*, size_t count, off_t) -> ssize_t { return ssize_t(count); });
   for (const int64_t size : {MaxCapacity, MaxCapacity + 1}) {
     SCOPED_TRACE(size);
     ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0); // sparse
