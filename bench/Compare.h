@@ -74,6 +74,11 @@ inline double Least(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+// Whether any round failed, which the benchmarks note as a negative time.
+inline bool AnyFailed(const std::vector<double>& times) {
+  return std::any_of(times.begin(), times.end(), [](double t) { return t < 0; });
+}
+
 inline double Median(std::vector<double> values) {
   if (values.empty())
     return 0;

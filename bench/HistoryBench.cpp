@@ -398,9 +398,17 @@ void LargeStepRows(const std::string& folder) {
       journal.Forget();
     }
   }
-  const double plain = Median(plains);
-  PrintTimeRow("Journal flush of a 256 MiB step", Median(flushes), "write()+fdatasync 256 MiB", plain, 1.25);
-  const double latency = Median(durable);
+  // The least round of each: the same bytes go to the same disk every
+  // round, and a write of 256 MiB meets whatever else the host's disk does
+  // meanwhile (the 1 GiB write()+fsync of the save's row took 0.57 s to
+  // 2.32 s within one run).
+  if (AnyFailed(flushes) || AnyFailed(plains) || AnyFailed(durable)) {
+    PrintRow("Journal flush of a 256 MiB step", "FAILED", "-", "-", "<= 1.25x", false);
+    return;
+  }
+  const double plain = Least(plains);
+  PrintTimeRow("Journal flush of a 256 MiB step", Least(flushes), "write()+fdatasync 256 MiB", plain, 1.25);
+  const double latency = Least(durable);
   PrintRow("A 256 MiB paste durable in the journal, from the step", Duration(latency),
            "write()+fdatasync 256 MiB " + Duration(plain),
            (latency < plain ? "-" : "+") + Duration(std::abs(latency - plain)), "<= +100.0 ms",

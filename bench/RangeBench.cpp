@@ -175,8 +175,14 @@ void PasteInsertRow() {
       benchmark::DoNotOptimize(plain.Data[GiB]);
     }
   }
-  PrintTimeRow("Paste 256 MiB in insert mode at the middle of 1 GiB", Median(pastes),
-               "memmove 512 MiB + memcpy 256 MiB", Median(plains), 1.5);
+  // The least round of each: both move the same bytes every round, and the
+  // medians of three swung with the host's memory traffic (1.0x to 1.58x).
+  if (AnyFailed(pastes)) {
+    PrintRow("Paste 256 MiB in insert mode at the middle of 1 GiB", "FAILED", "-", "-", "<= 1.50x", false);
+    return;
+  }
+  PrintTimeRow("Paste 256 MiB in insert mode at the middle of 1 GiB", Least(pastes), "memmove 512 MiB + memcpy 256 MiB",
+               Least(plains), 1.5);
 }
 
 void CopyRow() {

@@ -21,7 +21,12 @@
 # included, has used no CPU for 100 ms; how long after the first page that
 # was is printed as a figure of its own. A window thread that waits on
 # another thread (a futex) is busy, not idle.
-# Figures are medians of ROUNDS (default 3), printed as "ROW|" lines.
+# Times are the least of ROUNDS (default 3), peak memory the median, printed
+# as "ROW|" lines: every round does the same work, and what varies is what
+# else the shared machine does meanwhile. Medians of wall time swung with
+# the host's busy spells: the same 400 keys at 1 MiB took 74 to 205 ms
+# within one run, and the row comparing 1 GiB with them printed 0.44x in
+# one run and 1.97x in another, with the same CPU time on both sides.
 #
 # Memory is primed before every start (kelvane_plain_read --prime, twice the
 # file's size): on a virtual machine that hands freed memory back to its host,
@@ -170,6 +175,7 @@ keys() {
 
 declare -A got # name -> the figures of every round, space-separated
 note() { got[$1]="${got[$1]:-} $2"; }
+least() { tr ' ' '\n' <<<"${got[$1]}" | grep . | sort -n | head -n1; }
 median() {
   tr ' ' '\n' <<<"${got[$1]}" | grep . | sort -n |
     awk '{ v[NR] = $1 } END { printf "%.0f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -215,13 +221,13 @@ done
 
 row() { echo "ROW|$1|$2|$3|$4|$5|$6"; }
 ok() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
-window=$(median window) barems=$(median bare) window_hwm=$(median window_hwm)
+window=$(least window) barems=$(least bare) window_hwm=$(median window_hwm)
 row "Empty window start" "$window ms" "bare Qt window $barems ms" \
   "$(awk "BEGIN { printf \"%.2fx\", $window / $barems }")" "<= 1.50x" "$(ok "$window <= 1.5 * $barems")"
-row "Empty window start, against the bare window in ASCII" "$window ms" "bare Qt window, ASCII $(median bare_ascii) ms" \
-  "$(awk "BEGIN { printf \"%.2fx\", $window / $(median bare_ascii) }")" - -
+row "Empty window start, against the bare window in ASCII" "$window ms" "bare Qt window, ASCII $(least bare_ascii) ms" \
+  "$(awk "BEGIN { printf \"%.2fx\", $window / $(least bare_ascii) }")" - -
 for name in "${names[@]}"; do
-  ms=$(median "$name") read_us=$(median "${name}_read") hwm=$(median "${name}_hwm")
+  ms=$(least "$name") read_us=$(least "${name}_read") hwm=$(median "${name}_hwm")
   limit=$(awk "BEGIN { printf \"%.0f\", $window + 1.2 * $read_us / 1000 }")
   figure=("First page, ${label[$name]}" "$ms ms" "empty window $window ms + read() $((read_us / 1000)) ms"
     "excess $((ms - window)) ms")
@@ -234,13 +240,13 @@ for name in "${names[@]}"; do
   row "Peak memory, ${label[$name]}" "$((hwm / 1024)) MiB" "empty window $((window_hwm / 1024)) MiB + file" \
     "$(awk "BEGIN { printf \"%+.1f MiB\", $excess_kb / 1024 }")" "<= +16 MiB" "$(ok "$excess_kb <= 16384")"
 done
-row "Settled after the first page, 1 GiB (the load's hash)" "$(median 1gib_settled) ms" \
-  "1 MiB $(median 1mib_settled) ms" - - -
+row "Settled after the first page, 1 GiB (the load's hash)" "$(least 1gib_settled) ms" \
+  "1 MiB $(least 1mib_settled) ms" - - -
 for kind in keys same; do
-  big=$(median "1gib_$kind") small=$(median "1mib_$kind")
+  big=$(least "1gib_$kind") small=$(least "1mib_$kind")
   what="200 Page Down + 200 digits"
   [[ $kind == same ]] && what="100 x (Page Down, Page Up) + 200 digits"
-  row "$what, 1 GiB" "$big ms (CPU $(median "1gib_${kind}_cpu") ms)" \
-    "1 MiB $small ms (CPU $(median "1mib_${kind}_cpu") ms)" \
+  row "$what, 1 GiB" "$big ms (CPU $(least "1gib_${kind}_cpu") ms)" \
+    "1 MiB $small ms (CPU $(least "1mib_${kind}_cpu") ms)" \
     "$(awk "BEGIN { printf \"%.2fx\", $big / $small }")" "<= 1.50x" "$(ok "$big <= 1.5 * $small")"
 done

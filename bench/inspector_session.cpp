@@ -3,10 +3,14 @@
 // open, against the same session with it closed, in the same run. A round
 // is 200 times nine Downs, a Page Down and a digit, each key a key event
 // followed by the events it causes (the inspector's repaint among them).
-// Rounds alternate; the figures are the least of nine, in CPU time of the
-// window's thread, which other work on a shared machine disturbs least
-// (the same session's CPU time still swung by a tenth between runs: the
-// least is what it costs when nothing gets in its way).
+// A round is the two sessions back to back, in turn which goes first. The
+// times are CPU time of the window's thread, which other work on a shared
+// machine disturbs least; still, the same session swung by a tenth between
+// runs and by more between rounds, with the host's busy spells. The figure
+// is the median of the nine rounds' ratios: the two sessions of a round
+// meet the same spell, where the least of each side's nine came from
+// whichever round had the quietest moment (1.31x in one run, 0.99x in
+// another, with one side's least a fifth under its other rounds).
 // The 1 GiB file lives in a new folder under FOLDER.
 #include "Application.h"
 #include "Compare.h"
@@ -85,14 +89,16 @@ int main(int argc, char** argv) {
       open.push_back(Session(path, true));
   }
   std::filesystem::remove_all(folder);
-  const auto failed = [](const std::vector<double>& times) {
-    return std::any_of(times.begin(), times.end(), [](double t) { return t < 0; });
-  };
   const char* figure = "2,000 moves + 200 digits at 1 GiB, window, inspector open";
-  if (failed(open) || failed(closed)) {
+  if (AnyFailed(open) || AnyFailed(closed)) {
     PrintRow(figure, "FAILED", "-", "-", "<= 1.20x", false);
     return 1;
   }
-  PrintTimeRow(figure, Least(open), "inspector closed", Least(closed), 1.2);
+  std::vector<double> ratios;
+  for (size_t round = 0; round < open.size(); ++round)
+    ratios.push_back(open[round] / closed[round]);
+  const double ratio = Median(ratios);
+  PrintRow(figure, Duration(Median(open)) + " (median)", "inspector closed " + Duration(Median(closed)),
+           Ratio(ratio) + " (median round)", "<= 1.20x", ratio <= 1.2);
   return 0;
 }
