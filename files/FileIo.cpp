@@ -1,6 +1,7 @@
 #include "FileIo.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -174,12 +175,28 @@ bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length) {
   return true;
 }
 
+ReadParts SplitForReading(size_t length, unsigned cores) {
+  // Parts of whole huge pages, so that no two readers fault in the same
+  // one, and of at least WholePart bytes, so that a thread's start is small
+  // beside its part.
+  constexpr size_t HugePage = size_t{2} << 20, WholePart = size_t{32} << 20;
+  const size_t parts = std::clamp<size_t>(length / WholePart, 1, std::clamp<size_t>(cores, 1, ReadParts::Most));
+  // Rounded up twice, so that the parts reach the end; the last one ends there.
+  const size_t each = ((length + parts - 1) / parts + HugePage - 1) / HugePage * HugePage;
+  ReadParts split;
+  for (size_t start = 0; start < length && split.Count < parts; start += each) {
+    const bool last = split.Count + 1 == parts;
+    split.Bounds[split.Count++] = {start, last ? length : std::min(length, start + each)};
+  }
+  return split;
+}
+
 bool ReadWhole(int fd, unsigned char* data, size_t length) {
   const ReadFunction call = ReadCall;
-  const auto readPart = [fd, data, call](size_t from, size_t to) {
-    size_t done = from;
-    while (done < to) {
-      const size_t want = ChunkOf(to - done);
+  const auto readPart = [fd, data, call](ReadParts::Part bounds) {
+    size_t done = bounds.Start;
+    while (done < bounds.End) {
+      const size_t want = ChunkOf(bounds.End - done);
       const ssize_t got = call ? call(fd, data + done, want, off_t(done)) : pread(fd, data + done, want, off_t(done));
       if (got < 0 && errno == EINTR)
         continue;
@@ -189,32 +206,26 @@ bool ReadWhole(int fd, unsigned char* data, size_t length) {
     }
     return true;
   };
-  // Parts of whole huge pages, so that no two readers fault in the same
-  // one, and of at least WholePart bytes, so that a thread's start is small
-  // beside its part.
-  constexpr size_t HugePage = size_t{2} << 20, WholePart = size_t{32} << 20;
-  const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-  const size_t parts = std::clamp<size_t>(length / WholePart, 1, cores);
-  const size_t part = (length / parts + HugePage - 1) / HugePage * HugePage;
-  std::vector<std::thread> others;
-  std::vector<char> othersRead(parts, 0); // not vector<bool>: each thread writes its own
-  size_t mine = parts;                    // parts no thread could be had for are read here
-  for (size_t i = 1; i < parts; ++i) {
+  const ReadParts split = SplitForReading(length, std::thread::hardware_concurrency());
+  // Fixed room, nothing to allocate once a thread runs: an exception here
+  // would end the program with threads still joinable.
+  std::array<std::thread, ReadParts::Most> others;
+  std::array<bool, ReadParts::Most> read{};
+  size_t started = 1; // parts [1, started) have threads; the rest are read here
+  for (; started < split.Count; ++started) {
     try {
-      others.emplace_back([&, i] { othersRead[i] = readPart(i * part, std::min(length, (i + 1) * part)); });
-    } catch (const std::system_error&) {
-      mine = i;
-      break;
+      others[started] =
+          std::thread([&read, &readPart, &split, started] { read[started] = readPart(split.Bounds[started]); });
+    } catch (...) {
+      break; // no thread to be had
     }
   }
-  bool read = readPart(0, std::min(length, part));
-  for (size_t i = mine; i < parts; ++i)
-    read = readPart(i * part, std::min(length, (i + 1) * part)) && read;
-  for (size_t i = 0; i < others.size(); ++i) {
+  read[0] = readPart(split.Bounds[0]);
+  for (size_t i = started; i < split.Count; ++i)
+    read[i] = readPart(split.Bounds[i]);
+  for (size_t i = 1; i < started; ++i)
     others[i].join();
-    read = read && othersRead[i + 1];
-  }
-  return read;
+  return std::all_of(read.begin(), read.begin() + std::max<size_t>(split.Count, 1), [](bool b) { return b; });
 }
 
 bool WriteAllAt(int fd, int64_t offset, const unsigned char* data, size_t length) {

@@ -2,6 +2,7 @@
 // Whole reads, whole writes and copies between descriptors, each going on
 // after EINTR and reporting anything short as a failure.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,6 +24,18 @@ bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length);
 // reader left the other cores idle while a gigabyte took a third of a
 // second. False when any part fails.
 bool ReadWhole(int fd, unsigned char* data, size_t length);
+// The parts ReadWhole reads length bytes in with so many cores: in order,
+// each [Start, End) beginning on a 2 MiB boundary, none empty, together
+// exactly [0, length). One part below 64 MiB or with one core; none for 0.
+struct ReadParts {
+  static constexpr size_t Most = 4;
+  struct Part {
+    size_t Start = 0, End = 0;
+  };
+  std::array<Part, Most> Bounds{};
+  size_t Count = 0;
+};
+ReadParts SplitForReading(size_t length, unsigned cores);
 
 // Writes exactly length bytes from the descriptor's current position.
 bool WriteAll(int fd, const unsigned char* data, size_t length);

@@ -1,6 +1,7 @@
 // Loading and saving whole files by replacing them, and the ways that fails.
 #include "DocumentFile.h"
 #include "FileFixture.h"
+#include "FileIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,7 +39,8 @@ TEST_F(DocumentFileTest, LoadsEveryByte) {
 // belongs though each read returns less than asked, and one part's error
 // fails the whole load, which keeps no memory.
 TEST_F(DocumentFileTest, ALargeFileIsReadInPartsExactlyOrNotAtAll) {
-  const size_t size = (size_t{96} << 20) + 12345; // three parts of 32 MiB and a bit
+  // One byte past a size the parts' first rounding would have split evenly.
+  const size_t size = (size_t{96} << 20) + 1;
   std::string bytes(size, '\0');
   for (size_t i = 0; i < size; i += 4) {
     const uint32_t at = uint32_t(i / 4 * 2654435761u);
@@ -68,6 +70,30 @@ TEST_F(DocumentFileTest, ALargeFileIsReadInPartsExactlyOrNotAtAll) {
     EXPECT_EQ(failed.Data, nullptr);
   }
   SetReadFunction(nullptr);
+}
+
+// Whatever the size and the count of cores, the parts cover every byte once,
+// in order, each beginning on a huge page.
+TEST(ReadParts, CoverTheFileExactly) {
+  const size_t MiB = size_t{1} << 20;
+  for (const size_t length : {size_t{1}, 64 * MiB - 1, 64 * MiB, 64 * MiB + 1, 96 * MiB + 1, 96 * MiB + 2,
+                              128 * MiB + 3, size_t{1} << 30, size_t(MaxCapacity)}) {
+    for (const unsigned cores : {0u, 1u, 2u, 3u, 4u, 64u}) {
+      SCOPED_TRACE(testing::Message() << length << " bytes, " << cores << " cores");
+      const ReadParts split = SplitForReading(length, cores);
+      ASSERT_GE(split.Count, 1u);
+      EXPECT_LE(split.Count, std::max(1u, std::min(cores, 4u)));
+      size_t next = 0;
+      for (size_t i = 0; i < split.Count; ++i) {
+        EXPECT_EQ(split.Bounds[i].Start, next);
+        EXPECT_LT(split.Bounds[i].Start, split.Bounds[i].End);
+        EXPECT_EQ(split.Bounds[i].Start % (2 * MiB), 0u);
+        next = split.Bounds[i].End;
+      }
+      EXPECT_EQ(next, length);
+    }
+  }
+  EXPECT_EQ(SplitForReading(size_t{1} << 30, 2).Count, 2u); // a gigabyte on two cores: two parts
 }
 
 TEST_F(DocumentFileTest, ZeroBytesLoadWithoutAllocating) {
