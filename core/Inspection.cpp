@@ -8,6 +8,7 @@
 #include "ValueWriting.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -211,18 +212,23 @@ Reading ReadFloat(const unsigned char* bytes, int available, int size, ByteOrder
     return Text(ToChars(std::bit_cast<double>(LoadLittleEndian<uint64_t>(little.data())), decimalSeparator));
   if (const std::optional<Reading> special = SpecialFloat(little.data(), size))
     return *special;
-  // Where long double is this very format, the library's shortest digits
-  // (the same texts as the exact digits below, pseudo-denormals included)
-  // come without multiplying numbers of thousands of digits: a 10-byte
-  // float with a large exponent took tens of microseconds a reading.
+    // Where long double is this very format in this byte order and the
+    // library writes its shortest digits (libstdc++; another library may go
+    // through double), they are the same texts as the exact digits below,
+    // pseudo-denormals included, without multiplying numbers of thousands
+    // of digits: a 10-byte float with a large exponent took tens of
+    // microseconds a reading.
+#if defined(__GLIBCXX__)
   if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10) {
+                std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10 &&
+                std::endian::native == std::endian::little) {
     if (size == 10) {
       long double value{};
       std::memcpy(&value, little.data(), 10);
       return Text(ToChars(value, decimalSeparator));
     }
   }
+#endif
   const ValueType type = size == 2 ? ValueType::Float16 : ValueType::Float80;
   const std::optional<ShortestDecimal> value = ShortestDigits(little.data(), type, ByteOrder::LittleEndian);
   return value ? Text(ShortestNotation(*value, decimalSeparator)) : Invalid();

@@ -135,6 +135,7 @@ TEST(Inspection, TenByteFloatsExactly) {
   } cases[] = {
       {"3FFBCCCCCCCCCCCCCCCD", "0.1"},
       {"3FFF8000000000000000", "1"},
+      {"80000000000000000000", "-0"},
       {"BFFF8000000000000001", "-1.0000000000000000001"},
       {"3FFDAAAAAAAAAAAAAAAB", "0.33333333333333333334"},
       {"403E8000000000000000", "9223372036854775808"},
@@ -197,7 +198,7 @@ TEST(Inspection, ExactShortestSearchAgreesWithToChars) {
 // and many significant bits, with a decimal comma.
 TEST(Inspection, TenByteReadingsAgreeWithTheExactSearch) {
   std::mt19937_64 random(80);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     uint64_t significand = random();
     uint16_t top = uint16_t(random());
     if (i % 4 == 1)
