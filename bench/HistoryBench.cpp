@@ -356,8 +356,10 @@ void LargeStepRows(const std::string& folder) {
   for (int round = 0; round < 3; ++round) {
     {
       JournalWriter writer;
-      if (!writer.Create(folder + "/large.journal", "/bench/doc.bin", {1, 2, 3, 4}))
-        return;
+      if (!writer.Create(folder + "/large.journal", "/bench/doc.bin", {1, 2, 3, 4})) {
+        flushes.push_back(-1);
+        continue;
+      }
       writer.SetLoadedHash({4, 5});
       writer.Append(digit);
       writer.Flush();
@@ -404,6 +406,7 @@ void LargeStepRows(const std::string& folder) {
   // 2.32 s within one run).
   if (AnyFailed(flushes) || AnyFailed(plains) || AnyFailed(durable)) {
     PrintRow("Journal flush of a 256 MiB step", "FAILED", "-", "-", "<= 1.25x", false);
+    PrintRow("A 256 MiB paste durable in the journal, from the step", "FAILED", "-", "-", "<= +100.0 ms", false);
     return;
   }
   const double plain = Least(plains);

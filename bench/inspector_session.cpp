@@ -1,6 +1,6 @@
 // kelvane_inspector_bench [FOLDER]: a session of 2,000 cursor moves and 200
 // digits on 1 GiB in the real window (offscreen) with the data inspector
-// open, against the same session with it closed, in the same run. A round
+// open, against the same session with it closed, in the same run. A session
 // is 200 times nine Downs, a Page Down and a digit, each key a key event
 // followed by the events it causes (the inspector's repaint among them).
 // A round is the two sessions back to back, in turn which goes first. The
