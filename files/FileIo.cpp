@@ -163,13 +163,16 @@ bool ReadAll(int fd, unsigned char* data, size_t length) {
 }
 
 bool ReadAllAt(int fd, int64_t offset, unsigned char* data, size_t length) {
+  const ReadFunction call = ReadCall;
   size_t done = 0;
   while (done < length) {
-    const ssize_t got = pread(fd, data + done, ChunkOf(length - done), off_t(offset) + off_t(done));
+    const size_t want = ChunkOf(length - done);
+    const off_t at = off_t(offset) + off_t(done);
+    const ssize_t got = call ? call(fd, data + done, want, at) : pread(fd, data + done, want, at);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
-      return false;
+      return false; // an error, or the file shrank since its size was read
     done += size_t(got);
   }
   return true;
@@ -192,19 +195,8 @@ ReadParts SplitForReading(size_t length, unsigned cores) {
 }
 
 bool ReadWhole(int fd, unsigned char* data, size_t length) {
-  const ReadFunction call = ReadCall;
-  const auto readPart = [fd, data, call](ReadParts::Part bounds) {
-    size_t done = bounds.Start;
-    while (done < bounds.End) {
-      const size_t want = ChunkOf(bounds.End - done);
-      const ssize_t got = call ? call(fd, data + done, want, off_t(done)) : pread(fd, data + done, want, off_t(done));
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got <= 0)
-        return false; // an error, or the file shrank since its size was read
-      done += size_t(got);
-    }
-    return true;
+  const auto readPart = [fd, data](ReadParts::Part bounds) {
+    return ReadAllAt(fd, int64_t(bounds.Start), data + bounds.Start, bounds.End - bounds.Start);
   };
   const ReadParts split = SplitForReading(length, std::thread::hardware_concurrency());
   // Fixed room, nothing to allocate once a thread runs: an exception here

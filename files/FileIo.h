@@ -66,8 +66,8 @@ bool WriteFrom(int from, off_t offset, int to, size_t length);
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t count);
 void SetWriteFunction(WriteFunction write);
 
-// Tests replace pread(2), which ReadWhole reads a file through, to load a
-// file of any size without reading it or to fail one part; nullptr
+// Tests replace pread(2), which ReadAllAt and ReadWhole read through, to
+// load a file of any size without reading it or to fail one part; nullptr
 // restores it. Called from several threads at once.
 using ReadFunction = ssize_t (*)(int fd, void* data, size_t count, off_t offset);
 void SetReadFunction(ReadFunction read);
