@@ -212,13 +212,13 @@ Reading ReadFloat(const unsigned char* bytes, int available, int size, ByteOrder
     return Text(ToChars(std::bit_cast<double>(LoadLittleEndian<uint64_t>(little.data())), decimalSeparator));
   if (const std::optional<Reading> special = SpecialFloat(little.data(), size))
     return *special;
-    // Where long double is this very format in this byte order and the
-    // library writes its shortest digits (libstdc++; another library may go
-    // through double), they are the same texts as the exact digits below,
-    // pseudo-denormals included, without multiplying numbers of thousands
-    // of digits: a 10-byte float with a large exponent took tens of
-    // microseconds a reading.
 #if defined(__GLIBCXX__)
+  // Where long double is this very format in this byte order and the
+  // library writes its shortest digits (libstdc++; another library may go
+  // through double), they are the same texts as the exact digits below,
+  // pseudo-denormals included, without multiplying numbers of thousands
+  // of digits: a 10-byte float with a large exponent took tens of
+  // microseconds a reading.
   if constexpr (std::numeric_limits<long double>::digits == 64 &&
                 std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10 &&
                 std::endian::native == std::endian::little) {

@@ -7,7 +7,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/uio.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -217,7 +216,7 @@ bool ReadWhole(int fd, unsigned char* data, size_t length) {
     read[i] = readPart(split.Bounds[i]);
   for (size_t i = 1; i < started; ++i)
     others[i].join();
-  return std::all_of(read.begin(), read.begin() + std::max<size_t>(split.Count, 1), [](bool b) { return b; });
+  return std::all_of(read.begin(), read.begin() + split.Count, [](bool b) { return b; });
 }
 
 bool WriteAllAt(int fd, int64_t offset, const unsigned char* data, size_t length) {
